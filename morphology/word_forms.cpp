@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -50,6 +51,7 @@ struct WordFormStore {
   std::unique_ptr<char[]> text;  // lemma text or expanded list, NUL-cut in place
   std::unique_ptr<char[]> forms;  // form pool; none for the expanded list, whose forms are in its text
   std::string analyses;           // analyses pool
+  AnalysesPlacesMaker analyses_places;  // the homographs' places in it
   std::vector<WordForm> records;
 };
 WordFormStore g_store;
@@ -65,6 +67,7 @@ WordFormPools store_pools() {
   p.form_bytes = st.forms ? g_form_bytes : p.lemma_bytes;
   p.analyses = st.analyses.c_str();
   p.analyses_bytes = st.analyses.size() + 1;
+  p.analyses_places = st.analyses_places.view();
   return p;
 }
 
@@ -221,8 +224,9 @@ struct FoldedOrder {
 // merges runs of equal forms into one record, the run's last, with the
 // analyses text of the whole run (step 5 of the loader).
 // The records' places are in `pools` (the analyses' pool aside, which is
-// `text`).
-void sort_and_merge(std::vector<WordForm>& records, std::string& text, const WordFormPools& pools) {
+// `text`, its places made in `places` when given).
+void sort_and_merge(std::vector<WordForm>& records, std::string& text, const WordFormPools& pools,
+                    AnalysesPlacesMaker* places) {
   std::vector<SortItem> items(records.size());
   for (size_t i = 0; i < records.size(); ++i) {
     const char* form = pools.forms + records[i].form_at;
@@ -246,6 +250,7 @@ void sort_and_merge(std::vector<WordForm>& records, std::string& text, const Wor
   for (size_t i = 1; i < items.size(); ++i) runs += order(items[i - 1], items[i]) != 0;
 
   text.clear();
+  if (places) *places = {};
   std::vector<WordForm> out;
   out.reserve(runs);
   size_t i = 0, n = items.size();
@@ -253,8 +258,8 @@ void sort_and_merge(std::vector<WordForm>& records, std::string& text, const Wor
     size_t j = i + 1;
     while (j < n && order(items[j], items[i]) == 0) ++j;
     WordForm last = records[items[j - 1].index];
-    last.analyses_at = kNoPlace;
     last.analyses_ct = uint8_t(std::min<size_t>(j - i, 255));
+    uint32_t analyses_at = kNoPlace;
     if (j - i >= 2) {
       const size_t off = text.size();
       for (size_t k = i; k < j; ++k) {
@@ -262,8 +267,9 @@ void sort_and_merge(std::vector<WordForm>& records, std::string& text, const Wor
         append_item(text, records[items[k].index], pools);
       }
       text += '\0';
-      last.analyses_at = placeable(off) ? uint32_t(off) : kNoPlace;
+      analyses_at = placeable(off) ? uint32_t(off) : kNoPlace;
     }
+    if (places) places->add(analyses_at);
     out.push_back(last);
     i = j;
   }
@@ -478,7 +484,7 @@ bool make_bgmul_from_a3_or_a2(const std::filesystem::path& folder, bool maintain
     for (uint16_t k : plans[l.type].slots) {
       int n = build_form(lemma, l.type, k, pool + used, P + 1 - used);
       if (n < 0) continue;  // cannot happen: the pool was sized above
-      g_store.records[r++] = {uint32_t(used), uint32_t(l.lemma - text.get()), kNoPlace, WordForm::pack(l.type, k), 1, 0};
+      g_store.records[r++] = {uint32_t(used), uint32_t(l.lemma - text.get()), WordForm::pack(l.type, k), 1, 0};
       used += size_t(n) + 1;
     }
     ++gl_a2_ct;
@@ -546,7 +552,7 @@ int load_expanded_list(const std::filesystem::path& folder) {
       platform::raise_fatal_a(platform::Window(hMain),
                              "_D2_ungrouped_sorted is not from the same version, now exiting...",
                              platform::kOopsTitle, -1);
-    recs.push_back({uint32_t(field[0] - t), uint32_t(field[1] - t), kNoPlace, WordForm::pack(int(type), int(suf)), 1, 0});
+    recs.push_back({uint32_t(field[0] - t), uint32_t(field[1] - t), WordForm::pack(int(type), int(suf)), 1, 0});
     if (suf == 0 || int(suf) == get_first_valid_idsuff(uint16_t(type))) ++gl_a2_ct;
   }
   gl_bgmul_stats.generated = long(recs.size());
@@ -573,7 +579,7 @@ std::string trailer_numbers(std::string_view lines, uint64_t L) {
       int n = build_form(std::string_view(l.lemma, l.length), l.type, k, pool.data() + used,
                          pool.size() - used);
       if (n < 0) continue;
-      recs.push_back({uint32_t(used), uint32_t(l.lemma - text.get()), kNoPlace, WordForm::pack(l.type, k), 1, 0});
+      recs.push_back({uint32_t(used), uint32_t(l.lemma - text.get()), WordForm::pack(l.type, k), 1, 0});
       used += size_t(n) + 1;
     }
   WordFormPools pools;
@@ -582,7 +588,7 @@ std::string trailer_numbers(std::string_view lines, uint64_t L) {
   pools.forms = pool.data();
   pools.form_bytes = pool.size();
   std::string analyses;
-  sort_and_merge(recs, analyses, pools);
+  sort_and_merge(recs, analyses, pools, nullptr);
   char buf[96];
   std::snprintf(buf, sizeof buf, " %ld %ld %" PRIu64 " %zu", R, P, L, analyses.size());
   return buf;
@@ -606,8 +612,13 @@ enum FormSection : size_t {
   kFormHoles,  // whose holes the filter keeps (image_filter)
   kFormShared,  // the lists' texts the records' shared forms are in
   kFormListMap,  // forms found through the largest list (FormIndex::ListMap); else the slots
+  kFormAnalysesPlaces,  // where the homographs' analyses start (AnalysesPlaces)
   kFormSections
 };
+// The first word of the meta section: the layout of the records and the
+// sections (records of 12 bytes, the analyses places apart). An image of
+// another layout is refused and made anew.
+constexpr uint64_t kFormsLayout = 0x0032312D4D524F46ULL;  // "FORM-12"
 
 // The records section is the records as the table reads them.
 static_assert(std::is_trivially_copyable_v<WordForm> && std::is_standard_layout_v<WordForm>);
@@ -618,6 +629,7 @@ DataImage g_forms_image;
 uint64_t forms_key(const std::filesystem::path& data_folder) {
   ImageKey key = program_image_key();
   key.add(std::string_view("forms")).add(std::filesystem::absolute(data_folder).lexically_normal().string());
+  key.add(kFormsLayout);
   // The inflection types the forms are generated through.
   for (int id = 0; id < kTypeCount; ++id) {
     const InflectionType& t = bgtype_ar[size_t(id)];
@@ -777,6 +789,7 @@ void save_forms_image(const std::filesystem::path& data_folder, const std::vecto
   const auto* records = reinterpret_cast<const uint8_t*>(imaged.data());
   ImageOut meta;
   const WordFormLoadStats& stats = gl_bgmul_stats;
+  meta.put(kFormsLayout);
   meta.put_string(stats.source);
   for (long v : {stats.unknown_codes, stats.damaged_lines, stats.crlf_lines, stats.trailer_R, stats.trailer_P,
                  stats.trailer_A, stats.generated, gl_a2_ct})
@@ -813,6 +826,7 @@ void save_forms_image(const std::filesystem::path& data_folder, const std::vecto
   lists_texts.put(shared.sum);
   writer.add_section(std::move(lists_texts.bytes));
   writer.add_section(std::move(list_map));
+  writer.add_section(st.analyses_places.bytes());
   save_folder_image(writer, data_folder, kFormsImageName, nullptr);
 }
 
@@ -874,8 +888,8 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
   WordFormLoadStats stats;
   int64_t v[8];
   uint8_t differs = 0;
-  uint64_t count = 0;
-  if (!meta.get_string(stats.source)) return refuse();
+  uint64_t count = 0, layout = 0;
+  if (!meta.get(layout) || layout != kFormsLayout || !meta.get_string(stats.source)) return refuse();
   for (int64_t& x : v)
     if (!meta.get(x)) return refuse();
   if (!meta.get(differs) || !meta.get(count) || !meta.at_end() || differs > 1) return refuse();
@@ -920,6 +934,8 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
   } else if (!slot_bytes.empty() || shared_id.size == 0 || !read_list_map(map_bytes, count, map)) {
     return refuse();
   }
+  AnalysesPlaces analyses_places;
+  if (!read_analyses_places(image.section(kFormAnalysesPlaces), count, analyses_places)) return refuse();
   const auto* slot_data = reinterpret_cast<const uint32_t*>(slot_bytes.data());
   gl_bgmul_stats = stats;
   gl_bgmul_stats.unknown_codes = long(v[0]);
@@ -932,7 +948,8 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
   gl_bgmul_stats.trailer_differs = differs != 0;
   gl_bgmul_stats.from_image = true;
   gl_a2_ct = long(v[7]);
-  bgmul_pools = {lemmas, lemma_bytes, forms, form_bytes, analyses, analyses_bytes, shared.data(), shared.size()};
+  bgmul_pools = {lemmas, lemma_bytes, forms, form_bytes, analyses, analyses_bytes, shared.data(), shared.size(),
+                 analyses_places};
   bgmul_bottom = count ? reinterpret_cast<const WordForm*>(stored.data()) : nullptr;
   bgmul_ct = long(count);
   g_index.slots = {};
@@ -972,6 +989,14 @@ bool read_lemma_trailer(std::string_view bytes, LemmaTrailer& out) {
   }
   out = {v[0], v[1], v[2], v[3], end};
   return true;
+}
+
+const char* homograph_analyses(const WordForm& record) {
+  // Any other object than one of the table's records lies outside it.
+  const size_t i = size_t(uintptr_t(&record) - uintptr_t(bgmul_bottom)) / sizeof(WordForm);
+  if (!bgmul_bottom || bgmul_ct <= 0 || i >= size_t(bgmul_ct)) return nullptr;
+  const uint32_t at = bgmul_pools.analyses_places.place_of(i);
+  return at < bgmul_pools.analyses_bytes ? bgmul_pools.analyses + at : nullptr;
 }
 
 int cmp_alpha_bg(const WordForm& a, const WordForm& b) {
@@ -1183,9 +1208,10 @@ long load_bgmul(const std::filesystem::path& data_folder) {
     publish();
     return 0;
   }
-  sort_and_merge(g_store.records, g_store.analyses, store_pools());
+  sort_and_merge(g_store.records, g_store.analyses, store_pools(), &g_store.analyses_places);
   if (!placeable(g_store.analyses.size() + 1)) {
     g_store.records.clear();
+    g_store.analyses_places = {};
     publish();
     early_stop(maintainer, "Stuff too large!", "The word-form dictionary is too large: its analyses need over 4 GB.");
     return 0;

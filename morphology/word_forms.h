@@ -14,13 +14,13 @@
 #include <string>
 #include <string_view>
 
+#include "morphology/analyses_places.h"
 #include "morphology/inflection_types.h"
 
 namespace wb {
 
 class KeyFilter;
 
-inline constexpr uint32_t kNoPlace = 0xFFFFFFFFu;
 // A form place with this bit is in the pools' shared texts, else in their
 // form pool.
 inline constexpr uint32_t kSharedForm = 0x80000000u;
@@ -39,17 +39,25 @@ struct WordFormPools {
   // largest list are read (the lists' image holds them).
   const char* shared = nullptr;
   size_t shared_bytes = 0;
+  // Where each homograph's analyses start in `analyses`, by record.
+  AnalysesPlaces analyses_places;
 };
 // The pools of the table in force.
 extern WordFormPools bgmul_pools;
 
+struct WordForm;
+// The analyses of a record of two readings or more: null when it has none,
+// or is no record of the table in force.
+const char* homograph_analyses(const WordForm& record);
+
 // A record as the table and its image hold it: places in the pools, never
 // pointers, so that an image's records are read where they lie. Places,
 // type and form index may come from an image and are checked at each read.
+// A homograph's analyses place is apart (WordFormPools::analyses_places),
+// found by the record's number in the table in force.
 struct WordForm {
   uint32_t form_at = kNoPlace;
   uint32_t lemma_at = kNoPlace;      // of the last reading for a homograph
-  uint32_t analyses_at = kNoPlace;   // only for two or more readings
   uint16_t type_suf = 0;             // type id << 7 | form index
   uint8_t analyses_ct = 1;           // readings (held at 255)
   uint8_t zero = 0;
@@ -67,7 +75,7 @@ struct WordForm {
     return lemma_at < bgmul_pools.lemma_bytes ? bgmul_pools.lemmas + lemma_at : nullptr;
   }
   const char* analyses() const {  // null for one reading
-    return analyses_at < bgmul_pools.analyses_bytes ? bgmul_pools.analyses + analyses_at : nullptr;
+    return analyses_ct < 2 ? nullptr : homograph_analyses(*this);
   }
   uint16_t type() const {
     const int t = type_suf >> 7;
@@ -78,7 +86,7 @@ struct WordForm {
     return uint16_t(k < fixed_suff_ct(type_suf >> 7) ? k : 0);
   }
 };
-static_assert(sizeof(WordForm) == 16);
+static_assert(sizeof(WordForm) == 12);
 static_assert(kTypeCount <= 512);  // nine bits of type id beside seven of form index
 
 extern const WordForm* bgmul_bottom;

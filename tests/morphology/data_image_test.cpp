@@ -17,7 +17,10 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "foundation/data_image.h"
 #include "foundation/key_filter.h"
@@ -433,7 +436,6 @@ TEST_F(DataImageTest, TheFormsImagesPlacesAreCheckedWhereRead) {
     std::memcpy(&w, bad.data() + r.offset, sizeof w);
     w.form_at = 0xFFFFFFF0u;
     w.lemma_at = kNoPlace - 1;
-    w.analyses_at = 0x7FFFFFFFu;
     w.type_suf = 0xFFFF;  // type 511, form 127
     std::memcpy(bad.data() + r.offset, &w, sizeof w);
     testkit::reseal_image_section(bad, kRecords);
@@ -473,6 +475,165 @@ TEST_F(DataImageTest, TheFormsImagesPlacesAreCheckedWhereRead) {
     const std::string loaded = load(true);
     EXPECT_FALSE(gl_bgmul_stats.from_image);
     EXPECT_TRUE(loaded == from_lists) << testkit::first_difference(loaded, from_lists);
+  }
+}
+
+// The homographs' analyses places lie apart from the records: a section
+// whose counts or bits do not add up has the image refused; places outside
+// the analyses pool read as no analyses, under right checksums.
+TEST_F(DataImageTest, TheAnalysesPlacesAreCheckedAtLoadAndWhereRead) {
+  constexpr size_t kPlaces = 10;
+  const std::string from_lists = load(false);
+  load(true);
+  const std::string good = file_bytes(forms_image());
+  const testkit::ImageSectionPlace p = testkit::image_section_place(good, kPlaces);
+  uint64_t head[2];
+  std::memcpy(head, good.data() + p.offset, sizeof head);
+  ASSERT_EQ(head[0], uint64_t(bgmul_ct));
+  ASSERT_GT(head[1], 1u);
+  const size_t per = AnalysesPlaces::kBlockRecords;
+  const size_t blocks = size_t((head[0] + per - 1) / per), places = p.offset + 64 + blocks * 64;
+  const struct {
+    const char* what;
+    size_t at;  // the byte changed
+    uint8_t flip;
+  } cases[] = {
+      {"the records", p.offset, 1},
+      {"the places", p.offset + 8, 1},
+      {"the first block's count", p.offset + 64, 1},
+      {"the count before its second word", p.offset + 64 + 9, 0x02},
+      {"a bit", p.offset + 64 + 16, 0x04},
+      {"a bit past the last record", p.offset + 64 + (blocks - 1) * 64 + 63, 0x80},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bad = good;
+    bad[c.at] = char(uint8_t(bad[c.at]) ^ c.flip);
+    testkit::reseal_image_section(bad, kPlaces);
+    write_file(forms_image(), bad);
+    const std::string loaded = load(true);
+    EXPECT_FALSE(gl_bgmul_stats.from_image);
+    EXPECT_TRUE(loaded == from_lists) << testkit::first_difference(loaded, from_lists);
+  }
+  // Every place past the pool: the image serves, no record has analyses.
+  std::string bad = good;
+  for (size_t i = 0; i < head[1]; ++i) {
+    const uint32_t past = 0xFFFFFFF0u - uint32_t(i);
+    std::memcpy(bad.data() + places + 4 * i, &past, 4);
+  }
+  testkit::reseal_image_section(bad, kPlaces);
+  write_file(forms_image(), bad);
+  load(true);
+  ASSERT_TRUE(gl_bgmul_stats.from_image);
+  for (long i = 0; i < bgmul_ct; ++i) EXPECT_EQ(bgmul_bottom[i].analyses(), nullptr) << i;
+  const WordForm* grada = find_word_form(cp1251::from_utf8("града").c_str());
+  ASSERT_NE(grada, nullptr);
+  EXPECT_EQ(grada->analyses_ct, 2);
+}
+
+// Records over several blocks of the places, homographs at their ends and
+// one of 255 readings and more: the image answers as the lists.
+TEST_F(DataImageTest, TheImagesHomographsAnswerAsTheLists) {
+  load(false);
+  // The fixture's forms sort before those added ("щъ..."), which then are
+  // records fixture + i.
+  const long fixture = bgmul_ct;
+  const auto homograph = [&](int i) {
+    const long at = fixture + i;
+    const long per = long(AnalysesPlaces::kBlockRecords);
+    return i % 5 == 0 || i == 1399 || at % per == 0 || at % per == per - 1;
+  };
+  std::string lines(morphtest::kLemmaLines);
+  for (int i = 0; i < 1400; ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "щъ%04d 188\n", i);
+    lines += line;
+    if (homograph(i)) {
+      std::snprintf(line, sizeof line, "Щъ%04d name\n", i);
+      lines += line;
+    }
+  }
+  for (int i = 0; i < 300; ++i) lines += "тук 188\n";
+  d.raw("alt/bgtypes2/_a3.d", make_lemma_file_a3(cp1251::from_utf8(lines)));
+  const std::string from_lists = load(false);
+  ASSERT_EQ(bgmul_ct, fixture + 1400);
+  ASSERT_EQ(cp1251::icmp(bgmul_bottom[fixture].form(), cp1251::from_utf8("щъ0000").c_str()), 0);
+  for (int i = 0; i < 1400; ++i)
+    ASSERT_EQ(bgmul_bottom[fixture + i].analyses() != nullptr, homograph(i)) << i;
+  const WordForm* tuk = find_word_form(cp1251::from_utf8("тук").c_str());
+  ASSERT_NE(tuk, nullptr);
+  EXPECT_EQ(tuk->analyses_ct, 255);
+  const std::string item = cp1251::from_utf8("(тук 188 ");
+  size_t items = 0;
+  for (size_t at = 0; (at = std::string_view(tuk->analyses()).find(item, at)) != std::string::npos; ++at) ++items;
+  EXPECT_EQ(items, 301u);
+  load(true);
+  ASSERT_TRUE(fs::exists(forms_image()));
+  const std::string from_image = load(true);
+  ASSERT_TRUE(gl_bgmul_stats.from_image);
+  EXPECT_TRUE(from_image == from_lists) << testkit::first_difference(from_image, from_lists);
+}
+
+// An image of the earlier layout (records of 16 bytes holding their
+// analyses places, no places section) or naming another layout is refused
+// and made anew in this one.
+TEST_F(DataImageTest, AnImageOfAnotherLayoutIsRefusedAndMadeAnew) {
+  constexpr uint32_t kKind = 0x4D524F46;  // "FORM"
+  constexpr size_t kRecords = 4, kSections = 11;
+  const std::string from_lists = load(false);
+  load(true);
+  const std::string good = file_bytes(forms_image());
+  ASSERT_EQ(testkit::image_u32(good, 36), kSections);
+  uint64_t key = 0;
+  std::memcpy(&key, good.data() + 16, sizeof key);
+  DataImage read;
+  std::string why;
+  ASSERT_TRUE(read.open_bytes({reinterpret_cast<const uint8_t*>(good.data()), good.size()}, kKind, key, why)) << why;
+
+  // The earlier layout, made of the same table.
+  struct OldRecord {
+    uint32_t form_at, lemma_at, analyses_at;
+    uint16_t type_suf;
+    uint8_t analyses_ct, zero;
+  };
+  static_assert(sizeof(OldRecord) == 16);
+  DataImageWriter old(kKind, key);
+  for (const ImageSource& s : read.sources()) old.add_source(s);
+  const auto copy = [&](size_t i, size_t from = 0) {
+    const std::span<const uint8_t> b = read.section(i);
+    return std::vector<uint8_t>(b.begin() + long(from), b.end());
+  };
+  old.add_section(copy(0, 8));  // the meta without its layout word
+  for (size_t i = 1; i < kRecords; ++i) old.add_section(copy(i));
+  std::vector<uint8_t> records;
+  const std::span<const uint8_t> now = read.section(kRecords);
+  ASSERT_EQ(now.size(), size_t(bgmul_ct) * sizeof(WordForm));
+  for (long i = 0; i < bgmul_ct; ++i) {
+    WordForm w;
+    std::memcpy(&w, now.data() + size_t(i) * sizeof w, sizeof w);
+    const char* a = bgmul_bottom[i].analyses();
+    const OldRecord r{w.form_at, w.lemma_at, a ? uint32_t(a - bgmul_pools.analyses) : kNoPlace, w.type_suf,
+                      w.analyses_ct, 0};
+    const auto* b = reinterpret_cast<const uint8_t*>(&r);
+    records.insert(records.end(), b, b + sizeof r);
+  }
+  old.add_section(std::move(records));
+  for (size_t i = kRecords + 1; i + 1 < kSections; ++i) old.add_section(copy(i));
+  const std::vector<uint8_t> old_bytes = old.bytes();
+
+  std::string other_layout = good;
+  other_layout[testkit::image_section_place(good, 0).offset] ^= 0x01;
+  testkit::reseal_image_section(other_layout, 0);
+
+  for (const std::string& bytes : {std::string(old_bytes.begin(), old_bytes.end()), other_layout}) {
+    write_file(forms_image(), bytes);
+    const std::string loaded = load(true);
+    EXPECT_FALSE(gl_bgmul_stats.from_image);
+    EXPECT_TRUE(loaded == from_lists) << testkit::first_difference(loaded, from_lists);
+    EXPECT_EQ(testkit::image_u32(file_bytes(forms_image()), 36), kSections);
+    const std::string again = load(true);
+    EXPECT_TRUE(gl_bgmul_stats.from_image);
+    EXPECT_TRUE(again == from_lists) << testkit::first_difference(again, from_lists);
   }
 }
 

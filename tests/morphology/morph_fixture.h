@@ -129,14 +129,17 @@ class HandTable {
     for (const Row& r : rows) {
       WordForm w;
       w.form_at = place(r.form);
-      w.analyses_at = r.analyses ? place(r.analyses) : kNoPlace;
+      places_.add(r.analyses ? place(r.analyses) : kNoPlace);
       w.lemma_at = place(r.lemma);
       w.analyses_ct = r.analyses ? 2 : 1;
       w.type_suf = WordForm::pack(r.type, r.suf);
       records_.push_back(w);
     }
     saved_ = word_form_table();
-    const WordFormPools pools{pool_.data(), pool_.size(), pool_.data(), pool_.size(), pool_.data(), pool_.size()};
+    WordFormPools pools;
+    pools.lemmas = pools.forms = pools.analyses = pool_.data();
+    pools.lemma_bytes = pools.form_bytes = pools.analyses_bytes = pool_.size();
+    pools.analyses_places = places_.view();
     use_word_form_table({records_.data(), long(records_.size()), pools});
   }
   ~HandTable() { use_word_form_table(saved_); }
@@ -146,6 +149,7 @@ class HandTable {
  private:
   std::string pool_;
   std::vector<WordForm> records_;
+  AnalysesPlacesMaker places_;
   WordFormTable saved_;
 };
 
