@@ -124,7 +124,7 @@ bool load(benchmark::State& state) {
   for (const SentenceSetInfo& set : cs_glob_bulk)
     for (long i = 0; i < set.count; ++i) {
       const SentencePair& p = set.first[i];
-      if (!p.bg || std::count(p.en, p.en + std::strlen(p.en), '_') < 3) continue;
+      if (!p.bg || std::count(p.en.get(), p.en.get() + std::strlen(p.en), '_') < 3) continue;
       good.push_back(&p);
     }
   const size_t need = kMessages + size_t(kFolderPairs * kPerPair);
@@ -136,7 +136,7 @@ bool load(benchmark::State& state) {
     // Keys carry their source text and number ("001.003_") in front.
     const char* en = p.en;
     if (const char* u = std::strchr(en, '_'); u && u - en == 7 && en[3] == '.') en = u + 1;
-    Message m{en, p.bg};
+    Message m{en, p.bg.get()};
     std::replace(m.en.begin(), m.en.end(), '_', ' ');
     m.en += p.en_mark ? char(p.en_mark) : '.';
     m.bg += p.bg_mark ? char(p.bg_mark) : '.';

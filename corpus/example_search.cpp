@@ -286,11 +286,11 @@ uint8_t search_EN_in_bulk(const char* word, Pane pane, const char* header, COLOR
       ++hits[size_t(row)];
       any = true;
       std::string line =
-          single ? (p.bg_mark ? strf("%s%c\n%s%c", p.en, p.en_mark, p.bg, p.bg_mark)
-                              : strf("%s%c\n%s", p.en, p.en_mark, p.bg))
-                 : (p.bg_mark ? strf("%s: %s%c\n%s%c", label.c_str(), p.en, p.en_mark, p.bg,
+          single ? (p.bg_mark ? strf("%s%c\n%s%c", p.en.get(), p.en_mark, p.bg.get(), p.bg_mark)
+                              : strf("%s%c\n%s", p.en.get(), p.en_mark, p.bg.get()))
+                 : (p.bg_mark ? strf("%s: %s%c\n%s%c", label.c_str(), p.en.get(), p.en_mark, p.bg.get(),
                                      p.bg_mark)
-                              : strf("%s: %s%c\n%s", label.c_str(), p.en, p.en_mark, p.bg));
+                              : strf("%s: %s%c\n%s", label.c_str(), p.en.get(), p.en_mark, p.bg.get()));
       if (!headed) {
         WordbenchShowMessage(pane, "", 1);
         const long at = append(pane, header ? header : "", 0);
@@ -398,8 +398,8 @@ uint8_t search_BG_in_bulk(const char* word, Pane pane, const char* header, COLOR
       const long b = long(std::strlen(p.bg)) + (p.bg_mark ? 1 : 0);
       if (!single) {
         std::string line = (
-            p.bg_mark ? strf("%s: %s%c\n%s%c", label.c_str(), p.bg, p.bg_mark, p.en, p.en_mark)
-                      : strf("%s: %s\n%s%c", label.c_str(), p.bg, p.en, p.en_mark));
+            p.bg_mark ? strf("%s: %s%c\n%s%c", label.c_str(), p.bg.get(), p.bg_mark, p.en.get(), p.en_mark)
+                      : strf("%s: %s\n%s%c", label.c_str(), p.bg.get(), p.en.get(), p.en_mark));
         underscores_to_blanks(line);
         const long at = append(pane, line, 1);
         const long l = long(label.size());

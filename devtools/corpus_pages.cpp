@@ -242,7 +242,7 @@ uint8_t search_EN_in_bulk2(const char* word, Pane pane, const char* header, plat
       }
       if (!p.bg) continue;
       const char* us = std::strchr(p.en, '_');
-      const char* words = us ? us + 1 : p.en;
+      const char* words = us ? us + 1 : p.en.get();
       const char* occ = finder.find(words);
       if (!occ || cp1251::icmp(p.en, word) == 0) continue;
       analysis.pair_sets(words, word);
@@ -251,10 +251,10 @@ uint8_t search_EN_in_bulk2(const char* word, Pane pane, const char* header, plat
 
       // The pair text, whole (longer than the 1,023 characters of old).
       std::string line = run.one_list
-                             ? (p.bg_mark ? strf("%s%c\n%s%c", p.en, p.en_mark, p.bg, p.bg_mark)
-                                          : strf("%s%c\n%s", p.en, p.en_mark, p.bg))
-                             : (p.bg_mark ? strf("%s: %s%c\n%s%c", label.c_str(), p.en, p.en_mark, p.bg, p.bg_mark)
-                                          : strf("%s: %s%c\n%s", label.c_str(), p.en, p.en_mark, p.bg));
+                             ? (p.bg_mark ? strf("%s%c\n%s%c", p.en.get(), p.en_mark, p.bg.get(), p.bg_mark)
+                                          : strf("%s%c\n%s", p.en.get(), p.en_mark, p.bg.get()))
+                             : (p.bg_mark ? strf("%s: %s%c\n%s%c", label.c_str(), p.en.get(), p.en_mark, p.bg.get(), p.bg_mark)
+                                          : strf("%s: %s%c\n%s", label.c_str(), p.en.get(), p.en_mark, p.bg.get()));
       if (!first_hit) {
         first_hit = true;
         WordbenchShowMessage(pane, "", 1);

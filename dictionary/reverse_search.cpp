@@ -336,7 +336,7 @@ int search_BG_in_c_sentence(const char* word, Pane out, const SentenceVariant& s
       for (long i = 0; i < set.count; ++i) {
         const SentencePair& pair = set.first[i];
         if (!pair.en || !pair.bg) continue;
-        const size_t hit = finder.find(pair.bg);
+        const size_t hit = finder.find(pair.bg.get());
         if (hit == std::string_view::npos) continue;
         if (!any) {
           header.once();
@@ -344,7 +344,7 @@ int search_BG_in_c_sentence(const char* word, Pane out, const SentenceVariant& s
         }
         any = true;
         const std::string label = set.label ? set.label : "";
-        std::string line = label + ": " + pair.en;
+        std::string line = label + ": " + pair.en.get();
         if (pair.en_mark) line += char(pair.en_mark);
         const size_t english_end = line.size();
         line += ' ';

@@ -79,7 +79,7 @@ uint8_t take_mark(std::string& text, bool bulk) {
 
 // A record as a line of its set file and of the log.
 std::string record_line(const SentencePair& r) {
-  std::string line = r.en;
+  std::string line = r.en.get();
   line += char(r.en_mark);
   if (r.bg) {
     line += ' ';
@@ -234,7 +234,7 @@ bool SentenceSetWriter::questions() {
   if (!room_for_edit(set().count, set().room, last_set)) return false;
   found_ = const_cast<SentencePair*>(find_sentence(set(), en_.key.c_str()));
   if (found_) {
-    what_ = ask_existing(en_.key, found_->bg ? found_->bg : "");
+    what_ = ask_existing(en_.key, found_->bg ? found_->bg.get() : "");
     if (what_ == ExistingKey::stop) return false;
   }
   return what_ == ExistingKey::remove || bulgarian_sentence();
@@ -362,7 +362,7 @@ EditOutcome SentenceSetWriter::report() {
   std::snprintf(tail, sizeof tail, " (total %ld)", family_total(family_));
   if (what_ == ExistingKey::remove) {
     box = "\"" + key + "\" " + std::string("е изтрита успешно\r\n\r\n"_cp) + " " +
-          (removed_.bg ? removed_.bg : "");
+          (removed_.bg ? removed_.bg.get() : "");
   } else {
     std::string bg_shown = bg_;
     if (bg_mark_) bg_shown += char(bg_mark_);

@@ -34,7 +34,7 @@ bool is_skipped_by_partial_search(int row) {
 void print_sentence_line(Pane pane, const SentenceSetInfo& set, const SentencePair& pair,
                          const WordFinder& finder, COLORREF label_colour) {
   const std::string label = set.label ? set.label : "";
-  std::string line = label + ": " + pair.en;
+  std::string line = label + ": " + pair.en.get();
   if (pair.en_mark) line += char(pair.en_mark);
   const size_t english_end = line.size();
   line += ' ';
@@ -46,7 +46,7 @@ void print_sentence_line(Pane pane, const SentenceSetInfo& set, const SentencePa
   colour_range(pane, at + clamp(label.size() + 1, line), at + clamp(english_end, line), kKey);
   colour_range(pane, at + clamp(english_end, line), at + end, kBulgarian);
   const size_t en_at = label.size() + 2;
-  const size_t hit = finder.find(pair.en);
+  const size_t hit = finder.find(pair.en.get());
   if (hit != std::string_view::npos)
     bold_range(pane, at + clamp(en_at + hit, line), at + clamp(en_at + hit + finder.size(), line));
 }
@@ -163,7 +163,7 @@ int search_EN_in_c_sentence(const char* word, size_t length, Pane pane,
         for (long i = 0; i < set.count; ++i) {
           const SentencePair& pair = set.first[i];
           if (!pair.en || !pair.bg) continue;
-          const bool equal = cp1251::icmp(pair.en, w) == 0;
+          const bool equal = cp1251::icmp(pair.en.get(), w) == 0;
           if (pass == 1 ? !equal : (equal || !finder.in(pair.en))) continue;
           if (!any) append_empty_line(pane);
           any = true;

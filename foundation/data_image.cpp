@@ -123,8 +123,10 @@ size_t DataImageWriter::add_section(std::vector<uint8_t> bytes, uint64_t run) {
   return sections_.size() - 1;
 }
 
-void DataImageWriter::set_section(size_t i, std::vector<uint8_t> bytes) {
-  if (i < sections_.size() && bytes.size() == sections_[i].size()) sections_[i] = std::move(bytes);
+bool DataImageWriter::set_section(size_t i, std::vector<uint8_t> bytes) {
+  if (i >= sections_.size() || bytes.size() != sections_[i].size()) return false;
+  sections_[i] = std::move(bytes);
+  return true;
 }
 
 uint64_t DataImageWriter::start_of(size_t i, uint64_t at) const {

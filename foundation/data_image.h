@@ -89,8 +89,9 @@ class DataImageWriter {
   // find each section where the table says).
   size_t add_section(std::vector<uint8_t> bytes, uint64_t run = 0);
   // Replaces the bytes of section `i` with as many others (the places of
-  // the sections after it stay).
-  void set_section(size_t i, std::vector<uint8_t> bytes);
+  // the sections after it stay); false, nothing replaced, for another
+  // size or a section not added.
+  [[nodiscard]] bool set_section(size_t i, std::vector<uint8_t> bytes);
   // Where section `i` (at most the number added so far) will start in the
   // file once the image holds `count` sections, with the sources and the
   // sections before it as added so far.

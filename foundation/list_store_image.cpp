@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -36,9 +37,11 @@ constexpr uint64_t kMostStoreSlots = uint64_t(1) << 31;
 // The sections by number, which is also their order in the file: those
 // every start reads whole come first, with the header, before the texts.
 enum Section : size_t { kMeta, kSentences, kFilters, kTexts, kPairs, kSections };
-// Another order of the sections or of the rows in the slots is another
-// layout: an image of an older one is refused by its key and made anew.
-constexpr uint64_t kListsLayout = 2;
+// Another order of the sections or of the rows in the slots, or another
+// form of a section, is another layout: an image of an older one is
+// refused by its key and made anew. 3: the rows and sections by heat, and
+// the sentence store's slots read in place.
+constexpr uint64_t kListsLayout = 3;
 
 // A large list's filter and places, made when the image was; `row` is a
 // general list's number, or kBCount plus an English list's.
@@ -52,12 +55,16 @@ struct StoredPlaces {
 };
 static_assert(sizeof(StoredPlaces) == 40);
 
+// A sentence pair as the image holds it: a SentencePair as it lies in
+// memory, its texts' handles those of the image's texts.
 struct StoredSentence {
   uint32_t en, bg;
   uint8_t en_mark, bg_mark;
   uint8_t zero[2];
 };
-static_assert(sizeof(StoredSentence) == 12);
+static_assert(sizeof(StoredSentence) == sizeof(SentencePair) && alignof(SentencePair) <= 4);
+static_assert(offsetof(SentencePair, en_mark) == offsetof(StoredSentence, en_mark) &&
+              offsetof(SentencePair, bg_mark) == offsetof(StoredSentence, bg_mark));
 
 // Every row of both stores, in one order for writing and reading.
 template <class F>
@@ -90,8 +97,7 @@ ImagedRow imaged_row(int row) {
 
 uint64_t store_key(const std::filesystem::path& folder) {
   ImageKey key = program_image_key();
-  key.add(std::string_view("lists")).add(std::filesystem::absolute(folder).lexically_normal().string());
-  key.add(uint64_t(kListsLayout));
+  key.add(std::string_view("lists")).add(kListsLayout).add(std::filesystem::absolute(folder).lexically_normal().string());
   key.add(uint64_t(gl_ENGLISH_VERSION != 0)).add(uint64_t(gl_LITE_VERSION != 0));
   key.add(uint64_t(uint32_t(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES))));
   key.add(uint64_t(uint32_t(option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES))));
@@ -380,8 +386,8 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
   DataImageWriter writer(kListsImageKind, store_key(folder));
   for (const ImageSource& s : record.sources) writer.add_source(s);
   writer.add_section(std::move(meta.bytes));
-  // The sentences' size is known before their handles are.
-  writer.add_section(std::vector<uint8_t>(size_t(std::max(arl3_nd, 0L)) * sizeof(StoredSentence), 0));
+  // The sentences' size is known before their handles are: every slot.
+  writer.add_section(std::vector<uint8_t>(arl3.size() * sizeof(StoredSentence), 0));
   ImageOut filters;
   filters.put(uint32_t(stored.size()));
   for (size_t i = 0; i < stored.size(); ++i) {
@@ -452,18 +458,24 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
     std::memcpy(pair_bytes.data() + size_t(int64_t(i) + move) * sizeof(WordPair), kv, sizeof kv);
   }
   if (!pairs_ok) return false;
+  // The sentence store's every slot likewise, the slots past arl3_nd
+  // empty.
   ImageOut sentences;
-  for (long i = 0; i < arl3_nd; ++i) {
-    const SentencePair& p = arl3[size_t(i)];
+  for (size_t i = 0; i < arl3.size(); ++i) {
+    const SentencePair& p = arl3[i];
     StoredSentence s{};
-    if (!places.place(p.en, s.en) || !places.place(p.bg, s.bg)) return false;
+    if (i >= size_t(arl3_nd)) {
+      if (p.en || p.bg || p.en_mark || p.bg_mark) return false;
+    } else if (!places.place(p.en, s.en) || !places.place(p.bg, s.bg)) {
+      return false;
+    }
     s.en_mark = p.en_mark;
     s.bg_mark = p.bg_mark;
     sentences.put(s);
   }
 
   const ListsImageTexts texts_id{uint64_t(texts.size()), data_image_checksum(texts)};
-  writer.set_section(kSentences, std::move(sentences.bytes));
+  if (!writer.set_section(kSentences, std::move(sentences.bytes))) return false;
   writer.add_section(std::move(texts));
   writer.add_section(std::move(pair_bytes));
   // The slots and sections no run reads from the end of the rows read on.
@@ -659,6 +671,7 @@ namespace lists_image_detail {
 // The store lets go of the image's slots and texts before it is unmapped.
 void drop_image() {
   if (arl.borrowed()) arl.release();
+  if (arl3.borrowed()) arl3.release();
   set_image_texts(nullptr, 0);
   g_written = {};
   // A holder of its texts keeps the old mapping.
@@ -740,8 +753,9 @@ bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem
   const std::span<const uint8_t> pair_bytes = image.section(kPairs);
   auto* const slots = reinterpret_cast<WordPair*>(image.writable_section(kPairs));
   const std::span<const uint8_t> sentence_bytes = image.section(kSentences);
+  auto* const sentence_slots = reinterpret_cast<SentencePair*>(image.writable_section(kSentences));
   if (pair_bytes.size() != arl_size * sizeof(WordPair) || !slots ||
-      sentence_bytes.size() != uint64_t(nd3) * sizeof(StoredSentence))
+      sentence_bytes.size() != arl3_size * sizeof(StoredSentence) || !sentence_slots)
     return refuse("damaged pairs");
   // Every handle null or inside the texts, before the store changes; the
   // slots are then read where they lie. Checked with the sums: a note that
@@ -753,21 +767,21 @@ bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem
         return handles_in_texts(b, n * sizeof(WordPair) / sizeof(uint32_t), texts_size);
       });
   if (!handles_ok) return refuse("damaged pairs");
-  std::vector<StoredSentence> stored(static_cast<size_t>(nd3));
-  if (!stored.empty()) std::memcpy(stored.data(), sentence_bytes.data(), sentence_bytes.size());
-  for (const StoredSentence& s : stored)
-    if (!in_texts(s.en) || !in_texts(s.bg)) return refuse("damaged pairs");
+  // The sentence pairs are read in place too, their handles checked alike.
+  const bool sentences_ok =
+      !image.sums_taken() || image.scan(kSentences, sizeof(StoredSentence), [&](const uint8_t* b, size_t, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+          StoredSentence s;
+          std::memcpy(&s, b + i * sizeof s, sizeof s);
+          if (!in_texts(s.en) || !in_texts(s.bg)) return false;
+        }
+        return true;
+      });
+  if (!sentences_ok) return refuse("damaged pairs");
 
-  const auto text = [&](uint32_t h) -> char* { return h == 0 ? nullptr : base + (h - kImageHandle); };
-  try {
-    arl3.assign(size_t(arl3_size), SentencePair{});
-  } catch (const std::bad_alloc&) {
-    return refuse("no memory");
-  }
   if (!set_image_texts(base, texts.size())) return refuse("damaged texts");
   arl.borrow(slots, size_t(arl_size));
-  for (size_t i = 0; i < size_t(nd3); ++i)
-    arl3[i] = SentencePair{text(stored[i].en), text(stored[i].bg), stored[i].en_mark, stored[i].bg_mark};
+  arl3.borrow(sentence_slots, size_t(arl3_size));
   size_t w = 0;
   for_each_word_row([&](WordPair*& first, long& count, long& room) {
     first = arl.data() + words[w].at;

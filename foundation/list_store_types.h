@@ -15,13 +15,16 @@ namespace wb {
 
 struct HashedPlaces;  // list_index.h
 
-// One sentence pair of a sentence set; the texts point into the loaded file.
+// One sentence pair of a sentence set; the texts point into the loaded file
+// (held in 32 bits each, text_ref.h: the store's image holds the pairs as
+// they lie in memory, read in place).
 struct SentencePair {
-  const char* en = nullptr;  // without its final mark, '_' for each space
-  const char* bg = nullptr;  // without its final mark when it had one
-  uint8_t en_mark = 0;       // the English final mark
-  uint8_t bg_mark = 0;       // the Bulgarian final mark, 0 for none
+  TextRef en;           // without its final mark, '_' for each space
+  TextRef bg;           // without its final mark when it had one
+  uint8_t en_mark = 0;  // the English final mark
+  uint8_t bg_mark = 0;  // the Bulgarian final mark, 0 for none
 };
+static_assert(sizeof(SentencePair) == 12);
 
 // Every slice also records `room`: the slots reserved for it (its pairs at
 // load time plus its spare room). Writers never go past it.

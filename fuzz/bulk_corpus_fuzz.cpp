@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fuzz::check(long(list.pairs.size()) + list.skipped == lines, "every line a pair or a skip");
   for (const SentencePair& p : list.pairs) {
-    const std::string en = p.en, bg = p.bg;
+    const std::string en = p.en.get(), bg = p.bg.get();
     fuzz::check(!en.empty() && bg.size() + (p.bg_mark ? 1 : 0) >= 2, "pair sides");
     fuzz::check(in.find(en + char(p.en_mark)) != std::string::npos, "the English side as written");
     fuzz::check(in.find(bg) != std::string::npos, "the Bulgarian side as written");

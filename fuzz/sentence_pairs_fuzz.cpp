@@ -113,7 +113,7 @@ Outcome read(uint8_t packed) {
     const long n = fl_to_list3(room, fuzz::scratch(), "s.txt", 1, 1, packed);
     for (long i = 0; i < n; ++i) {
       const SentencePair& s = room[size_t(i)];
-      o.pairs.push_back({s.en, s.bg, s.en_mark, s.bg_mark});
+      o.pairs.push_back({s.en.get(), s.bg.get(), s.en_mark, s.bg_mark});
     }
   } catch (const platform::FatalError& f) {
     o.fatal = cp1251::from_utf16(f.text());
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::stable_sort(view.begin(), view.end(),
                      [](const SentencePair& a, const SentencePair& b) { return cmp_alpha3(a, b) < 0; });
     std::vector<Pair> sorted;
-    for (const SentencePair& s : view) sorted.push_back({s.en, s.bg, s.en_mark, s.bg_mark});
+    for (const SentencePair& s : view) sorted.push_back({s.en.get(), s.bg.get(), s.en_mark, s.bg_mark});
     expected.pairs = sorted;
   }
 

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <string>
+#include <string_view>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -106,17 +108,28 @@ std::string parse_slot(std::string_view tok, ParsedEnding& out) {
 
 // ------------------------------------------------------ the parsed table
 
+// The table's rows as filled from parsed texts: every ending's text in one
+// pool (each ended by a zero) and in another in 1251, the endings of all
+// types in turn.
 struct TypeStore {
-  std::deque<std::u16string> wide;
-  std::deque<std::string> narrow;
-  std::vector<std::vector<InflectionEnding>> rows;
+  std::u16string wide;
+  std::string narrow;
+  std::vector<InflectionEnding> endings;
+  struct Row {
+    uint32_t first = 0;  // in `endings`
+    int32_t count = 0;
+    int16_t cut = 0, alt = 0;
+  };
+  std::array<Row, kTypeCount> rows{};
   TypeDataStatus status;
 };
 
-TypeStore& store() {
-  static TypeStore s;
+// The store the table's rows point into.
+std::shared_ptr<TypeStore>& current_store() {
+  static std::shared_ptr<TypeStore> s = std::make_shared<TypeStore>();
   return s;
 }
+TypeStore& store() { return *current_store(); }
 
 [[noreturn]] void data_error(const std::string& what) {
   platform::raise_fatal_a(0, what, platform::kOopsTitle, -1);
@@ -131,47 +144,66 @@ ParsedTypeTexts parse_type_texts(std::string_view nominal_text, std::string_view
           parse_type_data(verbal_text, type_data::kVerbalName, is_verbal_type_id)};
 }
 
-// The built-in texts never change: parsed once, however often the table is
-// filled again (each test's reset does).
-const ParsedTypeTexts& builtin_type_texts() {
-  static const ParsedTypeTexts parsed = parse_type_texts(type_data::kNominalText, type_data::kVerbalText);
-  return parsed;
-}
-
-void fill_table(const ParsedTypeTexts& parsed) {
-  TypeStore& s = store();
-  s = TypeStore{};
+std::shared_ptr<TypeStore> make_store(const ParsedTypeTexts& parsed) {
+  auto made = std::make_shared<TypeStore>();
+  TypeStore& s = *made;
   std::array<const ParsedType*, kTypeCount> by_id{};
   for (const TypeDataParse* p : {&parsed.nominal, &parsed.verbal}) {
     for (auto& e : p->errors) s.status.errors.push_back(e);
     for (const ParsedType& t : p->types) by_id[t.id] = &t;
   }
-
-  s.rows.resize(kTypeCount);
+  // The texts' places first, the pointers once the pools are whole.
+  std::vector<std::pair<size_t, size_t>> at;
   for (int id = 0; id < kTypeCount; ++id) {
-    InflectionType& row = bgtype_ar[id];
-    row.code = kTypeCodes[id];
-    std::vector<InflectionEnding>& endings = s.rows[id];
     const ParsedType* t = by_id[id];
     if (!t) s.status.missing.push_back(id);
-    int n = fixed_suff_ct(id);
-    endings.resize(n);
+    const int n = fixed_suff_ct(id);
+    s.rows[id] = {uint32_t(s.endings.size()), n, int16_t(t ? t->cut : 0), int16_t(t ? t->alt : 0)};
     for (int k = 0; k < n; ++k) {
-      const std::u16string& w = s.wide.emplace_back(t ? t->slots[k].ending : u"-");
-      endings[k].ending = w.c_str();
-      endings[k].flag = t ? t->slots[k].flag : 0;
-      endings[k].ending_a = s.narrow.emplace_back(cp1251::from_utf16(w)).c_str();
+      const std::u16string_view w = t ? std::u16string_view(t->slots[k].ending) : u"-";
+      at.emplace_back(s.wide.size(), s.narrow.size());
+      s.wide.append(w).push_back(u'\0');
+      s.narrow.append(cp1251::from_utf16(w)).push_back('\0');
+      InflectionEnding& e = s.endings.emplace_back();
+      e.flag = t ? t->slots[k].flag : 0;
       if (t) {
         ++s.status.slots;
         if (w == u"-") ++s.status.none;
-        int f = endings[k].flag & 0xFF;
+        int f = e.flag & 0xFF;
         (f == 1 ? s.status.flag1 : f == 2 ? s.status.flag2 : s.status.flag0)++;
       }
     }
-    row.endings = endings.data();
-    row.cut = int16_t(t ? t->cut : 0);
-    row.alt = int16_t(t ? t->alt : 0);
-    row.suff_ct = n;
+  }
+  s.wide.shrink_to_fit();
+  s.narrow.shrink_to_fit();
+  s.endings.shrink_to_fit();
+  for (size_t i = 0; i < s.endings.size(); ++i) {
+    s.endings[i].ending = s.wide.c_str() + at[i].first;
+    s.endings[i].ending_a = s.narrow.c_str() + at[i].second;
+  }
+  return made;
+}
+
+// The built-in texts never change: parsed and made into rows once, however
+// often the table is filled again (each test's reset does); the parse is
+// not kept.
+const std::shared_ptr<TypeStore>& builtin_store() {
+  static const std::shared_ptr<TypeStore> made =
+      make_store(parse_type_texts(type_data::kNominalText, type_data::kVerbalText));
+  return made;
+}
+
+void fill_table(std::shared_ptr<TypeStore> from) {
+  current_store() = std::move(from);
+  TypeStore& s = store();
+  for (int id = 0; id < kTypeCount; ++id) {
+    InflectionType& row = bgtype_ar[id];
+    const TypeStore::Row& r = s.rows[id];
+    row.code = kTypeCodes[id];
+    row.endings = r.count > 0 ? s.endings.data() + r.first : nullptr;
+    row.cut = r.cut;
+    row.alt = r.alt;
+    row.suff_ct = r.count;
   }
 }
 
@@ -275,7 +307,7 @@ TypeDataParse parse_type_data(std::string_view text, const char* file, bool (*al
 void prepare_builtin_types() {
   std::lock_guard lock(g_table_fill);
   if (g_table_filled.load(std::memory_order_relaxed) || g_table_prepared) return;
-  fill_table(builtin_type_texts());
+  fill_table(builtin_store());
   g_table_prepared = true;
 }
 
@@ -284,7 +316,7 @@ void ensure_bgtype_ar() {
   {
     std::lock_guard lock(g_table_fill);
     if (g_table_filled.load(std::memory_order_relaxed)) return;
-    if (!std::exchange(g_table_prepared, false)) fill_table(builtin_type_texts());
+    if (!std::exchange(g_table_prepared, false)) fill_table(builtin_store());
     g_table_filled.store(true, std::memory_order_release);
   }
   if (!store().status.errors.empty()) data_error(store().status.errors.front());
@@ -292,9 +324,9 @@ void ensure_bgtype_ar() {
 
 namespace {
 
-const TypeDataStatus& refill(const ParsedTypeTexts& parsed) {
+const TypeDataStatus& refill(std::shared_ptr<TypeStore> made) {
   std::lock_guard lock(g_table_fill);
-  fill_table(parsed);
+  fill_table(std::move(made));
   g_table_prepared = false;
   g_table_filled.store(true, std::memory_order_release);
   for (InflectionType& t : bgtype_ar) t.pos = nullptr;
@@ -305,10 +337,10 @@ const TypeDataStatus& refill(const ParsedTypeTexts& parsed) {
 
 const TypeDataStatus& rebuild_bgtype_ar(std::string_view nominal_text,
                                         std::string_view verbal_text) {
-  return refill(parse_type_texts(nominal_text, verbal_text));
+  return refill(make_store(parse_type_texts(nominal_text, verbal_text)));
 }
 
-const TypeDataStatus& rebuild_bgtype_ar() { return refill(builtin_type_texts()); }
+const TypeDataStatus& rebuild_bgtype_ar() { return refill(builtin_store()); }
 
 const TypeDataStatus& type_data_status() {
   ensure_bgtype_ar();

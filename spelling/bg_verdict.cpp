@@ -421,31 +421,32 @@ int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uin
   if (!text) cap = 0;
 
   // Step 1: the lists, first hit wins; a word's outcome is kept.
-  if (const ListOutcome* k = kept_list_outcome(word, cap)) {
-    if (k->finished && cap > 0) std::memcpy(text, k->text.c_str(), k->text.size() + 1);
-    col = k->colour;
-    kn = k->known;
-    user = k->user_listed;
-    if (k->ranked) *rank = k->rank;
-    gl_found_dialect = k->found_dialect;
-    gl_found_risk = k->found_risk;
-    gl_found_synonym = k->found_synonym;
-    return k->len;
+  ListOutcome o;
+  if (const char* kept_text = nullptr; kept_list_outcome(word, cap, o, &kept_text)) {
+    if (o.finished && cap > 0) {
+      std::memcpy(text, kept_text, size_t(o.len));
+      text[o.len] = '\0';
+    }
+    col = o.colour;
+    kn = o.known;
+    user = o.user_listed;
+    if (o.ranked) *rank = o.rank;
+    gl_found_dialect = o.found_dialect;
+    gl_found_risk = o.found_risk;
+    gl_found_synonym = o.found_synonym;
+    return o.len;
   }
   Call c{word, mode, Out(text, cap), col, kn, {}};
-  ListOutcome o;
   if (list_step(c, user, o)) {
     if (o.ranked) *rank = o.rank;
-    if (o.finished && cap > 0) o.text.assign(text, size_t(o.len));
     o.colour = col;
     o.known = kn;
     o.user_listed = user;
     o.found_dialect = gl_found_dialect;
     o.found_risk = gl_found_risk;
     o.found_synonym = gl_found_synonym;
-    const int len = o.len;
-    keep_list_outcome(word, cap, std::move(o));
-    return len;
+    keep_list_outcome(word, cap, o, o.finished && cap > 0 ? std::string_view(text, size_t(o.len)) : "");
+    return o.len;
   }
 
   // Step 2: the character tally.

@@ -112,8 +112,7 @@ struct Call {
 // What the list step (step 1) of one verdict gave, as get_lensug hands it
 // out: kept per word (bg_verdict_kept.cpp).
 struct ListOutcome {
-  std::string text;       // the verdict text, when `finished`
-  int len = 0;            // get_lensug's result
+  int len = 0;            // get_lensug's result, the text's length when `finished`
   bool finished = false;  // the text was terminated (else the buffer is untouched)
   COLORREF colour = 0;
   uint8_t known = 0, user_listed = 0;
@@ -124,9 +123,11 @@ struct ListOutcome {
 // The outcome kept for `word` at the room `cap`, or null. Outcomes are kept
 // for the era of a suggestion memo (suggestion_memo_era) while the
 // spelling mode is on (no stress reading in the text), and dropped when
-// the settings or a list the step reads change.
-const ListOutcome* kept_list_outcome(std::string_view word, size_t cap);
-void keep_list_outcome(std::string_view word, size_t cap, ListOutcome outcome);
+// the settings or a list the step reads change. A finished outcome at a
+// room above 0 keeps its text (`len` bytes, no NUL): *text is then set to
+// it, valid until the next keep_list_outcome.
+bool kept_list_outcome(std::string_view word, size_t cap, ListOutcome& outcome, const char** text);
+void keep_list_outcome(std::string_view word, size_t cap, const ListOutcome& outcome, std::string_view text);
 
 // Asks the Bulgarian suggestions for a text (a copy is handed over); true
 // when there are some (spelling_sh then holds them). A caller that shows

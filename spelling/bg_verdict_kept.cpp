@@ -1,6 +1,7 @@
 // The list step's verdicts kept per word while a suggestion memo's era
 // lasts: a text's known words are judged once, not at every run.
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "foundation/list_stamp.h"
 #include "foundation/list_store.h"
 #include "foundation/flat_string_map.h"
+#include "foundation/text_ref.h"
 #include "morphology/word_forms.h"
 #include "spelling/bg_verdict_internal.h"
 #include "spelling/suggestion_results.h"
@@ -62,13 +64,42 @@ struct Inputs {
   }
 };
 
+// An outcome as kept: its text in the era's texts, its flags in bits, the
+// rank as a text handle (40 bytes an entry with the map's own, where the
+// outcome with a string of its own took 88).
+struct Stored {
+  uint32_t text_at;  // in Kept::texts, `len` bytes when it has a text
+  int32_t len;
+  uint32_t cap;
+  COLORREF colour;
+  TextRef rank;
+  uint8_t flags;
+};
+static_assert(sizeof(Stored) == 24);
+enum Flag : uint8_t {
+  kFinished = 1,
+  kRanked = 2,
+  kKnown = 4,
+  kUserListed = 8,
+  kDialect = 16,
+  kRisk = 32,
+  kSynonym = 64,
+  kText = 128,  // `len` bytes at text_at are its own
+};
+
 struct Kept {
   uint64_t era = 0;
   uint64_t used = 0;  // when last asked
   Inputs inputs;
-  FlatStringMap<std::pair<size_t, ListOutcome>> outcomes;  // by word: the room and the outcome
+  FlatStringMap<Stored> outcomes;  // by word
+  std::string texts;               // the outcomes' texts, one after another
+  void clear() {
+    outcomes.clear();
+    std::string().swap(texts);
+  }
 };
 constexpr size_t kKeptMax = size_t(1) << 18;  // past it, they start again
+constexpr size_t kTextsMax = size_t(1) << 24;  // likewise their texts
 
 // Two eras' stores: a run from scratch beside the runs that share a memo
 // (SuggestionMemoAside) has an era of its own, and leaves theirs alone.
@@ -94,7 +125,7 @@ Kept* current() {
   for (Kept& e : s.eras)
     if (e.era == era || (k->era != era && e.used < k->used)) k = &e;
   if (k->era != era || !k->inputs.current()) {
-    k->outcomes.clear();
+    k->clear();
     k->era = era;
     k->inputs.take();
   }
@@ -104,20 +135,50 @@ Kept* current() {
 
 }  // namespace
 
-const ListOutcome* kept_list_outcome(std::string_view word, size_t cap) {
+bool kept_list_outcome(std::string_view word, size_t cap, ListOutcome& outcome, const char** text) {
   Kept* k = current();
-  if (!k) return nullptr;
-  const auto* kept = k->outcomes.find(word);
-  if (!kept || kept->first != cap) return nullptr;
+  if (!k) return false;
+  const Stored* s = k->outcomes.find(word);
+  if (!s || s->cap != cap) return false;
   ++stores().given;
-  return &kept->second;
+  outcome.len = s->len;
+  outcome.finished = s->flags & kFinished;
+  outcome.colour = s->colour;
+  outcome.known = (s->flags & kKnown) ? 1 : 0;
+  outcome.user_listed = (s->flags & kUserListed) ? 1 : 0;
+  outcome.ranked = s->flags & kRanked;
+  outcome.rank = outcome.ranked ? s->rank.get() : nullptr;
+  outcome.found_dialect = (s->flags & kDialect) ? 1 : 0;
+  outcome.found_risk = (s->flags & kRisk) ? 1 : 0;
+  outcome.found_synonym = (s->flags & kSynonym) ? 1 : 0;
+  *text = k->texts.data() + s->text_at;
+  return true;
 }
 
-void keep_list_outcome(std::string_view word, size_t cap, ListOutcome outcome) {
+void keep_list_outcome(std::string_view word, size_t cap, const ListOutcome& o, std::string_view text) {
   Kept* k = current();
   if (!k) return;
-  if (k->outcomes.size() >= kKeptMax) k->outcomes.clear();
-  k->outcomes.insert_or_assign(word, std::pair{cap, std::move(outcome)});
+  // The flags are kept as bits: only outcomes of ones and zeros are kept.
+  const auto bit = [](uint8_t v, Flag f) { return v == 1 ? f : 0; };
+  for (uint8_t v : {o.known, o.user_listed, o.found_dialect, o.found_risk, o.found_synonym})
+    if (v > 1) return;
+  if (cap > UINT32_MAX || o.len < 0 || (!text.empty() && text.size() != size_t(o.len))) return;
+  Stored s{0, o.len, uint32_t(cap), o.colour, o.ranked ? o.rank : nullptr, 0};
+  s.flags = uint8_t((o.finished ? kFinished : 0) | (o.ranked ? kRanked : 0) | bit(o.known, kKnown) |
+                    bit(o.user_listed, kUserListed) | bit(o.found_dialect, kDialect) | bit(o.found_risk, kRisk) |
+                    bit(o.found_synonym, kSynonym) | (text.empty() ? 0 : kText));
+  // A word kept again (at another room) writes over its old text when the
+  // new one fits there.
+  const Stored* was = k->outcomes.find(word);
+  if (was && (was->flags & kText) && text.size() <= size_t(was->len)) {
+    s.text_at = was->text_at;
+    if (!text.empty()) std::memcpy(k->texts.data() + s.text_at, text.data(), text.size());
+  } else {
+    if (k->outcomes.size() >= kKeptMax || k->texts.size() + text.size() > kTextsMax) k->clear();
+    s.text_at = uint32_t(k->texts.size());
+    k->texts.append(text);
+  }
+  k->outcomes.insert_or_assign(word, s);
 }
 
 }  // namespace wb::verdict_detail

@@ -343,7 +343,7 @@ bool whole_sentence(const SentenceTranslator& t, std::span<const SentenceWord> w
   std::string key = sentence_text(words);
   normailize_sentence(key);
   if (const SentencePair* p = t.find_in_memory(key.c_str(), end)) {
-    out.text = p->bg ? p->bg : "";
+    out.text = p->bg ? p->bg.get() : "";
     out.source = TranslationSource::memory;
     return true;
   }

@@ -46,7 +46,7 @@ TEST(BulkLists, ReadsPairsAndCountsTheRest) {
   ASSERT_EQ(list.pairs.size(), 2u);
   EXPECT_STREQ(list.pairs[0].en, "001.001_A_cat");
   EXPECT_EQ(list.pairs[0].en_mark, '.');
-  EXPECT_EQ(cp1251::to_utf8(list.pairs[0].bg), "Котка");
+  EXPECT_EQ(cp1251::to_utf8(list.pairs[0].bg.get()), "Котка");
   EXPECT_EQ(list.pairs[0].bg_mark, '.');
   EXPECT_STREQ(list.pairs[1].en, "001.003_Yes");
   EXPECT_EQ(list.pairs[1].bg_mark, 0);

@@ -38,7 +38,7 @@ using testkit::u8;
 // A record as "key<mark> bg<mark>" in UTF-8 (0x85 shown as "…").
 std::string shown(const SentencePair& r) {
   auto mark = [](uint8_t m) { return m == 0x85 ? std::string("…") : m ? std::string(1, char(m)) : ""; };
-  return u8(r.en) + mark(r.en_mark) + " " + (r.bg ? u8(r.bg) : "") + mark(r.bg_mark);
+  return u8(r.en.get()) + mark(r.en_mark) + " " + (r.bg ? u8(r.bg.get()) : "") + mark(r.bg_mark);
 }
 std::vector<std::string> records(const SentenceSetInfo& set) {
   std::vector<std::string> out;

@@ -416,6 +416,106 @@ TEST_F(DataImageTest, ADamagedImageIsRefusedAndTheListsLoad) {
   }
 }
 
+// The sentence pairs are the store's slots in the image, read where they
+// lie: they answer as those loaded from the sets, also after a reload and
+// a reset; a handle outside the texts, or the sentences section as the
+// earlier layout wrote it (the sets' pairs alone, no spare slots), has the
+// image refused and made anew.
+TEST_F(DataImageTest, TheSentencePairsAreReadInPlaceAndChecked) {
+  const testkit::ListFileOptions sets{.packed = true, .folder = "__c"};
+  d.list_text("cs_11", "At_once. Веднага.\r\nGo_home. Иди си!\r\nWait, Чакай\r\n", sets);
+  d.list_text("csb_11_(9_end).1", "A_cat. Котка.\r\n", sets);
+  const auto answers = [] {
+    std::string out;
+    for (const char* en : {"at_once", "GO_HOME", "wait", "a_cat", "stay"}) {
+      const SentencePair* p = find_sentence(cs_glob[0], en);
+      out += p ? std::string(p->en) + char(p->en_mark) + ' ' + cp1251::to_utf8(p->bg.get()) : std::string("-");
+      if (p && p->bg_mark) out += char(p->bg_mark);
+      out += '\n';
+    }
+    if (cs_glob_bulk[0].count > 0) out += cp1251::to_utf8(cs_glob_bulk[0].first[0].bg.get());
+    return out;
+  };
+  constexpr size_t kSentenceSection = 3;
+  const std::string from_lists = load(false);
+  const std::string asked = answers();
+  ASSERT_EQ(asked, "At_once. Веднага.\nGo_home. Иди си!\nWait, Чакай\n-\n-\nКотка");
+  EXPECT_FALSE(arl3.borrowed());
+  load(true);
+  const std::string good = file_bytes(lists_image());
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    const std::string from_image = load(true);
+    ASSERT_TRUE(gl_store_image.used) << gl_store_image.refused;
+    EXPECT_TRUE(arl3.borrowed());
+    EXPECT_TRUE(from_image == from_lists) << testkit::first_difference(from_image, from_lists);
+    EXPECT_EQ(answers(), asked);
+  }
+  // A set's spare slot written as an editor would, then the store emptied
+  // and loaded from the image again: the image's slots as they were.
+  ASSERT_GE(arl3_append(cs_glob[0], SentencePair{"Stay", "Стой"_cp.data(), '.', 0}), 0);
+  reset_list_store();
+  EXPECT_EQ(arl3.size(), 0u);
+  EXPECT_EQ(answers(), "-\n-\n-\n-\n-\n");
+  EXPECT_TRUE(load(true) == from_lists);
+  EXPECT_EQ(answers(), asked);
+
+  // The images the check refuses, each made anew from the lists.
+  const testkit::ImageSectionPlace section = testkit::image_section_place(good, kSentenceSection);
+  const uint32_t texts_size = uint32_t(testkit::image_section_place(good, 1).size);
+  ASSERT_EQ(section.size % sizeof(SentencePair), 0u);
+  ASSERT_GT(section.size / sizeof(SentencePair), size_t(arl3_nd));
+  const auto handle_set = [&](size_t slot, size_t field, uint32_t h) {
+    std::string bad = good;
+    std::memcpy(bad.data() + section.offset + slot * sizeof(SentencePair) + 4 * field, &h, 4);
+    testkit::reseal_image_section(bad, kSentenceSection);
+    return bad;
+  };
+  const auto earlier_layout = [&] {
+    DataImage image;
+    std::string why;
+    EXPECT_TRUE(image.open_bytes({reinterpret_cast<const uint8_t*>(good.data()), good.size()}, kListsImageKind,
+                                 store_image_key(d.alt_dir()), why))
+        << why;
+    DataImageWriter writer(kListsImageKind, store_image_key(d.alt_dir()));
+    for (const ImageSource& source : image.sources()) writer.add_source(source);
+    for (size_t i = 0; i < image.section_count(); ++i) {
+      const std::span<const uint8_t> b = image.section(i);
+      writer.add_section({b.begin(), i == kSentenceSection ? b.begin() + arl3_nd * sizeof(SentencePair) : b.end()});
+    }
+    const std::vector<uint8_t> bytes = writer.bytes();
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"an English text just past the texts", handle_set(1, 0, text_ref_detail::kImageHandle + texts_size)},
+      {"a Bulgarian text past the texts", handle_set(2, 1, 0xFFFFFFF0u)},
+      {"a handle of a pointer, not of the image", handle_set(0, 1, 0x00010005u)},
+      {"a spare slot's text past the texts", handle_set(size_t(arl3_nd) + 1, 0, 0x7FFFFFFFu)},
+      {"the earlier layout", earlier_layout()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Refused over a store read from an image: no slot of the old one kept.
+    ASSERT_TRUE(arl3.borrowed());
+    EXPECT_FALSE(load_store_image_bytes({reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()},
+                                        d.alt_dir(), nullptr));
+    EXPECT_FALSE(arl3.borrowed());
+    EXPECT_EQ(arl3.data(), nullptr);
+    write_file(lists_image(), c.bytes);
+    const std::string loaded = load(true);
+    EXPECT_FALSE(gl_store_image.used);
+    EXPECT_NE(gl_store_image.refused.find("damaged pairs"), std::string::npos) << gl_store_image.refused;
+    EXPECT_TRUE(loaded == from_lists) << testkit::first_difference(loaded, from_lists);
+    EXPECT_EQ(answers(), asked);
+    EXPECT_TRUE(gl_store_image.written);
+    EXPECT_TRUE(load(true) == from_lists);
+    EXPECT_TRUE(gl_store_image.used);
+  }
+}
+
 // The forms' records and slots are read where they lie in the image: a
 // record whose places, type or form index lie outside the table reads as
 // empty and unclassified, and slots naming no record end a look-up, even
@@ -998,8 +1098,9 @@ TEST(DataImageSources, ASectionAtARunOfTheFileIsReadWhereTheTableSays) {
   const uint64_t natural = writer.offset_of(2, made.size());
   writer.add_section(made[2], kRun);
   writer.add_section(made[3], kRun);
-  writer.set_section(1, made[1]);
-  writer.set_section(0, std::vector<uint8_t>(99, 9));  // another size: not taken
+  EXPECT_TRUE(writer.set_section(1, made[1]));
+  EXPECT_FALSE(writer.set_section(0, std::vector<uint8_t>(99, 9)));  // another size: not taken
+  EXPECT_FALSE(writer.set_section(4, made[3]));  // no such section
   const std::vector<uint8_t> b = writer.bytes();
   const std::string bytes(b.begin(), b.end());
   const uint64_t third = testkit::image_section_place(bytes, 2).offset;

@@ -201,6 +201,39 @@ TEST(TypeDataParserTest, MissingTypesBecomePlaceholdersWithoutForms) {
   morphtest::install_fixture_types();
 }
 
+// The table filled from the built-in texts, from others and from the
+// built-in ones again: each time every ending's 1251 text is its wide text
+// converted, and the built-in rows read as the first time, ending by ending.
+TEST(TypeDataParserTest, RefilledTablesReadAsTheFirst) {
+  const auto table = [] {
+    std::string out;
+    for (int id = 0; id < kTypeCount; ++id) {
+      const InflectionType& t = bgtype_ar[id];
+      out += std::string(t.code) + ' ' + std::to_string(t.cut) + ' ' + std::to_string(t.alt) + ' ' +
+             std::to_string(t.suff_ct) + ':';
+      for (int k = 0; k < t.suff_ct; ++k) {
+        const InflectionEnding& e = t.endings[k];
+        EXPECT_EQ(std::string(e.ending_a), cp1251::from_utf16(e.ending)) << t.code << ' ' << k;
+        out += ' ' + cp1251::to_utf8(e.ending_a) + '/' + std::to_string(e.flag);
+      }
+      out += '\n';
+    }
+    return out;
+  };
+  ASSERT_TRUE(rebuild_bgtype_ar().errors.empty());
+  const std::string first = table();
+  EXPECT_TRUE(first.starts_with("1 0 0 7: /0 а/0 ът/0 ове/0 овете/0 а/1 -/0\n1a 0 0 7: /0 а/0 ът/0"));
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(rebuild_bgtype_ar(morphtest::kNominal, "").errors.empty());
+    const std::string fixture = table();
+    EXPECT_NE(fixture, first);
+    ASSERT_TRUE(rebuild_bgtype_ar().errors.empty());
+    EXPECT_EQ(table(), first);
+    EXPECT_EQ(form_of("град", 0, 2), "градът");
+  }
+  morphtest::install_fixture_types();
+}
+
 // ------------------------------------------------------- building forms
 
 class FormBuildingTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -386,6 +387,48 @@ TEST_F(BgVerdictTest, KeptListVerdictsAreTheFreshOnes) {
         if (std::find(m.not_kept.begin(), m.not_kept.end(), w) != m.not_kept.end()) kept = false;
         EXPECT_EQ(kept_list_verdicts_given() - given, kept ? 1u : 0u);
       }
+  }
+}
+
+// Thousands of listed words, their texts of every length, asked inside
+// several memos at rooms that cut them in turn (a word kept again at a
+// shorter or a longer text): each answer kept is the fresh one.
+TEST_F(BgVerdictTest, KeptListVerdictsStayTheFreshOnesAsTheyGrow) {
+  std::vector<std::string> words;  // 1251
+  testkit::ListRows rows;
+  for (int i = 0; i < 2000; ++i) {
+    std::string key = cp("грешка");
+    for (int n = i; key.size() < 9; n /= 32) key.insert(6, 1, char(0xE0 + n % 32));
+    words.push_back(key);
+    std::optional<std::string> value;
+    if (i % 7) value = u8(std::string(size_t(1 + i % 60), char(0xE0 + i % 32)) + " | " + key.substr(0, 6));
+    rows.push_back({u8(key), value});
+  }
+  std::sort(rows.begin(), rows.end());
+  d.list("b_bulgarian_misspelling", rows);
+  reset_list_store();
+  reset_list_texts();
+  testkit::fill_store_from(d);
+  for (const char* w : {"котка", "градът", "чедо", "влогър"}) words.push_back(cp(w));
+  set_toggles(kSpellingMode);
+
+  const size_t rooms[] = {kGlSugSize, 30, 12, 0};
+  std::vector<std::vector<Verdict>> fresh(std::size(rooms));
+  for (size_t r = 0; r < std::size(rooms); ++r)
+    for (const std::string& w : words) fresh[r].push_back(verdict(w, rooms[r]));
+  ASSERT_EQ(fresh[0][1].text.substr(0, 4), " -> ");
+  for (int era = 0; era < 3; ++era) {
+    SuggestionMemo memo;
+    for (int pass = 0; pass < 2; ++pass) {
+      const uint64_t given = kept_list_verdicts_given();
+      for (size_t i = 0; i < words.size(); ++i)
+        for (size_t r = 0; r < std::size(rooms); ++r)
+          for (int ask = 0; ask < 2; ++ask) {
+            ASSERT_EQ(verdict(words[i], rooms[r]), fresh[r][i])
+                << u8(words[i]) << " room " << rooms[r] << " era " << era << " pass " << pass;
+          }
+      EXPECT_EQ(kept_list_verdicts_given() - given, words.size() * std::size(rooms));
+    }
   }
 }
 

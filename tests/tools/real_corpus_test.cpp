@@ -59,7 +59,7 @@ TEST_F(RealCorpus, ListsHaveTheFormTheSearchReads) {
     std::string previous_text;
     for (long i = 0; i < set.count; ++i) {
       const SentencePair& p = set.first[i];
-      const std::string en = p.en;
+      const std::string en = p.en.get();
       SCOPED_TRACE(en);
       ASSERT_GT(en.size(), 8u);
       for (size_t k : {0u, 1u, 2u, 4u, 5u, 6u})
