@@ -436,7 +436,7 @@ TEST_F(DataImageTest, TheSentencePairsAreReadInPlaceAndChecked) {
     if (cs_glob_bulk[0].count > 0) out += cp1251::to_utf8(cs_glob_bulk[0].first[0].bg.get());
     return out;
   };
-  constexpr size_t kSentenceSection = 3;
+  constexpr size_t kSentenceSection = 1, kTextsSection = 3;
   const std::string from_lists = load(false);
   const std::string asked = answers();
   ASSERT_EQ(asked, "At_once. Веднага.\nGo_home. Иди си!\nWait, Чакай\n-\n-\nКотка");
@@ -462,7 +462,7 @@ TEST_F(DataImageTest, TheSentencePairsAreReadInPlaceAndChecked) {
 
   // The images the check refuses, each made anew from the lists.
   const testkit::ImageSectionPlace section = testkit::image_section_place(good, kSentenceSection);
-  const uint32_t texts_size = uint32_t(testkit::image_section_place(good, 1).size);
+  const uint32_t texts_size = uint32_t(testkit::image_section_place(good, kTextsSection).size);
   ASSERT_EQ(section.size % sizeof(SentencePair), 0u);
   ASSERT_GT(section.size / sizeof(SentencePair), size_t(arl3_nd));
   const auto handle_set = [&](size_t slot, size_t field, uint32_t h) {
