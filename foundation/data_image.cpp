@@ -140,10 +140,26 @@ size_t DataImageWriter::source_table_bytes() const {
   return n;
 }
 
+std::vector<size_t> DataImageWriter::file_order(size_t count) const {
+  std::vector<size_t> out;
+  std::vector<bool> named(count, false);
+  for (size_t i : order_)
+    if (i < count && !named[i]) {
+      named[i] = true;
+      out.push_back(i);
+    }
+  for (size_t i = 0; i < count; ++i)
+    if (!named[i]) out.push_back(i);
+  return out;
+}
+
 uint64_t DataImageWriter::offset_of(size_t i, size_t count) const {
   uint64_t at = image_aligned(kImageHeaderBytes + source_table_bytes() + count * kImageSectionEntry);
-  for (size_t j = 0; j < i && j < sections_.size(); ++j) at = image_aligned(start_of(j, at) + sections_[j].size());
-  return i < sections_.size() ? start_of(i, at) : at;
+  for (size_t j : file_order(std::max({count, i + 1, sections_.size()}))) {
+    if (j == i) return i < sections_.size() ? start_of(i, at) : at;
+    if (j < sections_.size()) at = image_aligned(start_of(j, at) + sections_[j].size());
+  }
+  return at;
 }
 
 std::vector<uint8_t> DataImageWriter::bytes() const {
@@ -156,10 +172,10 @@ std::vector<uint8_t> DataImageWriter::bytes() const {
   }
   const size_t section_table = kImageHeaderBytes + tables.bytes.size();
   size_t at = image_aligned(section_table + sections_.size() * kImageSectionEntry);
-  std::vector<uint64_t> offsets;
-  for (size_t i = 0; i < sections_.size(); ++i) {
+  std::vector<uint64_t> offsets(sections_.size(), 0);
+  for (size_t i : file_order(sections_.size())) {
     at = start_of(i, at);
-    offsets.push_back(at);
+    offsets[i] = at;
     at = image_aligned(at + sections_[i].size());
   }
   for (size_t i = 0; i < sections_.size(); ++i) {

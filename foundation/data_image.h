@@ -88,13 +88,19 @@ class DataImageWriter {
   // zeros before it start it at a multiple of `run` in the file (readers
   // find each section where the table says).
   size_t add_section(std::vector<uint8_t> bytes, uint64_t run = 0);
+  // Section `i`'s run (as add_section's), set after it was added.
+  void set_run(size_t i, uint64_t run) { runs_.at(i) = run; }
+  // The order of the sections in the file: their numbers, each once, as
+  // they are to lie (the table stays in number order). Sections not named
+  // follow in number order; none named: number order.
+  void set_file_order(std::vector<size_t> order) { order_ = std::move(order); }
   // Replaces the bytes of section `i` with as many others (the places of
   // the sections after it stay); false, nothing replaced, for another
   // size or a section not added.
   [[nodiscard]] bool set_section(size_t i, std::vector<uint8_t> bytes);
   // Where section `i` (at most the number added so far) will start in the
   // file once the image holds `count` sections, with the sources and the
-  // sections before it as added so far.
+  // sections before it in the file as added so far.
   uint64_t offset_of(size_t i, size_t count) const;
   // The whole file.
   std::vector<uint8_t> bytes() const;
@@ -108,7 +114,10 @@ class DataImageWriter {
   std::vector<ImageSource> sources_;
   std::vector<std::vector<uint8_t>> sections_;
   std::vector<uint64_t> runs_;
+  std::vector<size_t> order_;
   size_t source_table_bytes() const;
+  // Every section number once, in file order, for `count` sections.
+  std::vector<size_t> file_order(size_t count) const;
   // Where section `i` starts when the one before it ends at `at` (aligned).
   uint64_t start_of(size_t i, uint64_t at) const;
 };

@@ -34,14 +34,18 @@ using text_ref_detail::kImageTextsMost;
 constexpr size_t kTextWindow = text_ref_detail::kWindowBytes;
 constexpr uint64_t kMostStoreSlots = uint64_t(1) << 31;
 
-// The sections by number, which is also their order in the file: those
-// every start reads whole come first, with the header, before the texts.
+// The sections by number. In the file the texts come first, then the
+// slots, the filters and places no run asks, and, from a 2 MB boundary on,
+// these three every start reads whole, before the filters and places asked
+// (see save_store_image): what a run reads lies in one stream past what it
+// never reads.
 enum Section : size_t { kMeta, kSentences, kFilters, kTexts, kPairs, kSections };
 // Another order of the sections or of the rows in the slots, or another
 // form of a section, is another layout: an image of an older one is
 // refused by its key and made anew. 3: the rows and sections by heat, and
-// the sentence store's slots read in place.
-constexpr uint64_t kListsLayout = 3;
+// the sentence store's slots read in place. 4: the sections read whole
+// after those never read.
+constexpr uint64_t kListsLayout = 4;
 
 // A large list's filter and places, made when the image was; `row` is a
 // general list's number, or kBCount plus an English list's.
@@ -336,8 +340,6 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
     if (stamp_image_source(s.path) != s) return false;  // changed while loading (or made empty then)
   if (arl.size() >= kMostStoreSlots || arl3.size() >= kMostStoreSlots) return false;
 
-  // The sections before the texts come first, so that the texts know
-  // where in the file they start.
   ImageOut meta;
   meta.put(uint64_t(arl.size()));
   meta.put(int64_t(arl_nd));
@@ -379,12 +381,20 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
     p.keys_hash = list_keys_hash(r.first, r.count);
     stored.push_back(p);
   }
-  std::stable_partition(stored.begin(), stored.end(), [](const StoredPlaces& p) { return !places_read(p.row); });
+  const size_t unread_places = size_t(
+      std::stable_partition(stored.begin(), stored.end(), [](const StoredPlaces& p) { return !places_read(p.row); }) -
+      stored.begin());
   // The table of the library above, after the places.
   std::vector<uint8_t> table = g_table_maker ? g_table_maker() : std::vector<uint8_t>();
   const size_t section_count = kSections + 2 * stored.size() + (table.empty() ? 0 : 1);
   DataImageWriter writer(kListsImageKind, store_key(folder));
   for (const ImageSource& s : record.sources) writer.add_source(s);
+  // In the file: the texts and slots, the filters and places unread, the
+  // sections read whole, then the rest in number order.
+  std::vector<size_t> file_order{kTexts, kPairs};
+  for (size_t i = 0; i < 2 * unread_places; ++i) file_order.push_back(kSections + i);
+  file_order.insert(file_order.end(), {kMeta, kSentences, kFilters});
+  writer.set_file_order(std::move(file_order));
   writer.add_section(std::move(meta.bytes));
   // The sentences' size is known before their handles are: every slot.
   writer.add_section(std::vector<uint8_t>(arl3.size() * sizeof(StoredSentence), 0));
@@ -478,25 +488,20 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
   if (!writer.set_section(kSentences, std::move(sentences.bytes))) return false;
   writer.add_section(std::move(texts));
   writer.add_section(std::move(pair_bytes));
-  // The slots and sections no run reads from the end of the rows read on.
-  const uint64_t unread_from = writer.offset_of(kPairs, section_count) + layout.read_slots * sizeof(WordPair);
-  bool places_begun = false;
   for (const StoredPlaces& p : stored) {
     const ImagedRow r = imaged_row(p.row);
-    uint64_t run = 0;
-    if (places_read(p.row) && !places_begun) {
-      // As the texts: from a run of the file on when the unread ones reach
-      // past one.
-      places_begun = true;
-      const uint64_t end = writer.offset_of(writer.section_count(), section_count);
-      if (end / kFileRun > unread_from / kFileRun && end % kFileRun) run = kFileRun;
-    }
-    writer.add_section(list_key_filter(r.first, r.count)->to_bytes(), run);
+    writer.add_section(list_key_filter(r.first, r.count)->to_bytes());
     const std::shared_ptr<const HashedPlaces> places = list_hashed_places(r.first, r.count);
     const auto* b = reinterpret_cast<const uint8_t*>(places->slots.get());
     writer.add_section(std::vector<uint8_t>(b, b + places->slots.size() * sizeof(uint32_t)));
   }
   if (!table.empty()) writer.add_section(std::move(table));
+  // The slots and sections no run reads lie from the end of the rows read
+  // to the sections read whole, which start a run of the file, as the
+  // texts read do, when the unread ones reach past one.
+  const uint64_t unread_from = writer.offset_of(kPairs, section_count) + layout.read_slots * sizeof(WordPair);
+  const uint64_t unread_end = writer.offset_of(kMeta, section_count);
+  if (unread_end / kFileRun > unread_from / kFileRun && unread_end % kFileRun) writer.set_run(kMeta, kFileRun);
   std::filesystem::path where;
   g_written = {};
   if (!save_folder_image(writer, folder, kListsImageName, &where)) return false;

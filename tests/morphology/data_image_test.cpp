@@ -197,8 +197,9 @@ TEST_F(DataImageTest, TheTextsNeverReadLieApartFromThoseRead) {
 // rows a Bulgarian run never reads (a large general list of English words,
 // the rows of spare room alone) lie after every row it reads, and the
 // filters and places it never asks (of the general lists but the largest)
-// before those it asks, which start at the next 2 MB run of the file. The
-// store reads back as loaded from the lists.
+// next, before every other section, all of which a run reads (those read
+// whole at every start, then the filters and places asked) from the next
+// 2 MB run of the file on. The store reads back as loaded from the lists.
 TEST_F(DataImageTest, TheSlotsAndFiltersNeverReadLieApartFromThoseRead) {
   const int english_row = 78;
   ASSERT_EQ(std::string(b_glob[english_row].name), "b_english_bulgarian");
@@ -261,10 +262,26 @@ TEST_F(DataImageTest, TheSlotsAndFiltersNeverReadLieApartFromThoseRead) {
     EXPECT_LT(sections[english_row].second, sections[asked].first);
     EXPECT_GT(sections[asked].first, sections[english_row].first);
   }
-  const uint64_t first_asked = std::min(sections[bulgarian].first, sections[english_list].first);
-  EXPECT_EQ(first_asked % kRun, 0u);
-  EXPECT_LT(testkit::image_section_place(image, 4).offset + read_end * sizeof(WordPair), first_asked - kRun)
-      << "the slots and sections never read fill a run of their own";
+  // Every section never read (the unread filter's and places, the slots
+  // past the rows read) ends before every section read whole or asked
+  // starts; those start at a run of the file, past a run of unread bytes.
+  constexpr size_t kTexts = 3, kPairs = 4;
+  const testkit::ImageSectionPlace pairs = testkit::image_section_place(image, kPairs);
+  const uint64_t unread_slots = pairs.offset + uint64_t(read_end) * sizeof(WordPair);
+  uint64_t unread_end = pairs.offset + pairs.size;
+  for (uint64_t at : {sections[english_row].first, sections[english_row].second}) {
+    EXPECT_GT(at, unread_slots);
+    unread_end = std::max(unread_end, at + 1);
+  }
+  std::vector<uint64_t> read_from = {sections[bulgarian].first, sections[bulgarian].second,
+                                     sections[english_list].first, sections[english_list].second};
+  for (size_t whole = 0; whole < kTexts; ++whole) read_from.push_back(testkit::image_section_place(image, whole).offset);
+  const uint64_t first_read = *std::min_element(read_from.begin(), read_from.end());
+  EXPECT_GE(first_read, unread_end);
+  EXPECT_EQ(first_read % kRun, 0u);
+  EXPECT_EQ(first_read, testkit::image_section_place(image, 0).offset) << "the meta leads the sections read";
+  EXPECT_LT(unread_slots, first_read - kRun) << "the slots and sections never read fill a run of their own";
+  EXPECT_LT(testkit::image_section_place(image, kTexts).offset, pairs.offset);
 }
 
 // The large list loaded from the image takes its order from the image; its
@@ -1108,6 +1125,53 @@ TEST(DataImageSources, ASectionAtARunOfTheFileIsReadWhereTheTableSays) {
   EXPECT_EQ(third, (natural / kRun + 1) * kRun);
   EXPECT_EQ(fourth, third + 2 * kRun);
   for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(testkit::image_section_place(bytes, i).offset, writer.offset_of(i, made.size())) << i;
+  DataImage image;
+  std::string why;
+  ASSERT_TRUE(image.open_bytes(b, 0x31313131, 77, why)) << why;
+  ASSERT_EQ(image.section_count(), made.size());
+  for (size_t i = 0; i < made.size(); ++i) {
+    const std::span<const uint8_t> got = image.section(i);
+    EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.end()), made[i]) << i;
+  }
+}
+
+// The sections may lie in the file in another order than their numbers:
+// the order given, those it leaves out after it by number, a run set late
+// kept. The table keeps the numbers, offset_of says where each starts
+// (also while sections are still being added), and each reads back as
+// written.
+TEST(DataImageSources, SectionsLieInTheFileOrderGiven) {
+  testkit::TempDir dir;
+  const fs::path list = dir.write("a.txt", "word\r\n");
+  constexpr uint64_t kRun = 4096;
+  const std::vector<std::vector<uint8_t>> made = {std::vector<uint8_t>(100, 1), std::vector<uint8_t>(300, 2),
+                                                  std::vector<uint8_t>(5000, 3), std::vector<uint8_t>(70, 4),
+                                                  std::vector<uint8_t>(10, 5)};
+  DataImageWriter writer(0x31313131, 77);
+  writer.add_source(stamp_image_source(list.string()));
+  writer.set_file_order({3, 2, 0, 9, 3});  // 9: none such; 3 again: once
+  writer.add_section(made[0]);
+  writer.add_section(made[1]);
+  const uint64_t first = writer.offset_of(3, made.size());
+  writer.add_section(made[2]);
+  EXPECT_EQ(writer.offset_of(2, made.size()), first) << "section 3 not added yet takes no room";
+  writer.add_section(made[3]);
+  writer.add_section(made[4]);
+  writer.set_run(0, kRun);
+  const std::vector<uint8_t> b = writer.bytes();
+  const std::string bytes(b.begin(), b.end());
+  std::vector<uint64_t> at;
+  for (size_t i = 0; i < made.size(); ++i) {
+    at.push_back(testkit::image_section_place(bytes, i).offset);
+    EXPECT_EQ(at[i], writer.offset_of(i, made.size())) << i;
+  }
+  EXPECT_EQ(at[3], first);
+  EXPECT_LT(at[3], at[2]);
+  EXPECT_EQ(at[0] % kRun, 0u);
+  EXPECT_GT(at[0], at[2] + made[2].size());
+  EXPECT_GT(at[1], at[0]);
+  EXPECT_GT(at[4], at[1]);
+  EXPECT_EQ(b.size(), (at[4] + made[4].size() + 63) / 64 * 64);
   DataImage image;
   std::string why;
   ASSERT_TRUE(image.open_bytes(b, 0x31313131, 77, why)) << why;
