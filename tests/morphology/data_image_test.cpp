@@ -102,6 +102,19 @@ class DataImageTest : public ::testing::Test {
   }
   fs::path lists_image() const { return d.alt_dir() / kListsImageName; }
   fs::path forms_image() const { return d.alt_dir() / "forms.wbimage"; }
+  // The forms image `good` with byte `at` flipped by `flip` and `section`
+  // sealed again, loaded: refused, the forms made from the lists as in
+  // `from_lists`.
+  void expect_forms_refused(const std::string& good, size_t section, size_t at, uint8_t flip,
+                            const std::string& from_lists) {
+    std::string bad = good;
+    bad[at] = char(uint8_t(bad[at]) ^ flip);
+    testkit::reseal_image_section(bad, section);
+    write_file(forms_image(), bad);
+    const std::string loaded = load(true);
+    EXPECT_FALSE(gl_bgmul_stats.from_image);
+    EXPECT_TRUE(loaded == from_lists) << testkit::first_difference(loaded, from_lists);
+  }
 
   DataBuilder d;
   std::string stderr_text;
@@ -624,13 +637,7 @@ TEST_F(DataImageTest, TheAnalysesPlacesAreCheckedAtLoadAndWhereRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string bad = good;
-    bad[c.at] = char(uint8_t(bad[c.at]) ^ c.flip);
-    testkit::reseal_image_section(bad, kPlaces);
-    write_file(forms_image(), bad);
-    const std::string loaded = load(true);
-    EXPECT_FALSE(gl_bgmul_stats.from_image);
-    EXPECT_TRUE(loaded == from_lists) << testkit::first_difference(loaded, from_lists);
+    expect_forms_refused(good, kPlaces, c.at, c.flip, from_lists);
   }
   // Every place past the pool: the image serves, no record has analyses.
   std::string bad = good;
@@ -946,13 +953,7 @@ TEST_F(SharedFormsTest, ADamagedListMapIsRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string bad = good;
-    bad[c.at] = char(uint8_t(bad[c.at]) ^ c.flip);
-    testkit::reseal_image_section(bad, kListMap);
-    write_file(forms_image(), bad);
-    const std::string loaded = load(true);
-    EXPECT_FALSE(gl_bgmul_stats.from_image);
-    EXPECT_TRUE(loaded == from_lists) << testkit::first_difference(loaded, from_lists);
+    expect_forms_refused(good, kListMap, c.at, c.flip, from_lists);
     EXPECT_EQ(answers(forms), asked);
   }
 }
