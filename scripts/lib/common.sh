@@ -11,8 +11,9 @@ PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
   ccache mold groff-base
   # Open Sans: the panes' stand-in for the Windows face, with Cyrillic stress accents in place
   fonts-open-sans)
-# The sanitizer build and the fuzz targets (libFuzzer is in the runtime package).
-CLANG_PACKAGES=(clang libclang-rt-14-dev)
+# The sanitizer build and the fuzz targets (libFuzzer is in the runtime
+# package); gdb shows the stacks of a hung X test.
+CLANG_PACKAGES=(clang libclang-rt-14-dev gdb)
 
 # install_missing [packages...]: the given packages, else PACKAGES.
 install_missing() {
