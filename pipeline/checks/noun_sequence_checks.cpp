@@ -2,6 +2,7 @@
 // with only blanks between them, where neither is passed over by the
 // tables below.
 #include <algorithm>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -364,58 +365,58 @@ const Index& index() {
 
 bool comma_word(std::string_view w) { return punct::in_list(kComma1, w); }
 
-// What the check asks of a word, asked once per distinct word of a pass;
-// the token's entry is kept too, so each token is hashed once.
+// What the check asks of a word, asked once per distinct word of a pass
+// (by the pass's word numbers; the pronoun й and Й apart from the stored и).
 class WordFacts {
  public:
-  // Tokens from a few before the checked ones on have a slot.
-  explicit WordFacts(const PunctuationPass& p)
-      : p_(p), first_(std::max(0L, p.from() - 4)), by_token_(size_t(std::max(p.to() - first_, 0L)), nullptr) {}
+  explicit WordFacts(const PunctuationPass& p) : p_(p), words_(p.size() > 0 ? p.distinct_words() + 2 : 0) {}
 
   bool noun(long i) {
     Facts& f = facts(i);
-    if (f.noun < 0) f.noun = IsOnlyAsciiType(f.text.c_str(), ascii_noun) != 0;
+    if (f.noun < 0) f.noun = IsOnlyAsciiType(text(i), ascii_noun) != 0;
     return f.noun != 0;
   }
   bool participle(long i) {
     Facts& f = facts(i);
-    if (f.participle < 0) f.participle = IsTypeVerbSHTOnlyAll(f.text.c_str()) != 0;
+    if (f.participle < 0) f.participle = IsTypeVerbSHTOnlyAll(text(i)) != 0;
     return f.participle != 0;
   }
   // The lemma of the first reading, folded; empty for an unknown word.
   const std::string& lemma(long i) {
     Facts& f = facts(i);
-    if (!f.lemma_known) {
+    if (f.lemma == kNotAsked) {
       char out[128] = {};
-      if (GetBgLemma(f.text.c_str(), -1, out) != -1) f.lemma = folded(out);
-      f.lemma_known = true;
+      f.lemma = 0;
+      if (GetBgLemma(text(i), -1, out) != -1) {
+        lemmas_.push_back(folded(out));
+        f.lemma = uint32_t(lemmas_.size());
+      }
     }
-    return f.lemma;
+    return f.lemma == 0 ? no_lemma_ : lemmas_[f.lemma - 1];
   }
 
  private:
+  static constexpr uint32_t kNotAsked = UINT32_MAX;
   struct Facts {
-    std::string text;  // the word, terminated for the queries
     int8_t noun = -1, participle = -1;
-    bool lemma_known = false;
-    std::string lemma;
+    uint32_t lemma = kNotAsked;  // 0: none, else its place in lemmas_ plus one
   };
+  // The word as the queries take it, terminated.
+  const char* text(long i) {
+    const std::string_view w = p_.word(i);
+    if (i >= 0 && i < p_.size()) return p_.reads_pronoun(i) || !p_.token(i).word ? w.data() : p_.token(i).word;
+    return others_.try_emplace(std::string(w)).first->first.c_str();
+  }
   Facts& facts(long i) {
-    const size_t at = size_t(i - first_);
-    Facts* none = nullptr;
-    Facts*& slot = at < by_token_.size() ? by_token_[at] : none;
-    if (!slot) {
-      const std::string_view w = p_.word(i);
-      auto [it, fresh] = words_.try_emplace(w);
-      if (fresh) it->second.text.assign(w);
-      slot = &it->second;
-    }
-    return *slot;
+    if (i < 0 || i >= p_.size()) return others_.try_emplace(std::string(p_.word(i))).first->second;
+    if (p_.reads_pronoun(i)) return words_[words_.size() - 2 + (p_.word(i) == "Й"_cp)];
+    return words_[p_.word_number(i)];
   }
   const PunctuationPass& p_;
-  long first_;
-  std::unordered_map<std::string_view, Facts> words_;
-  std::vector<Facts*> by_token_;
+  std::vector<Facts> words_;
+  std::deque<std::string> lemmas_;  // a lemma handed out stays where it is
+  const std::string no_lemma_;
+  std::unordered_map<std::string, Facts> others_;  // the guard tokens' words
 };
 
 // A present participle or a word of b_bulgarian_comma1 two or three words

@@ -169,23 +169,26 @@ std::string_view after_last_cr(std::string_view s) {
 // ------------------------------------------------------------ the pass
 
 namespace {
-uint16_t length(const char* s) { return s ? uint16_t(std::strlen(s)) : 0; }
+// A text's length, or kOther for none and for one too long to be kept.
+uint16_t length(const char* s, uint16_t other) {
+  if (!s) return other;
+  const size_t n = std::strlen(s);
+  return n < other ? uint16_t(n) : other;
+}
 }  // namespace
 
 PunctuationPass::PunctuationPass(TextRun& r) : run(r) {
   size_ = (run.first_token && run.end_token) ? long(run.end_token - run.first_token) : 0;
   to_ = size_;
   per_token_ = suggestion_memo_held();
-  words_.resize(size_t(size_));
-  separators_.resize(size_t(size_));
+  lengths_.resize(size_t(size_));
   pronoun_.resize(size_t(size_));
   for (long i = 0; i < size_; ++i) {
     const TextToken& t = token(i);
-    words_[size_t(i)] = std::string_view(t.word ? t.word : "", length(t.word));
-    separators_[size_t(i)] = std::string_view(t.separator ? t.separator : "", length(t.separator));
-    if (words_[size_t(i)].size() == 1 && !run.pronoun_i.empty()) {
+    lengths_[size_t(i)] = {length(t.word, kOther), length(t.separator, kOther)};
+    if (lengths_[size_t(i)].word == 1 && !run.pronoun_i.empty()) {
       pronoun_[size_t(i)] = std::binary_search(run.pronoun_i.begin(), run.pronoun_i.end(), t.offset);
-      if (pronoun_[size_t(i)]) words_[size_t(i)] = t.word[0] == '\xC8' ? kPronounCapital : kPronoun;
+      if (pronoun_[size_t(i)]) lengths_[size_t(i)].word = kOther;
     }
   }
 }
@@ -205,7 +208,10 @@ const WordPair* PunctuationPass::listed_stored(int row, long i) const {
 }
 
 std::string_view PunctuationPass::stored_word(long i) const {
-  return std::string_view(token(i).word, words_[size_t(i)].size());
+  const uint16_t n = lengths_[size_t(i)].word;
+  if (n != kOther) return std::string_view(token(i).word, n);
+  const char* w = token(i).word;
+  return w ? std::string_view(w) : std::string_view();
 }
 
 // Each token's word number: equal stored words, equal numbers.
@@ -240,15 +246,18 @@ const WordPair* PunctuationPass::listed(int row, long i) const {
   return listed_stored(row, i);
 }
 
-std::string_view PunctuationPass::guard_word(long i) const {
+std::string_view PunctuationPass::other_word(long i) const {
   if (i < 0) return {};
   const char* w = token(i).word;
-  return w ? std::string_view(w) : std::string_view();
+  if (!w) return size_t(i) < size_t(size_) ? std::string_view("") : std::string_view();
+  if (size_t(i) < size_t(size_) && pronoun_[size_t(i)]) return w[0] == '\xC8' ? kPronounCapital : kPronoun;
+  return std::string_view(w);
 }
-std::string_view PunctuationPass::guard_separator(long i) const {
+std::string_view PunctuationPass::other_separator(long i) const {
   if (i < 0) return {};
   const char* s = token(i).separator;
-  return s ? std::string_view(s) : std::string_view();
+  if (!s) return size_t(i) < size_t(size_) ? std::string_view("") : std::string_view();
+  return std::string_view(s);
 }
 
 SeparatorPlace PunctuationPass::place(long i) const {

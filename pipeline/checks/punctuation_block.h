@@ -104,10 +104,22 @@ class PunctuationPass {
   const TextToken& token(long i) const { return run.first_token[i]; }
   // The token's word; the pronoun ѝ, which the text holds as и, reads as
   // its earlier spelling й, so that no check takes it for the conjunction.
-  std::string_view word(long i) const { return size_t(i) < size_t(size_) ? words_[size_t(i)] : guard_word(i); }
-  std::string_view separator(long i) const {
-    return size_t(i) < size_t(size_) ? separators_[size_t(i)] : guard_separator(i);
+  std::string_view word(long i) const {
+    if (size_t(i) < size_t(size_)) [[likely]] {
+      const uint16_t n = lengths_[size_t(i)].word;
+      if (n != kOther) [[likely]] return std::string_view(token(i).word, n);
+    }
+    return other_word(i);
   }
+  std::string_view separator(long i) const {
+    if (size_t(i) < size_t(size_)) [[likely]] {
+      const uint16_t n = lengths_[size_t(i)].separator;
+      if (n != kOther) [[likely]] return std::string_view(token(i).separator, n);
+    }
+    return other_separator(i);
+  }
+  // Whether word(i) is the pronoun й (or Й) that the text holds as и.
+  bool reads_pronoun(long i) const { return size_t(i) < size_t(size_) && pronoun_[size_t(i)]; }
   int32_t offset(long i) const { return token(i).offset; }
   // The last stored token (the one before the end token), or -1.
   long last() const { return size_ - 1; }
@@ -182,13 +194,19 @@ class PunctuationPass {
   friend class FindingSection;
   friend class CountedList;
   friend void run_by_paragraph(PunctuationPass&, const PunctuationCheck&, size_t);
-  std::string_view guard_word(long i) const;
-  std::string_view guard_separator(long i) const;
+  std::string_view other_word(long i) const;       // guards, the pronoun, none, or long
+  std::string_view other_separator(long i) const;  // guards, none, or long
   std::string_view stored_word(long i) const;  // token i's word as the text holds it
   void number_words() const;
   static constexpr std::string_view kPronoun = "\xE9", kPronounCapital = "\xC9";  // й, Й
   long size_ = 0;
-  std::vector<std::string_view> words_, separators_;  // measured once for every check
+  // Each token's word and separator lengths, measured once for every
+  // check; kOther where the text is not read from the token by its length.
+  struct Lengths {
+    uint16_t word, separator;
+  };
+  static constexpr uint16_t kOther = UINT16_MAX;
+  std::vector<Lengths> lengths_;
   std::vector<uint8_t> pronoun_;                      // the word и stands for ѝ
   std::vector<long> cut_;  // token indexes, each once
   // The answers of listed_stored per list row (sized on the row's first

@@ -125,6 +125,35 @@ fetch_held_out_prose() {
   python3 "$ROOT/scripts/lib/held_out_prose.py" "$dir/bg_held_out.txt" "$dir"/debs/*.deb
 }
 
+# Message catalogues of a fixed package, downloaded (never installed) into
+# the build for the benchmarks' varied text (bench/bench_text.h), so that it
+# holds the same words on every machine, beside what this one has installed.
+BENCH_CATALOGUE_PACKAGES=(libreoffice-l10n-bg)
+fetch_bench_catalogues() {
+  local dir="$ROOT/$1/prose/catalogues"
+  [ -f "$dir/.complete" ] && return 0
+  rm -rf "$dir" "$dir.debs"
+  mkdir -p "$dir" "$dir.debs"
+  if ! (cd "$dir.debs" && apt-get download -qq "${BENCH_CATALOGUE_PACKAGES[@]}") >/dev/null 2>&1; then
+    echo "apt-get could not download ${BENCH_CATALOGUE_PACKAGES[*]}:" \
+      "the varied text holds the installed catalogues alone" >&2
+    rm -rf "$dir.debs"
+    return 0
+  fi
+  local deb tree
+  for deb in "$dir.debs"/*.deb; do
+    tree="$(mktemp -d)"
+    dpkg-deb -x "$deb" "$tree"
+    # A folder per package, its catalogues by their path in it.
+    local into="$dir/$(basename "${deb%%_*}")"
+    mkdir -p "$into"
+    (cd "$tree" && find . -name '*.mo' -type f -exec cp --parents -t "$into" {} +)
+    rm -rf "$tree"
+  done
+  rm -rf "$dir.debs"
+  touch "$dir/.complete"
+}
+
 # build DIR [cmake options...] (WB_JOBS: parallel jobs, the cores by default)
 build() {
   local dir="$1"
