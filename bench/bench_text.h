@@ -11,6 +11,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -91,15 +92,29 @@ inline std::vector<std::string> catalogue_translations(const std::filesystem::pa
 
 inline constexpr const char* kCatalogueDir = "/usr/share/locale/bg/LC_MESSAGES";
 
-// The Bulgarian translations of the installed message catalogues, 1251,
-// one line each (a translation's own line breaks kept as lines), those
-// without a Cyrillic letter left out; catalogues in name order.
-inline std::vector<std::string> catalogue_lines_1251() {
+#ifndef WB_BENCH_CATALOGUES
+#define WB_BENCH_CATALOGUES ""
+#endif
+
+// The .mo files under dir (and its folders), in path order.
+inline std::vector<std::filesystem::path> catalogue_files(const std::filesystem::path& dir) {
   std::vector<std::filesystem::path> files;
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(kCatalogueDir, ec))
-    if (e.path().extension() == ".mo" && e.is_regular_file()) files.push_back(e.path());
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); !ec && it != decltype(it)(); it.increment(ec))
+    if (it->path().extension() == ".mo" && it->is_regular_file()) files.push_back(it->path());
   std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The Bulgarian translations of message catalogues, 1251, one line each (a
+// translation's own line breaks kept as lines), those without a Cyrillic
+// letter left out: first the catalogues of a fixed package list that
+// scripts/bench downloads into the build (WB_BENCH_CATALOGUES; the same
+// text on every machine), then the installed ones (what this machine has);
+// each set in path order.
+inline std::vector<std::string> catalogue_lines_1251() {
+  std::vector<std::filesystem::path> files = catalogue_files(WB_BENCH_CATALOGUES);
+  for (auto& f : catalogue_files(kCatalogueDir)) files.push_back(std::move(f));
   std::vector<std::string> out;
   for (const auto& f : files)
     for (const std::string& t : detail::catalogue_translations(f))
@@ -238,11 +253,24 @@ inline std::vector<std::string> dictionary_lines_1251() {
   return out;
 }
 
+// The words of a text, as `wc -w` counts them: runs of anything but
+// blanks and line ends.
+inline long words_in(std::string_view text) {
+  long words = 0;
+  bool in_word = false;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f';
+    words += !blank && !in_word;
+    in_word = !blank;
+  }
+  return words;
+}
+
 // Varied real Bulgarian text in 1251, nothing repeated: the fortunes-bg
 // sayings, the translations of the installed message catalogues and the
 // Bulgarian sides of the converted dictionary, 40 lines of each source in
 // turn (prose, software messages, definitions), each line ended by `eol`,
-// up to `max_words` words (counted at blanks) or the end of the sources.
+// up to `max_words` words (`words_in`) or the end of the sources.
 // A benchmark that needs more than the sources hold gets less, and says
 // how much it got; it never repeats them.
 inline std::string varied_bulgarian_1251(long max_words = 2'000'000, const char* eol = "\r\n") {
@@ -258,7 +286,7 @@ inline std::string varied_bulgarian_1251(long max_words = 2'000'000, const char*
         any = true;
         text += lines[i];
         text += eol;
-        words += 1 + long(std::count(lines[i].begin(), lines[i].end(), ' '));
+        words += words_in(lines[i]);
       }
     if (!any) break;
   }

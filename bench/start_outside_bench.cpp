@@ -347,14 +347,7 @@ void BM_PaneBatch(benchmark::State& state) {
   const Outcome cold = run(pane);
   const Outcome read_back = run(pane);
   if (cold.ok && read_back.ok) state.counters["peak_read_back_mib"] = read_back.peak_mib;
-  double words = 0;
-  bool in_word = false;
-  for (char c : text) {
-    const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
-    words += !blank && !in_word;
-    in_word = !blank;
-  }
-  state.counters["words"] = words;
+  state.counters["words"] = double(wb::bench::words_in(text));
 }
 BENCHMARK(BM_PaneBatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
