@@ -269,43 +269,45 @@ c::Colour last_reported_colour(const TextRun&) { return last_reported; }
 void remember_reported_colour(const TextRun&, c::Colour colour) { last_reported = colour; }
 
 // Whether a row of the words whose spelling may be part of a listed
-// multi-word spelling holds the word. Asked of every Bulgarian word: the
-// answers are kept per word for a suggestion memo's era (the main window's
-// runs share one) while the rows stay (place, size and stamp). The rows
-// are looked at once while the memo's tick and the store's newest stamp
-// stay the same (once a run): a write through the store shows at once.
+// multi-word spelling holds the word. Asked of every Bulgarian word: while
+// a suggestion memo's era lasts (the main window's runs share one), the
+// answer comes from a set of the rows' keys, folded as the rows compare
+// them, made again when a row changes (place, size or stamp). The rows are
+// looked at once while the memo's tick and the store's newest stamp stay
+// the same (once a run): a write through the store shows at once.
 bool in_multi_word_rows(const std::string& word) {
   static constexpr int kRows[] = {row::b_S_single, row::b_S_risk, row::b_S_sf, row::b_S_log3};
   struct Kept {
-    uint64_t era = 0;
+    bool made = false;
     uint64_t looked_tick = 0, looked_stamp = 0;
     RowsSeen<std::size(kRows)> rows;
-    FlatStringMap<bool> words;
+    FlatStringMap<bool> keys;
   };
   static Kept* const kept = new Kept;  // outlives every static memo scope
-  const auto ask = [&] {
+  if (suggestion_memo_era() == 0) {
     for (int r : kRows)
       if (in_b(r, word.c_str())) return true;
     return false;
-  };
-  const uint64_t era = suggestion_memo_era();
-  if (era == 0) return ask();
+  }
   Kept& k = *kept;
   const uint64_t tick = suggestion_memo_tick(), stamp = last_list_stamp();
-  if (k.era != era || k.looked_tick != tick || k.looked_stamp != stamp) {
-    if (k.era != era || !k.rows.same(kRows)) {
-      k.words.clear();
-      k.era = era;
+  if (!k.made || k.looked_tick != tick || k.looked_stamp != stamp) {
+    if (!k.made || !k.rows.same(kRows)) {
+      k.keys.clear();
+      for (int r : kRows) {
+        const ListInfo& l = b_glob[size_t(r)];
+        for (long i = 0; l.first && i < l.count; ++i) {
+          const char* key = l.first[i].key.get();
+          k.keys.insert_or_assign(cp1251::to_lower(key ? key : ""), true);
+        }
+      }
       k.rows.take(kRows);
+      k.made = true;
     }
     k.looked_tick = tick;
     k.looked_stamp = stamp;
   }
-  if (k.words.size() >= (size_t(1) << 18)) k.words.clear();
-  if (const bool* in = k.words.find(word)) return *in;
-  const bool in = ask();
-  k.words.insert_or_assign(word, in);
-  return in;
+  return k.keys.find(cp1251::to_lower(word)) != nullptr;
 }
 
 void bulgarian_verdict(TextRun& run, std::string& word, char written, const std::string& unchanged) {

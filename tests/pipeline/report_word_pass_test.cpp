@@ -212,6 +212,22 @@ TEST_F(WordPassTest, RunsOfOneEraSeeARowSetByHand) {
   EXPECT_EQ(word_colour(right_, "добър", 10), c::kRisky);
 }
 
+// The rows compare words without case: a capitalised word of a listed
+// phrase answers alike in runs of an era (which read a set of the rows'
+// keys) and in lone runs (which ask the rows).
+TEST_F(WordPassTest, RiskyRowsAnswerCapitalisedWordsAsTheyCompare) {
+  set_pairs(b_S_single, {{"ДОБЪР", std::nullopt}, {"ден", std::nullopt}});
+  set_pairs(b_bulgarian_concat, {{"добър_ден", std::nullopt}});
+  const char* text = "Добър ден и Добър вечер";
+  run(text);
+  const auto lone_first = word_colour(right_, "Добър"), lone_second = word_colour(right_, "Добър", 10);
+  EXPECT_EQ(lone_first, c::kPlain);
+  const SuggestionMemo era;
+  run(text);
+  EXPECT_EQ(word_colour(right_, "Добър"), lone_first);
+  EXPECT_EQ(word_colour(right_, "Добър", 10), lone_second);
+}
+
 TEST_F(WordPassTest, UnknownWordHeadings) {
   struct Case {
     const char* text;
