@@ -193,18 +193,29 @@ PunctuationPass::PunctuationPass(TextRun& r) : run(r) {
   }
 }
 
-namespace {
-const WordPair kNotAsked{};
-}  // namespace
-
 const WordPair* PunctuationPass::listed_stored(int row, long i) const {
   if (size_t(i) >= size_t(size_) || row < 0 || row >= list_tables::kBCount) return punct::find_b(row, word(i));
   if (listed_.empty()) listed_.resize(size_t(list_tables::kBCount));
-  std::vector<const WordPair*>& answers = listed_[size_t(row)];
-  if (answers.empty()) answers.assign(per_token_ ? size_t(size_) : distinct_words(), &kNotAsked);
-  const WordPair*& a = answers[per_token_ ? size_t(i) : word_number(i)];
-  if (a == &kNotAsked) a = punct::find_b_kept_by_caller(row, stored_word(i));
-  return a;
+  RowAnswers& r = listed_[size_t(row)];
+  const ListInfo& list = b_glob[size_t(row)];
+  if (r.at.empty() || r.first != list.first || r.count != list.count || r.stamp != list.stamp) {
+    r.at.assign(per_token_ ? size_t(size_) : distinct_words(), kNotAsked);
+    r.first = list.first;
+    r.count = list.count;
+    r.stamp = list.stamp;
+  }
+  uint32_t& a = r.at[per_token_ ? size_t(i) : word_number(i)];
+  if (a == kNotAsked) {
+    const WordPair* found = punct::find_b_kept_by_caller(row, stored_word(i));
+    if (!found) {
+      a = kAbsent;
+    } else if (found >= list.first && found - list.first < list.count && found - list.first < long(kAbsent)) {
+      a = uint32_t(found - list.first);
+    } else {
+      return found;  // not a pair of the row as it stands: not kept
+    }
+  }
+  return a == kAbsent ? nullptr : r.first + a;
 }
 
 std::string_view PunctuationPass::stored_word(long i) const {

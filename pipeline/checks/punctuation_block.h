@@ -212,12 +212,21 @@ class PunctuationPass {
   // The answers of listed_stored per list row (sized on the row's first
   // question; kNotAsked until asked): in a lone run one per distinct stored
   // word, by the tokens' word numbers (made at the first question); while
-  // runs share the memo, whose answers find_b keeps, one per token.
+  // runs share the memo, whose answers find_b keeps, one per token. An
+  // answer is the found pair's place in the row, or kAbsent; all are asked
+  // again once the row changes (place, size or stamp).
+  static constexpr uint32_t kNotAsked = UINT32_MAX, kAbsent = UINT32_MAX - 1;
+  struct RowAnswers {
+    const WordPair* first = nullptr;
+    long count = 0;
+    uint64_t stamp = 0;
+    std::vector<uint32_t> at;
+  };
   bool per_token_ = false;
   mutable std::vector<uint32_t> word_number_;
   mutable uint32_t distinct_words_ = 0;
   mutable bool numbered_ = false;
-  mutable std::vector<std::vector<const WordPair*>> listed_;
+  mutable std::vector<RowAnswers> listed_;
   long from_ = 0, to_ = 0;                 // the tokens a check looks at
   KeptFindings* capture_ = nullptr;        // paragraph by paragraph: where findings go
   long base_ = 0;                          // the paragraph's first word

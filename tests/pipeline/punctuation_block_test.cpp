@@ -348,6 +348,35 @@ TEST_F(PunctuationBlockTest, KeptAnswersAreEachRowsOwnForEachWord) {
   }
 }
 
+// A row filled again while a pass holds answers for it: the pass asks it
+// again and answers with the new row's pairs, never the old row's.
+TEST_F(PunctuationBlockTest, KeptAnswersFollowARowFilledAgain) {
+  const int comma1 = list_tables::b_list_row("b_bulgarian_comma1");
+  set_b(comma1, {"на", "нас"});
+  run("на не нас");
+  TextRun r(buf_);
+  r.src = &right_;
+  r.report = &left_;
+  r.first_token = main_token_table.first();
+  r.end_token = main_token_table.end();
+  PunctuationPass pass(r);
+  ASSERT_EQ(pass.size(), 3);
+  ASSERT_NE(pass.listed_stored(comma1, 0), nullptr);
+  EXPECT_EQ(pass.listed_stored(comma1, 1), nullptr);
+  set_b(comma1, {"а", "не", "нас"});
+  for (long i = 0; i < pass.size(); ++i) {
+    SCOPED_TRACE(i);
+    const WordPair* got = pass.listed_stored(comma1, i);
+    EXPECT_EQ(got, punct::find_b(comma1, pass.token(i).word));
+    if (got) {
+      EXPECT_GE(got, b_glob[size_t(comma1)].first);
+      EXPECT_LT(got, b_glob[size_t(comma1)].first + b_glob[size_t(comma1)].count);
+    }
+  }
+  EXPECT_EQ(pass.listed_stored(comma1, 0), nullptr);  // на: gone
+  EXPECT_NE(pass.listed_stored(comma1, 1), nullptr);  // не: new
+}
+
 // ------------------------------------------------------------ the pattern table
 
 TEST_F(PunctuationBlockTest, PatternRows) {
