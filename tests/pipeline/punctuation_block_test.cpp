@@ -35,6 +35,13 @@ class PunctuationBlockTest : public testkit::ReportWorld {
     ReportWorld::TearDown();
   }
 
+  // A run over the tokens of the last run's text, as the block's pass reads them.
+  void over_the_tokens(TextRun& r) {
+    r.src = &right_;
+    r.report = &left_;
+    r.first_token = main_token_table.first();
+    r.end_token = main_token_table.end();
+  }
   // The lines of the report section whose heading is `heading` (the
   // heading itself, or the heading followed by its count): the lines after
   // it up to the first empty line. nullopt when there is no such section.
@@ -203,10 +210,7 @@ class CountedListTest : public PunctuationBlockTest {
     run("Една две.");
     left_.set_text(u"");
     TextRun r(buf_);
-    r.src = &right_;
-    r.report = &left_;
-    r.first_token = main_token_table.first();
-    r.end_token = main_token_table.end();
+    over_the_tokens(r);
     PunctuationPass pass(r);
     CountedList list(pass, u"грешна дума", u"грешни думи");
     for (const char* f : finds) list.add(cp(f));
@@ -270,10 +274,7 @@ TEST_F(PunctuationBlockTest, TokenFactsAreTheTokensOwn) {
   const char* text = "Пред НА морето ѝ на\rНа края.";
   run(text);
   TextRun r(buf_);
-  r.src = &right_;
-  r.report = &left_;
-  r.first_token = main_token_table.first();
-  r.end_token = main_token_table.end();
+  over_the_tokens(r);
   r.pronoun_i = {int32_t(cp1251::utf8_to_utf16(text).find(u'\u045D'))};
   PunctuationPass pass(r);
   struct Want {
@@ -319,10 +320,7 @@ TEST_F(PunctuationBlockTest, KeptAnswersAreEachRowsOwnForEachWord) {
   // both cases.
   run("на не нас вас н край кръв на Нас н не край нас вас на");
   TextRun r(buf_);
-  r.src = &right_;
-  r.report = &left_;
-  r.first_token = main_token_table.first();
-  r.end_token = main_token_table.end();
+  over_the_tokens(r);
   const int rows[] = {comma2, comma1};
   for (const bool backwards : {false, true}) {
     // Lone, or in runs that share the memo (answers kept per token).
@@ -355,10 +353,7 @@ TEST_F(PunctuationBlockTest, KeptAnswersFollowARowFilledAgain) {
   set_b(comma1, {"на", "нас"});
   run("на не нас");
   TextRun r(buf_);
-  r.src = &right_;
-  r.report = &left_;
-  r.first_token = main_token_table.first();
-  r.end_token = main_token_table.end();
+  over_the_tokens(r);
   PunctuationPass pass(r);
   ASSERT_EQ(pass.size(), 3);
   ASSERT_NE(pass.listed_stored(comma1, 0), nullptr);
