@@ -32,6 +32,7 @@ ListIndex* g_last = nullptr;  // the one asked last: most look-ups ask it again
 uint64_t g_tick = 0;
 long g_builds = 0;
 ListSortedSource g_sorted_source = nullptr;
+ListPlacesFirstSource g_places_first_source = nullptr;
 
 ListIndex* find_index(const WordPair* first) {
   if (g_last && g_last->first == first) return g_last;
@@ -71,23 +72,42 @@ void add_sample(ListIndex& ix, const char* key, long place) {
   ix.rest.push_back({p.tail, key});
 }
 
-// One pass: checks the order and takes every kListIndexStep-th key.
-void build(ListIndex& ix, const WordPair* first, long n) {
-  ++g_builds;
+// The entry taken anew for the slice: no samples yet, no filter or places;
+// its order known when a source vouches for it (as imaged), else unknown
+// until the samples are taken.
+void start(ListIndex& ix, const WordPair* first, long n) {
   ix.first = first;
   ix.count = n;
   ix.first_key = first[0].key;
   ix.last_key = first[n - 1].key;
   ix.stale = false;
   ix.inserted = 0;
-  ix.sorted = true;
   release_samples(ix);
+  ix.sampled = false;
+  ix.imaged = g_sorted_source && g_sorted_source(first, n);
+  ix.places_first = ix.imaged && g_places_first_source && g_places_first_source(first, n);
+  ix.sorted = ix.imaged;
+}
+
+// One pass: checks the order (unless the slice is as imaged) and takes
+// every kListIndexStep-th key. An entry found unsorted loses its filter
+// and places too.
+void take_samples(ListIndex& ix, const WordPair* first, long n) {
+  ++g_builds;
+  ix.inserted = 0;
+  ix.sampled = true;
+  ix.sorted = true;
+  release(ix.head);
+  release(ix.rest);
+  release(ix.moved);
+  release(ix.top);
+  release(ix.top2);
   const size_t samples = size_t(n / kListIndexStep + 1);
   ix.head.reserve(samples);
   ix.rest.reserve(samples);
   ix.top.reserve(samples / kTopStep + 1);
   ix.top2.reserve(samples / kTopStep / kTop2Step + 1);
-  if (g_sorted_source && g_sorted_source(first, n)) {
+  if (ix.imaged) {
     for (long i = 0; i < n; i += kListIndexStep) add_sample(ix, first[i].key, i);
     return;
   }
@@ -267,10 +287,17 @@ size_t ListIndex::bytes() const {
          (moved.capacity() + (places ? places->slots.size() : 0)) * sizeof(uint32_t);
 }
 
-ListIndex* list_index_for(const WordPair* first, long count) {
+namespace {
+
+// The entry of a slice in step with it, made or made anew when needed,
+// with its samples taken when `samples` or when no source vouches for its
+// order; null for a slice below kListIndexMinPairs or one that is not
+// sorted.
+ListIndex* entry_for(const WordPair* first, long count, bool samples) {
   if (!first || count < kListIndexMinPairs || count > long(std::numeric_limits<uint32_t>::max()))
     return nullptr;
   ListIndex* ix = find_index(first);
+  bool fresh = false;
   if (!ix) {
     if (g_indexes.size() >= kMaxIndexes) {
       auto oldest = std::min_element(
@@ -280,14 +307,22 @@ ListIndex* list_index_for(const WordPair* first, long count) {
     }
     g_indexes.push_back(std::make_unique<ListIndex>());
     ix = g_indexes.back().get();
-    build(*ix, first, count);
-  } else if (!in_step(*ix, first, count)) {
-    build(*ix, first, count);
+    fresh = true;
   }
+  if (fresh || !in_step(*ix, first, count)) {
+    start(*ix, first, count);
+    // Its order unknown: told by the samples' pass.
+    if (!ix->imaged) take_samples(*ix, first, count);
+  }
+  if (samples && ix->sorted && !ix->sampled) take_samples(*ix, first, count);
   ix->last_use = ++g_tick;
   g_last = ix;
   return ix->sorted ? ix : nullptr;
 }
+
+}  // namespace
+
+ListIndex* list_index_for(const WordPair* first, long count) { return entry_for(first, count, true); }
 
 long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long hi, int at_hi,
                          const char* key, int* cmp, bool* next_above) {
@@ -461,20 +496,46 @@ void prefetch_hashed_pair(const HashedPlaces& places, const WordPair* first, uin
 
 void set_list_places_source(ListPlacesSource source) { g_places_source = source; }
 void set_list_sorted_source(ListSortedSource source) { g_sorted_source = source; }
+void set_list_places_first_source(ListPlacesFirstSource source) { g_places_first_source = source; }
 
-std::shared_ptr<const KeyFilter> list_key_filter(const WordPair* first, long count) {
-  ListIndex* ix = list_index_for(first, count);
-  if (!ix) return nullptr;
-  if (!ix->filter) make_places(*ix, first, count, true);
-  return ix->filter;
-}
+namespace {
 
-std::shared_ptr<const HashedPlaces> list_hashed_places(const WordPair* first, long count) {
-  ListIndex* ix = list_index_for(first, count);
+// The entry of an indexed slice with its filter and places made (the
+// places null for too many pairs); its samples only when taken before.
+ListIndex* entry_with_places(const WordPair* first, long count) {
+  ListIndex* ix = entry_for(first, count, false);
   if (!ix) return nullptr;
   if (!ix->filter) make_places(*ix, first, count, true);
   else if (!ix->places && count < kHashedPlacesMax) make_places(*ix, first, count, false);
-  return ix->places;
+  return ix;
+}
+
+}  // namespace
+
+std::shared_ptr<const KeyFilter> list_key_filter(const WordPair* first, long count) {
+  ListIndex* ix = entry_with_places(first, count);
+  return ix ? ix->filter : nullptr;
+}
+
+std::shared_ptr<const HashedPlaces> list_hashed_places(const WordPair* first, long count) {
+  ListIndex* ix = entry_with_places(first, count);
+  return ix ? ix->places : nullptr;
+}
+
+const HashedPlaces* list_imaged_places(const WordPair* first, long count) {
+  if (!first || count < kListIndexMinPairs || count >= kHashedPlacesMax) return nullptr;
+  ListIndex* ix = find_index(first);
+  if (!ix || !in_step(*ix, first, count)) {
+    if (!g_places_first_source || !g_places_first_source(first, count)) return nullptr;
+    ix = entry_for(first, count, false);
+    // Taken from the source, never made for this: where it fails, the
+    // samples serve.
+    if (ix && !ix->filter && g_places_source) g_places_source(first, count, ix->filter, ix->places);
+  }
+  if (!ix || !ix->imaged || !ix->places_first || !ix->places) return nullptr;
+  ix->last_use = ++g_tick;
+  g_last = ix;
+  return ix->places.get();
 }
 
 void list_index_appended(const WordPair* first, long count) {
@@ -485,11 +546,12 @@ void list_index_appended(const WordPair* first, long count) {
     drop_index(ix);
     return;
   }
+  ix->imaged = ix->places_first = false;
   if (ix->sorted) {
     if (cmp_g(first[count - 1].key, first[count - 2]) < 0) {
       ix->sorted = false;
       release_samples(*ix);
-    } else if (ix->head.empty() || count - 1 - ix->place(ix->head.size() - 1) >= kListIndexStep) {
+    } else if (ix->sampled && (ix->head.empty() || count - 1 - ix->place(ix->head.size() - 1) >= kListIndexStep)) {
       add_sample(*ix, first[count - 1].key, count - 1);
     }
     if (ix->filter) {
@@ -510,14 +572,17 @@ void list_index_inserted(const WordPair* first, long count, long at) {
     drop_index(ix);
     return;
   }
+  ix->imaged = ix->places_first = false;
   if (ix->sorted) {
-    if (ix->moved.empty()) {
-      ix->moved.resize(ix->head.size());
-      for (size_t j = 0; j < ix->moved.size(); ++j) ix->moved[j] = uint32_t(j * kListIndexStep);
+    if (ix->sampled) {
+      if (ix->moved.empty()) {
+        ix->moved.resize(ix->head.size());
+        for (size_t j = 0; j < ix->moved.size(); ++j) ix->moved[j] = uint32_t(j * kListIndexStep);
+      }
+      auto from = std::lower_bound(ix->moved.begin(), ix->moved.end(), uint32_t(at));
+      for (auto it = from; it != ix->moved.end(); ++it) ++*it;
+      if (++ix->inserted > count / kInsertShareForRebuild) ix->stale = true;
     }
-    auto from = std::lower_bound(ix->moved.begin(), ix->moved.end(), uint32_t(at));
-    for (auto it = from; it != ix->moved.end(); ++it) ++*it;
-    if (++ix->inserted > count / kInsertShareForRebuild) ix->stale = true;
     if (ix->filter) {
       ix->filter->add(first[at].key);
       place_inserted(*ix, first, count, at);

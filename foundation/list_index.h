@@ -5,7 +5,11 @@
 //
 // An index is built on the first look-up of a slice of at least
 // kListIndexMinPairs pairs, once the slice is seen to be sorted (cmp_g
-// order); an unsorted slice gets none and keeps the plain search. The
+// order); an unsorted slice gets none and keeps the plain search. A slice
+// as a store's image made it (set_list_sorted_source) takes its samples
+// only when a search needs them, not for its filter and places; where
+// the image's places are read first, find_pair answers through them
+// alone (list_imaged_places). The
 // store's checked writers keep an index in step; a slice changed behind
 // their back is noticed by its count or its end keys and indexed anew, and
 // every answer is checked at the sample bounds, so a stale index costs time,
@@ -64,6 +68,9 @@ struct ListIndex {
   const char* first_key = nullptr;   // first[0].key then
   const char* last_key = nullptr;    // first[count - 1].key then
   bool sorted = false;               // false: no samples, plain search
+  bool sampled = false;              // the samples below taken
+  bool imaged = false;               // as its image made it, no writer since
+  bool places_first = false;         // imaged, its places read first
   bool stale = false;                // rebuild at the next look-up
   long inserted = 0;                 // pairs inserted since the build
   uint64_t last_use = 0;
@@ -91,8 +98,9 @@ struct ListIndex {
   size_t bytes() const;
 };
 
-// The index of a slice in step with it, built or rebuilt when needed; null
-// for a slice below kListIndexMinPairs or one that is not sorted.
+// The index of a slice in step with it, built or rebuilt when needed (its
+// samples taken); null for a slice below kListIndexMinPairs or one that is
+// not sorted.
 ListIndex* list_index_for(const WordPair* first, long count);
 
 // The first place in [lo, hi) whose key is not below `key` (cmp_g), hi when
@@ -136,6 +144,13 @@ inline constexpr long kHashedPlacesMax = (long(1) << 24) - 1;
 inline constexpr size_t kPlacesMovesBeforeRemake = 64;
 std::shared_ptr<const HashedPlaces> list_hashed_places(const WordPair* first, long count);
 
+// The places of a slice while it is exactly as a store's image made it and
+// its places there are read first (the places-first source vouched for it
+// and no writer changed it since), as the places source gave them, without
+// samples; null for any other slice and where the source gave none. Valid
+// until the slice changes or another slice is indexed.
+const HashedPlaces* list_imaged_places(const WordPair* first, long count);
+
 // The place of the first key equal to `key` (cmp_g) in the slice whose
 // places these are, by the key's filter hash; -1 when there is none. *run
 // is true when more keys equal it.
@@ -157,6 +172,12 @@ void set_list_places_source(ListPlacesSource source);
 // the order pair by pair. Null: every build checks.
 using ListSortedSource = bool (*)(const WordPair* first, long count);
 void set_list_sorted_source(ListSortedSource source);
+// A source that knows a slice to be as a store's image made it, and its
+// places there to be read by every run anyway (so that answering through
+// them costs no memory the samples would not): find_pair answers over it
+// through its places (list_imaged_places). Null: none.
+using ListPlacesFirstSource = bool (*)(const WordPair* first, long count);
+void set_list_places_first_source(ListPlacesFirstSource source);
 
 // The writers' hooks, called after a pair went into the slice: `count` is the
 // new count. An index not in step with the old count is dropped.

@@ -191,27 +191,40 @@ long end_of_equal_run(const WordPair* first, long count, long t, const char* key
 
 }  // namespace
 
+namespace {
+
+// Of the equal run [t, u), the pair the plain bisection below meets: the
+// first of its midpoints inside the run, which needs no pair to find.
+const WordPair* met_in_run(const WordPair* first, long count, long t, long u) {
+  if (u - t == 1) return first + t;
+  long lo = 0, hi = count;
+  for (;;) {
+    long mid = lo + (hi - lo) / 2;
+    // In the run: reached while lo < hi (lo <= t and u <= hi throughout).
+    if (uint64_t(mid - t) < uint64_t(u - t)) return first + mid;
+    const long right = long(mid < t);  // without branches: the side is random
+    lo += right * (mid + 1 - lo);
+    hi -= (1 - right) * (hi - mid);
+  }
+}
+
+}  // namespace
+
 const WordPair* find_pair(const WordPair* first, long count, const char* key) {
   if (!first || count <= 0 || !key) return nullptr;
+  if (count >= kListIndexMinPairs) {
+    // A list as its image holds it: one probe of its places, no samples.
+    if (const HashedPlaces* places = list_imaged_places(first, count))
+      return find_pair(*places, first, count, key, KeyFilter::hash(key));
+  }
   if (ListIndex* ix = list_index_for(first, count)) {
-    // The equal run [t, u) found through the index; the plain bisection
-    // below would stop at the first of its midpoints inside the run, which
-    // needs no pair to find.
+    // The equal run [t, u) found through the index.
     int c = 1;
     bool next_above = false;
     long t = indexed_lower_bound(*ix, first, 0, count, 1, key, &c, &next_above);
     if (t >= count || c != 0) return nullptr;
     long u = next_above ? t + 1 : end_of_equal_run(first, count, t, key);
-    if (u - t == 1) return first + t;
-    long lo = 0, hi = count;
-    for (;;) {
-      long mid = lo + (hi - lo) / 2;
-      // In the run: reached while lo < hi (lo <= t and u <= hi throughout).
-      if (uint64_t(mid - t) < uint64_t(u - t)) return first + mid;
-      const long right = long(mid < t);  // without branches: the side is random
-      lo += right * (mid + 1 - lo);
-      hi -= (1 - right) * (hi - mid);
-    }
+    return met_in_run(first, count, t, u);
   }
   long lo = 0, hi = count;
   while (lo < hi) {
@@ -231,7 +244,7 @@ const WordPair* find_pair(const HashedPlaces& places, const WordPair* first, lon
   const long t = hashed_place(places, first, key, hash, &run);
   if (t < 0) return nullptr;
   // Of equal keys, the one the search meets.
-  return run ? find_pair(first, count, key) : first + t;
+  return run ? met_in_run(first, count, t, end_of_equal_run(first, count, t, key)) : first + t;
 }
 
 const WordPair* find_in_b(int b_row, const char* key) {

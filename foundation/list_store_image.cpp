@@ -606,6 +606,13 @@ bool sorted_in_image(const WordPair* first, long count) {
   return false;
 }
 
+// Of those, the rows whose places every run reads (places_read).
+bool places_first_in_image(const WordPair* first, long count) {
+  for (const ImagePlaces& p : g_places)
+    if (places_read(p.row) && as_imaged(p, first, count)) return true;
+  return false;
+}
+
 }  // namespace lists_image_detail
 
 void set_lists_image_table(ListsImageTableMaker make) { g_table_maker = make; }
@@ -688,6 +695,7 @@ void drop_image() {
 void release_store_image() {
   set_list_places_source(nullptr);
   set_list_sorted_source(nullptr);
+  set_list_places_first_source(nullptr);
   g_places.clear();
   g_table_section = 0;
   g_filled_rows.clear();
@@ -829,6 +837,7 @@ bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem
   for (const ListInfo& r : b_glob) g_filled_rows.push_back({r.first, r.count, r.stamp});
   set_list_places_source(g_places.empty() ? nullptr : places_from_image);
   set_list_sorted_source(g_places.empty() ? nullptr : sorted_in_image);
+  set_list_places_first_source(g_places.empty() ? nullptr : places_first_in_image);
   if (english_lists) *english_lists = long(english);
   image.keep_note();
   gl_store_image.used = true;

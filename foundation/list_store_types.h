@@ -207,7 +207,9 @@ long arl_insert(int b_row, const WordPair& pair);
 long arl3_append(SentenceSetInfo& set, const SentencePair& pair);
 
 // Slices of kListIndexMinPairs pairs or more start these searches from a
-// side index (list_index.h); the answers stay those of the plain searches.
+// side index (list_index.h), find_pair over a slice as the store's image
+// holds it from its hashed places; the answers stay those of the plain
+// searches.
 // Binary search of a key over one sorted slice (cmp_g); null when absent.
 const WordPair* find_pair(const WordPair* first, long count, const char* key);
 const WordPair* find_in_b(int b_row, const char* key);

@@ -613,6 +613,172 @@ TEST_F(ListIndexTest, HashedPlacesMeetThePairTheSearchMeets) {
   expect_same("appended");
 }
 
+// ---- A slice as its image made it ------------------------------------------------------
+
+// A stand-in for a store's image: it vouches for one slice, as the image
+// does for a list it filled while the list is as it filled it, and gives
+// the filter and places made from it then.
+struct ImagedSlice {
+  const WordPair* first = nullptr;
+  long count = 0;
+  bool places_read = true;  // its places read by every run
+  bool places_ok = true;    // false: its places refused (damaged)
+  std::shared_ptr<const KeyFilter> filter;
+  std::shared_ptr<const HashedPlaces> places;
+};
+ImagedSlice g_imaged;
+bool imaged_sorted(const WordPair* first, long count) {
+  return first == g_imaged.first && count == g_imaged.count;
+}
+bool imaged_places_first(const WordPair* first, long count) {
+  return imaged_sorted(first, count) && g_imaged.places_read;
+}
+bool imaged_places(const WordPair* first, long count, std::shared_ptr<KeyFilter>& filter,
+                   std::shared_ptr<HashedPlaces>& places) {
+  if (!imaged_sorted(first, count) || !g_imaged.places_ok) return false;
+  filter = std::const_pointer_cast<KeyFilter>(g_imaged.filter);
+  places = std::const_pointer_cast<HashedPlaces>(g_imaged.places);
+  return true;
+}
+
+class ImagedSliceTest : public ListIndexTest {
+ protected:
+  void SetUp() override {
+    ListIndexTest::SetUp();
+    set_list_sorted_source(imaged_sorted);
+    set_list_places_first_source(imaged_places_first);
+    set_list_places_source(imaged_places);
+  }
+  void TearDown() override {
+    set_list_sorted_source(nullptr);
+    set_list_places_first_source(nullptr);
+    set_list_places_source(nullptr);
+    g_imaged = {};
+    ListIndexTest::TearDown();
+  }
+
+  // Lone keys, runs of keys equal but for case (each pair its own value),
+  // Cyrillic keys in either case; a run first and a lone key last.
+  void fill_imaged(long spare) {
+    s.add("a", s.text("a1"));
+    s.add("A", s.text("a2"));
+    for (long i = 0; s.n() < kBig; ++i) {
+      const std::string k = "k" + std::to_string(1000000 + i);
+      s.add(k, s.text("v" + std::to_string(i)));
+      if (i % 40 == 0)
+        for (int r = 0; r < 1 + int(i % 3); ++r) s.add(recased(k, rng), s.text("r" + std::to_string(r)));
+      if (i % 50 == 0) s.add(std::string("дума"_cp) + std::to_string(i), s.text("bg"));
+    }
+    s.add(std::string("яя"_cp), s.text("last"));
+    s.sort();
+    n0 = s.n();
+    s.pairs.resize(size_t(n0 + spare));  // spare room; never reallocated below
+    row = ListInfo{"imaged", 0, n0, s.pairs.data(), n0 + spare};
+    // The image made from the slice as it is: its filter and places.
+    g_imaged = {row.first, row.count, true, true, list_key_filter(row.first, row.count),
+                list_hashed_places(row.first, row.count)};
+    ASSERT_NE(g_imaged.places, nullptr);
+    reset_list_indexes();
+  }
+
+  struct Probe {
+    const char* what;
+    std::string key;
+    bool held;
+  };
+  std::vector<Probe> probes() const {
+    return {{"a lone key", "k1000001", true},
+            {"a lone key in capitals", "K1000001", true},
+            {"a run of two", "k1000120", true},
+            {"a run of three", "k1000040", true},
+            {"a run of four, another case", "K1000080", true},
+            {"a Cyrillic key in capitals", std::string("ДУМА50"_cp), true},
+            {"the first pair's run", "A", true},
+            {"the last pair", std::string("ЯЯ"_cp), true},
+            {"absent between keys", "k1000001a", false},
+            {"absent prefix of keys", "k100000", false},
+            {"below every key", "\x01", false},
+            {"above every key", "\xFF\xFF\xFF\xFF", false},
+            {"the empty key", "", false}};
+  }
+
+  void expect_answers_as_the_search() {
+    for (const Probe& p : probes()) {
+      SCOPED_TRACE(p.what);
+      const WordPair* want = plain_find_pair(row.first, row.count, p.key.c_str());
+      ASSERT_EQ(want != nullptr, p.held);
+      EXPECT_EQ(find_pair(row.first, row.count, p.key.c_str()), want);
+    }
+    for (const std::string& key : probes_for(s, row.count, rng, 2000))
+      ASSERT_EQ(find_pair(row.first, row.count, key.c_str()), plain_find_pair(row.first, row.count, key.c_str()))
+          << cp1251::to_utf8(key);
+  }
+
+  Slice s;
+  long n0 = 0;
+  ListInfo row;
+};
+
+TEST_F(ImagedSliceTest, LookUpsGoThroughThePlacesWithoutSamples) {
+  fill_imaged(0);
+  const long builds = list_index_builds();
+  expect_answers_as_the_search();
+  EXPECT_NE(list_imaged_places(row.first, row.count), nullptr);
+  // The filter's and places' callers take no samples either.
+  const std::shared_ptr<const HashedPlaces> places = list_hashed_places(row.first, row.count);
+  ASSERT_NE(places, nullptr);
+  EXPECT_NE(list_key_filter(row.first, row.count), nullptr);
+  EXPECT_EQ(list_index_builds(), builds);
+  // A lower bound needs them: taken then, the places kept.
+  for (const Probe& p : probes()) {
+    long want = -7, got = -7;
+    const int found = plain_inlist(0, row.first, row.count, p.key.c_str(), &want);
+    EXPECT_EQ(inlist(0, row.first, row.count, p.key.c_str(), &got), found) << p.what;
+    EXPECT_EQ(got, want) << p.what;
+  }
+  EXPECT_EQ(list_index_builds(), builds + 1);
+  EXPECT_EQ(list_hashed_places(row.first, row.count), places);
+  expect_answers_as_the_search();
+  EXPECT_EQ(list_index_builds(), builds + 1);
+}
+
+TEST_F(ImagedSliceTest, AChangedSliceAnswersByBisection) {
+  fill_imaged(100);
+  find_pair(row.first, row.count, "k1000001");
+  ASSERT_NE(list_imaged_places(row.first, row.count), nullptr);
+  const long builds = list_index_builds();
+  // A writer's insert: even a source that still vouched would not be asked.
+  ASSERT_GE(arl_insert(row, WordPair{s.text("K1000040"), s.text("inserted")}), 0);
+  g_imaged.count = row.count;
+  EXPECT_EQ(list_imaged_places(row.first, row.count), nullptr);
+  expect_answers_as_the_search();
+  EXPECT_EQ(list_index_builds(), builds + 1);
+  ASSERT_GE(arl_append(row, WordPair{s.text(std::string("яяя"_cp)), s.text("appended")}), 0);
+  g_imaged.count = row.count;
+  EXPECT_EQ(list_imaged_places(row.first, row.count), nullptr);
+  expect_answers_as_the_search();
+}
+
+TEST_F(ImagedSliceTest, WithoutTheImagesPlacesTheSamplesServe) {
+  const struct {
+    const char* what;
+    bool places_read, places_ok;
+  } cases[] = {{"places the image does not read first", false, true},
+               {"places the image refuses", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    s = Slice();
+    fill_imaged(0);
+    g_imaged.places_read = c.places_read;
+    g_imaged.places_ok = c.places_ok;
+    const long builds = list_index_builds();
+    expect_answers_as_the_search();
+    EXPECT_EQ(list_imaged_places(row.first, row.count), nullptr);
+    EXPECT_EQ(list_index_builds(), builds + 1);
+    reset_list_indexes();
+  }
+}
+
 TEST_F(ListIndexTest, KeyFilterOnlyForIndexedSlices) {
   Slice small;
   for (int i = 0; i < 1000; ++i) small.add(random_key(rng, 8));

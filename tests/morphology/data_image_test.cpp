@@ -298,8 +298,8 @@ TEST_F(DataImageTest, TheSlotsAndFiltersNeverReadLieApartFromThoseRead) {
 }
 
 // The large list loaded from the image takes its order from the image; its
-// look-ups answer as those of the list loaded from its text, and once a
-// writer changes it the order is checked again.
+// look-ups answer as those of the list loaded from its text, through the
+// image's places, and once a writer changes it the order is checked again.
 TEST_F(DataImageTest, AnImageLoadedListAnswersAsTheListLoadedOne) {
   const int row = list_tables::b_row::b_bulgarian;
   const auto answers = [&] {
@@ -329,8 +329,13 @@ TEST_F(DataImageTest, AnImageLoadedListAnswersAsTheListLoadedOne) {
   load(true);
   ASSERT_TRUE(gl_store_image.used) << gl_store_image.refused;
   reset_list_indexes();
+  const long builds = list_index_builds();
+  const long served = gl_store_image.places_served;
   const std::string from_image = answers();
   EXPECT_EQ(from_image, from_lists);
+  // Through the image's places alone: no samples taken.
+  EXPECT_EQ(list_index_builds(), builds);
+  EXPECT_EQ(gl_store_image.places_served, served + 1);
   EXPECT_NE(list_key_filter(b_glob[size_t(row)].first, b_glob[size_t(row)].count), nullptr);
   swap_first_pairs();
 }
