@@ -48,6 +48,10 @@ function(wb_reset_check)
   add_test(NAME reset_check
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_resets.py
                    ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  # The check itself, on a small library of its own making.
+  add_test(NAME reset_check_selftest
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/scripts/check_resets_test.py
+                   ${PROJECT_SOURCE_DIR}/scripts/check_resets.py)
 endfunction()
 
 # The prefetch check: every prefetch goes through platform::fetch_ahead,

@@ -162,7 +162,10 @@ class Program:
 
     def _symbol(self, member, value, flags, section, size, name):
         is_local = flags[0] == "l"
-        is_data = flags[6] == "O" and DATA_SECTION.match(section) and not section.startswith(".data.rel.ro")
+        # objdump marks a thread-local object with no type letter: its
+        # section names it.
+        is_tls = flags[5:7] == "  " and section.startswith((".tbss", ".tdata")) and int(size, 16) > 0
+        is_data = (flags[6] == "O" or is_tls) and DATA_SECTION.match(section) and not section.startswith(".data.rel.ro")
         is_code = flags[6] == "F"
         is_table = flags[6] == "O" and CONSTANT_SECTION.match(section) and not NOT_STATE.match(name)
         if not (is_data or is_code or is_table):
