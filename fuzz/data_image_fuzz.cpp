@@ -43,7 +43,7 @@ bool reseal(std::vector<uint8_t>& b, uint64_t key) {
   set64(b, 24, b.size());
   const uint32_t sources = get32(b, 32), sections = get32(b, 36);
   size_t at = 64;
-  for (uint32_t i = 0; i < sources && i < 64; ++i) {
+  for (uint32_t i = 0; i < sources; ++i) {
     if (b.size() - at < 20) return false;
     // Each source as a missing file: the paths of a seed are gone.
     set64(b, at + 4, uint64_t(-1));
@@ -51,7 +51,6 @@ bool reseal(std::vector<uint8_t>& b, uint64_t key) {
     at += 20 + get32(b, at);
     if (at > b.size()) return false;
   }
-  if (sources > 64) return false;
   const size_t table = at;
   if (sections > 64 || b.size() - at < size_t(sections) * 24) return false;
   for (uint32_t i = 0; i < sections; ++i) {
