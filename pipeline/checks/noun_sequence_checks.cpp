@@ -365,11 +365,28 @@ const Index& index() {
 
 bool comma_word(std::string_view w) { return punct::in_list(kComma1, w); }
 
-// What the check asks of a word, asked once per distinct word of a pass
-// (by the pass's word numbers; the pronoun й and Й apart from the stored и).
+// What the check asks of a word.
+struct Facts {
+  static constexpr uint32_t kNotAsked = UINT32_MAX;
+  int8_t noun = -1, participle = -1;
+  uint32_t lemma = kNotAsked;  // 0: none, else its place in lemmas plus one
+};
+
+// The facts of a block run, shared by the check's runs over the paragraphs:
+// each distinct word's by the pass's word numbers (the pronoun й and Й
+// apart from the stored и, last).
+struct PassFacts {
+  std::vector<Facts> words;
+  std::deque<std::string> lemmas;  // a lemma handed out stays where it is
+  std::unordered_map<std::string, Facts> others;  // the guard tokens' words
+};
+
+// What the check asks of a word, asked once per distinct word of a pass.
 class WordFacts {
  public:
-  explicit WordFacts(const PunctuationPass& p) : p_(p), words_(p.size() > 0 ? p.distinct_words() + 2 : 0) {}
+  explicit WordFacts(PunctuationPass& p) : p_(p), f_(p.scratch<PassFacts>()) {
+    if (f_.words.empty() && p.size() > 0) f_.words.resize(p.distinct_words() + 2);
+  }
 
   bool noun(long i) {
     Facts& f = facts(i);
@@ -384,39 +401,32 @@ class WordFacts {
   // The lemma of the first reading, folded; empty for an unknown word.
   const std::string& lemma(long i) {
     Facts& f = facts(i);
-    if (f.lemma == kNotAsked) {
+    if (f.lemma == Facts::kNotAsked) {
       char out[128] = {};
       f.lemma = 0;
       if (GetBgLemma(text(i), -1, out) != -1) {
-        lemmas_.push_back(folded(out));
-        f.lemma = uint32_t(lemmas_.size());
+        f_.lemmas.push_back(folded(out));
+        f.lemma = uint32_t(f_.lemmas.size());
       }
     }
-    return f.lemma == 0 ? no_lemma_ : lemmas_[f.lemma - 1];
+    return f.lemma == 0 ? no_lemma_ : f_.lemmas[f.lemma - 1];
   }
 
  private:
-  static constexpr uint32_t kNotAsked = UINT32_MAX;
-  struct Facts {
-    int8_t noun = -1, participle = -1;
-    uint32_t lemma = kNotAsked;  // 0: none, else its place in lemmas_ plus one
-  };
   // The word as the queries take it, terminated.
   const char* text(long i) {
     const std::string_view w = p_.word(i);
     if (i >= 0 && i < p_.size()) return p_.reads_pronoun(i) || !p_.token(i).word ? w.data() : p_.token(i).word;
-    return others_.try_emplace(std::string(w)).first->first.c_str();
+    return f_.others.try_emplace(std::string(w)).first->first.c_str();
   }
   Facts& facts(long i) {
-    if (i < 0 || i >= p_.size()) return others_.try_emplace(std::string(p_.word(i))).first->second;
-    if (p_.reads_pronoun(i)) return words_[words_.size() - 2 + (p_.word(i) == "Й"_cp)];
-    return words_[p_.word_number(i)];
+    if (i < 0 || i >= p_.size()) return f_.others.try_emplace(std::string(p_.word(i))).first->second;
+    if (p_.reads_pronoun(i)) return f_.words[f_.words.size() - 2 + (p_.word(i) == "Й"_cp)];
+    return f_.words[p_.word_number(i)];
   }
   const PunctuationPass& p_;
-  std::vector<Facts> words_;
-  std::deque<std::string> lemmas_;  // a lemma handed out stays where it is
+  PassFacts& f_;
   const std::string no_lemma_;
-  std::unordered_map<std::string, Facts> others_;  // the guard tokens' words
 };
 
 // A present participle or a word of b_bulgarian_comma1 two or three words
