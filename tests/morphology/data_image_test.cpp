@@ -100,6 +100,26 @@ class DataImageTest : public ::testing::Test {
     stderr_text = ::testing::internal::GetCapturedStderr();
     return testkit::loaded_tables();
   }
+  // A general list of English words in `row` (b_english_bulgarian): n keys
+  // xq000000, xq000001 ... with the values `value` gives them, packed.
+  void english_general_list(int row, int n, const std::function<std::string(const std::string&)>& value) {
+    testkit::ListRows english;
+    for (int i = 0; i < n; ++i) {
+      char key[32];
+      std::snprintf(key, sizeof key, "xq%06d", i);
+      english.push_back({key, value(key)});
+    }
+    d.list(b_glob[row].name, english, {.packed = true});
+  }
+  // The store's image written by one load and read back by the next, as
+  // `from_lists` was loaded.
+  void expect_image_reads_back(const std::string& from_lists) {
+    load(true);
+    ASSERT_TRUE(gl_store_image.written) << stderr_text;
+    const std::string from_image = load(true);
+    ASSERT_TRUE(gl_store_image.used) << gl_store_image.refused;
+    EXPECT_TRUE(from_image == from_lists) << testkit::first_difference(from_image, from_lists);
+  }
   fs::path lists_image() const { return d.alt_dir() / kListsImageName; }
   fs::path forms_image() const { return d.alt_dir() / "forms.wbimage"; }
   // The forms image `good` with byte `at` flipped by `flip` and `section`
@@ -177,20 +197,10 @@ TEST_F(DataImageTest, TheImagesHoldEveryTableOfTheLoad) {
 TEST_F(DataImageTest, TheTextsNeverReadLieApartFromThoseRead) {
   const int english_row = 78;
   ASSERT_EQ(std::string(b_glob[english_row].name), "b_english_bulgarian");
-  testkit::ListRows english;
-  for (int i = 0; i < 20000; ++i) {
-    char key[32];
-    std::snprintf(key, sizeof key, "xq%06d", i);
-    english.push_back({key, std::string(120, 'v') + key});
-  }
-  d.list(b_glob[english_row].name, english, {.packed = true});
+  english_general_list(english_row, 20000, [](const std::string& key) { return std::string(120, 'v') + key; });
   const std::string from_lists = load(false);
   ASSERT_EQ(b_glob[english_row].count, 20000);
-  load(true);
-  ASSERT_TRUE(gl_store_image.written) << stderr_text;
-  const std::string from_image = load(true);
-  ASSERT_TRUE(gl_store_image.used) << gl_store_image.refused;
-  EXPECT_TRUE(from_image == from_lists) << testkit::first_difference(from_image, from_lists);
+  ASSERT_NO_FATAL_FAILURE(expect_image_reads_back(from_lists));
 
   const std::string image = file_bytes(lists_image());
   const auto at = [&](const char* utf8) {
@@ -216,22 +226,12 @@ TEST_F(DataImageTest, TheTextsNeverReadLieApartFromThoseRead) {
 TEST_F(DataImageTest, TheSlotsAndFiltersNeverReadLieApartFromThoseRead) {
   const int english_row = 78;
   ASSERT_EQ(std::string(b_glob[english_row].name), "b_english_bulgarian");
-  testkit::ListRows english;
-  for (int i = 0; i < 140000; ++i) {
-    char key[32];
-    std::snprintf(key, sizeof key, "xq%06d", i);
-    english.push_back({key, "v"});
-  }
-  d.list(b_glob[english_row].name, english, {.packed = true});
+  english_general_list(english_row, 140000, [](const std::string&) { return std::string("v"); });
   d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "600000");
   d.write_settings();
   const std::string from_lists = load(false);
   ASSERT_EQ(b_glob[english_row].count, 140000);
-  load(true);
-  ASSERT_TRUE(gl_store_image.written) << stderr_text;
-  const std::string from_image = load(true);
-  ASSERT_TRUE(gl_store_image.used) << gl_store_image.refused;
-  EXPECT_TRUE(from_image == from_lists) << testkit::first_difference(from_image, from_lists);
+  ASSERT_NO_FATAL_FAILURE(expect_image_reads_back(from_lists));
 
   // The store is the image's slots: where a row lies there is its place.
   struct Slice {
@@ -1105,6 +1105,19 @@ TEST(DataImageSources, AnImageNamingNoListIsRefused) {
   }
 }
 
+// The image of bytes `b` (kind 0x31313131, key 77) reads every section
+// back as `made`.
+void expect_sections_as_made(const std::vector<uint8_t>& b, const std::vector<std::vector<uint8_t>>& made) {
+  DataImage image;
+  std::string why;
+  ASSERT_TRUE(image.open_bytes(b, 0x31313131, 77, why)) << why;
+  ASSERT_EQ(image.section_count(), made.size());
+  for (size_t i = 0; i < made.size(); ++i) {
+    const std::span<const uint8_t> got = image.section(i);
+    EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.end()), made[i]) << i;
+  }
+}
+
 // A section may start at a run of the file, after zeros: the table says
 // where, and the image reads every section back as written. A section's
 // bytes are replaced only by as many.
@@ -1131,14 +1144,7 @@ TEST(DataImageSources, ASectionAtARunOfTheFileIsReadWhereTheTableSays) {
   EXPECT_EQ(third, (natural / kRun + 1) * kRun);
   EXPECT_EQ(fourth, third + 2 * kRun);
   for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(testkit::image_section_place(bytes, i).offset, writer.offset_of(i, made.size())) << i;
-  DataImage image;
-  std::string why;
-  ASSERT_TRUE(image.open_bytes(b, 0x31313131, 77, why)) << why;
-  ASSERT_EQ(image.section_count(), made.size());
-  for (size_t i = 0; i < made.size(); ++i) {
-    const std::span<const uint8_t> got = image.section(i);
-    EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.end()), made[i]) << i;
-  }
+  ASSERT_NO_FATAL_FAILURE(expect_sections_as_made(b, made));
 }
 
 // The sections may lie in the file in another order than their numbers:
@@ -1178,14 +1184,7 @@ TEST(DataImageSources, SectionsLieInTheFileOrderGiven) {
   EXPECT_GT(at[1], at[0]);
   EXPECT_GT(at[4], at[1]);
   EXPECT_EQ(b.size(), (at[4] + made[4].size() + 63) / 64 * 64);
-  DataImage image;
-  std::string why;
-  ASSERT_TRUE(image.open_bytes(b, 0x31313131, 77, why)) << why;
-  ASSERT_EQ(image.section_count(), made.size());
-  for (size_t i = 0; i < made.size(); ++i) {
-    const std::span<const uint8_t> got = image.section(i);
-    EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.end()), made[i]) << i;
-  }
+  ASSERT_NO_FATAL_FAILURE(expect_sections_as_made(b, made));
 }
 
 }  // namespace
