@@ -2,6 +2,7 @@
 // installation of every Qt form: both need the window host's dialogs.
 #include <QLabel>
 
+#include "platform/qt/qt_icons.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window_host.h"
@@ -35,6 +36,7 @@ std::u16string QtStatusLabels::text(Window window, int control_id) const {
 
 void install_qt_services() {
   quiet_font_fallback_warnings();
+  install_lazy_standard_icons();
   static QtWebOpener web;
   set_web_opener(&web);
   static QtFolderOpener folders;

@@ -32,6 +32,7 @@
 #include "platform/dialog_items.h"
 #include "platform/fatal_error.h"
 #include "platform/message_watch.h"
+#include "platform/qt/qt_icons.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/qt/qt_services.h"
 #include "platform/status_label.h"
@@ -717,7 +718,7 @@ void QtWindowHost::show_window(Window w, int cmd) {
 
 void QtWindowHost::set_window_icon(Window w) {
   // The same picture as the tray icon.
-  if (QtDialog* d = dialog(w)) d->setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogInfoView));
+  if (QtDialog* d = dialog(w)) d->setWindowIcon(program_icon());
 }
 
 namespace {
@@ -898,7 +899,7 @@ bool QtWindowHost::tray_available() const { return QSystemTrayIcon::isSystemTray
 
 bool QtWindowHost::add_tray_icon(Window owner, int id, unsigned callback_message) {
   if (tray_ || !dialog(owner) || !tray_available()) return false;
-  tray_ = std::make_unique<QSystemTrayIcon>(QApplication::style()->standardIcon(QStyle::SP_FileDialogInfoView));
+  tray_ = std::make_unique<QSystemTrayIcon>(program_icon());
   tray_owner_ = owner;
   tray_id_ = id;
   QObject::connect(tray_.get(), &QSystemTrayIcon::activated, [this, callback_message](auto reason) {

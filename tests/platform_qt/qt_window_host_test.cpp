@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/dialog_items.h"
+#include "platform/qt/qt_icons.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/qt/qt_services.h"
 #include "platform/status_label.h"
@@ -402,7 +403,7 @@ TEST_F(QtWindowHostTest, ANotifyingLabelTheIconTheDragBarAndMinimising) {
   }
   EXPECT_TRUE(d->windowIcon().isNull());
   host.set_window_icon(w);
-  EXPECT_FALSE(d->windowIcon().isNull());
+  EXPECT_EQ(d->windowIcon().cacheKey(), program_icon().cacheKey());
   // The drag bar sits at client coordinates below the menu bar.
   host.show_drag_bar(w, {40, 10, 43, 90});
   auto* bar = d->findChild<QFrame*>("wb_drag_bar");
