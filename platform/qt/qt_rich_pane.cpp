@@ -2,7 +2,10 @@
 #include "platform/qt/qt_text.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDragLeaveEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -111,12 +114,47 @@ void PaneEdit::keyPressEvent(QKeyEvent* e) {
     pane_.type_text(u"");
   } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
     pane_.type_text(u"\r");
-  } else if (!e->text().isEmpty() && (e->text().at(0).isPrint() || e->text().at(0) == u'\t') &&
-             !(e->modifiers() & Qt::ControlModifier)) {
+  } else if (types_text(*e)) {
     pane_.type_text(pane_from_q(e->text()));
+  } else if (e->matches(QKeySequence::DeleteEndOfLine) || e->matches(QKeySequence::DeleteCompleteLine)) {
+    // The editor would cut the line behind the pane's back: no such key here.
   } else {
     QTextEdit::keyPressEvent(e);  // caret movement and selection keys
   }
+}
+
+// A key that puts text in, as the editor would take it: any character but
+// a control character (a tab aside), also a format character, one of a
+// private use area or one outside the basic plane; Ctrl and Ctrl+Shift
+// keys are commands (Ctrl+Alt, AltGr on some keyboards, types).
+bool PaneEdit::types_text(const QKeyEvent& e) {
+  const QString t = e.text();
+  if (t.isEmpty()) return false;
+  const Qt::KeyboardModifiers m = e.modifiers() & ~Qt::KeypadModifier;
+  if (m == Qt::ControlModifier || m == (Qt::ShiftModifier | Qt::ControlModifier)) return false;
+  return t.at(0) == u'\t' || t.at(0).category() != QChar::Other_Control;
+}
+
+// Text an input method or a compose sequence commits goes in as typing,
+// as does the removal of the selection that starting a composition makes;
+// the editor only shows the text being composed (the document does not
+// hold it).
+void PaneEdit::inputMethodEvent(QInputMethodEvent* e) {
+  pane_.sync_widget();
+  if (!e->commitString().isEmpty() || e->replacementLength() > 0) {
+    if (e->replacementLength() > 0) {
+      const long caret = pane_.get_selection().cpMin;
+      const long from = std::clamp(caret + long(e->replacementStart()), 0L, pane_.text_length());
+      pane_.set_selection({from, std::min(from + long(e->replacementLength()), pane_.text_length())});
+    }
+    pane_.type_text(pane_from_q(e->commitString()));
+  } else if (!e->preeditString().isEmpty() && pane_.get_selection().cpMin != pane_.get_selection().cpMax) {
+    pane_.type_text(u"");
+  }
+  pane_.sync_widget();
+  QInputMethodEvent shown(e->preeditString(), e->attributes());
+  QTextEdit::inputMethodEvent(&shown);
+  e->accept();
 }
 
 void PaneEdit::mousePressEvent(QMouseEvent* e) {
@@ -166,23 +204,43 @@ void PaneEdit::insertFromMimeData(const QMimeData* source) {
 }
 
 // Dropped files are read, never taken away: the drag source hears Copy.
+// Dropped text goes in through the pane (one undo step); the source hears
+// Copy too, so that no editor takes the text out behind its pane's back.
 void PaneEdit::dragEnterEvent(QDragEnterEvent* e) {
-  if (!e->mimeData()->hasUrls()) return QTextEdit::dragEnterEvent(e);
+  if (!e->mimeData()->hasUrls()) {
+    QTextEdit::dragEnterEvent(e);  // the editor shows where the text would go
+    if (!e->mimeData()->hasText() || pane_.read_only()) return e->ignore();
+  }
   e->setDropAction(Qt::CopyAction);
   e->accept();
 }
 
 void PaneEdit::dragMoveEvent(QDragMoveEvent* e) {
-  if (!e->mimeData()->hasUrls()) return QTextEdit::dragMoveEvent(e);
+  if (!e->mimeData()->hasUrls()) {
+    QTextEdit::dragMoveEvent(e);
+    if (!e->mimeData()->hasText() || pane_.read_only()) return e->ignore();
+  }
   e->setDropAction(Qt::CopyAction);
   e->accept();
 }
 
+// A drag of this editor's selection offers the text as a copy only: a
+// move would have the editor take the selection out itself. A drop of it
+// on this pane moves it (Ctrl held: copies), through the pane.
+void PaneEdit::mouseMoveEvent(QMouseEvent* e) {
+  const Qt::TextInteractionFlags flags = textInteractionFlags();
+  const bool may_drag = (e->buttons() & Qt::LeftButton) && (flags & Qt::TextEditable);
+  if (may_drag) setTextInteractionFlags(flags & ~Qt::TextEditable);
+  QTextEdit::mouseMoveEvent(e);
+  if (may_drag) setTextInteractionFlags(flags);
+}
+
 void PaneEdit::dropEvent(QDropEvent* e) {
   pane_.sync_widget();
-  if (e->mimeData()->hasUrls()) {
+  const QMimeData* data = e->mimeData();
+  if (data->hasUrls()) {
     std::vector<std::u16string> files;
-    for (const QUrl& u : e->mimeData()->urls())
+    for (const QUrl& u : data->urls())
       if (u.isLocalFile()) files.push_back(pane_from_q(u.toLocalFile()));
     if (!files.empty()) {
       // The drag source hears of success only when the owner took the files.
@@ -196,7 +254,28 @@ void PaneEdit::dropEvent(QDropEvent* e) {
       return;
     }
   }
-  QTextEdit::dropEvent(e);
+  QDragLeaveEvent leave;
+  QTextEdit::dragLeaveEvent(&leave);  // the editor's drop mark goes
+  if (!data->hasText() || pane_.read_only()) {
+    e->setDropAction(Qt::IgnoreAction);
+    e->ignore();
+    return;
+  }
+  long at = cursorForPosition(e->position().toPoint()).position();
+  const CHARRANGE sel = pane_.get_selection();
+  const bool own = e->source() == this || e->source() == viewport();
+  const bool move = own && !(e->modifiers() & Qt::ControlModifier) && sel.cpMin != sel.cpMax;
+  e->setDropAction(Qt::CopyAction);
+  e->accept();
+  if (move && at >= sel.cpMin && at <= sel.cpMax) return;  // dropped onto itself
+  pane_.begin_undo_group();
+  if (move) {
+    pane_.type_text(u"", false);
+    if (at > sel.cpMax) at -= sel.cpMax - sel.cpMin;
+  }
+  pane_.set_selection({at, at});
+  pane_.type_text(pane_from_q(data->text()), false);
+  pane_.end_undo_group();
 }
 
 }  // namespace detail

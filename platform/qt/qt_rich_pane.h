@@ -43,7 +43,9 @@ class PaneEdit : public QTextEdit {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
   void insertFromMimeData(const QMimeData* source) override;
   QMimeData* createMimeDataFromSelection() const override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -52,6 +54,7 @@ class PaneEdit : public QTextEdit {
   void dropEvent(QDropEvent* e) override;
 
  private:
+  static bool types_text(const QKeyEvent& e);
   QtRichPane& pane_;
 };
 }  // namespace detail

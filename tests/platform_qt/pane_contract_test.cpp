@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
 #include <functional>
 #include <memory>
 #include <string>
@@ -566,4 +570,114 @@ TEST(QtPaneOnly, KeysFromTheWidget) {
   EXPECT_TRUE(p.undo());
   EXPECT_EQ(p.get_text(), u"a\ra");
   p.set_listener(nullptr);
+}
+
+// Text the editor would put in on its own (a composed or input-method
+// character, a key typing a character that is not plainly printable) goes
+// through the pane like typing: the owner hears of it and one undo takes
+// it back.
+TEST(QtPaneOnly, ComposedTextAndLineKeysAreEditsOfThePane) {
+  wb::testing::qt_app();
+  struct Case {
+    const char* name;
+    std::function<void(QWidget*)> send;
+    std::u16string after;
+    CHARRANGE sel{3, 3};
+  };
+  const std::vector<Case> cases = {
+      {"composed character",
+       [](QWidget* w) {
+         QInputMethodEvent e(QString(), {});
+         e.setCommitString(QString::fromUtf8("\xC3\xA9"));
+         QCoreApplication::sendEvent(w, &e);
+       },
+       u"ab \u00E9cd\rsecond"},
+      {"composition replacing the character before the caret",
+       [](QWidget* w) {
+         QInputMethodEvent e(QString(), {});
+         e.setCommitString(QString::fromUtf8("\xC3\xA9"), -1, 1);
+         QCoreApplication::sendEvent(w, &e);
+       },
+       u"ab\u00E9cd\rsecond"},
+      {"composition started over a selection",
+       [](QWidget* w) {
+         QInputMethodEvent e(QString::fromUtf8("x"), {});
+         QCoreApplication::sendEvent(w, &e);
+       },
+       u" cd\rsecond", {0, 2}},
+      {"a character outside the basic plane",
+       [](QWidget* w) {
+         QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("\xF0\x9F\x98\x80"));
+         QCoreApplication::sendEvent(w, &e);
+       },
+       u"ab \U0001F600cd\rsecond"},
+      {"soft hyphen",
+       [](QWidget* w) {
+         QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("\xC2\xAD"));
+         QCoreApplication::sendEvent(w, &e);
+       },
+       u"ab \u00ADcd\rsecond"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder rec;
+    QtRichPane p;
+    p.set_listener(&rec);
+    p.set_event_mask(ENM_CHANGE | ENM_KEYEVENTS);
+    p.set_text(u"ab cd\rsecond");
+    p.set_selection(c.sel);
+    rec.seen.clear();
+    c.send(p.widget());
+    const std::u16string before = u"ab cd\rsecond";
+    EXPECT_EQ(p.get_text(), c.after);
+    EXPECT_EQ(rec.count(EN_CHANGE), 1);
+    EXPECT_TRUE(p.undo());
+    EXPECT_EQ(p.get_text(), before);
+  }
+}
+
+// Text dropped from elsewhere goes in where it is dropped, through the
+// pane: the owner hears of it, one undo takes it out, and the source is
+// told it was copied (it keeps its text). A read-only pane takes nothing.
+TEST(QtPaneOnly, DroppedTextGoesInAtTheDropPointAsOneEdit) {
+  wb::testing::qt_app();
+  for (const bool read_only : {false, true}) {
+    SCOPED_TRACE(read_only ? "read-only" : "editable");
+    Recorder rec;
+    QtRichPane p;
+    p.set_listener(&rec);
+    p.set_event_mask(ENM_CHANGE);
+    p.set_text(u"one two\rthree");
+    p.set_read_only(read_only);
+    p.set_selection({0, 3});  // the selection is not where the text goes
+    QTextEdit* edit = p.widget();
+    edit->resize(400, 200);
+    edit->show();
+    QTextCursor at(edit->document());
+    at.setPosition(4);
+    const QPoint point = edit->cursorRect(at).center() + QPoint(1, 0);
+    rec.seen.clear();
+    QMimeData data;
+    data.setText(QStringLiteral("new\nline "));
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(point, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit->viewport(), &enter);
+    QDragMoveEvent move(point, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit->viewport(), &move);
+    QDropEvent drop(QPointF(point), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QCoreApplication::sendEvent(edit->viewport(), &drop);
+    if (read_only) {
+      EXPECT_FALSE(drop.isAccepted());
+      EXPECT_EQ(p.get_text(), u"one two\rthree");
+      EXPECT_EQ(rec.count(EN_CHANGE), 0);
+      continue;
+    }
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    EXPECT_EQ(p.get_text(), u"one new\rline two\rthree");
+    EXPECT_EQ(rec.count(EN_CHANGE), 1);
+    EXPECT_TRUE(p.undo());
+    EXPECT_EQ(p.get_text(), u"one two\rthree");
+  }
 }
