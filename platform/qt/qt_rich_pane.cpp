@@ -270,7 +270,10 @@ void PaneEdit::dropEvent(QDropEvent* e) {
   if (move && at >= sel.cpMin && at <= sel.cpMax) return;  // dropped onto itself
   pane_.begin_undo_group();
   if (move) {
+    // The owner hears of the move once, when the text is in its new place.
+    const std::uint32_t mask = pane_.set_event_mask(pane_.event_mask() & ~std::uint32_t(ENM_CHANGE));
     pane_.type_text(u"", false);
+    pane_.set_event_mask(mask);
     if (at > sel.cpMax) at -= sel.cpMax - sel.cpMin;
   }
   pane_.set_selection({at, at});

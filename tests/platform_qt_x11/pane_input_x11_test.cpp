@@ -70,10 +70,16 @@ TEST(PaneOnX, ASelectionDraggedInsideThePaneMovesAndOneUndoPutsItBack) {
   QTimer::singleShot(100, [&] { QTest::mouseMove(view, to - QPoint(30, 0)); });
   QTimer::singleShot(200, [&] { QTest::mouseMove(view, to); });
   QTimer::singleShot(300, [&] { QTest::mouseRelease(view, Qt::LeftButton, {}, to); });
+  s.rec.seen.clear();
   QTest::mouseMove(view, from + QPoint(40, 0));
   QTest::qWait(500);
-  s.rec.seen.clear();
   EXPECT_EQ(s.pane.get_text(), u"alpha gamma debeta lta");
+  ASSERT_EQ(s.rec.count(EN_CHANGE), 1);  // one run for the move, over the moved text
+  for (const auto& seen : s.rec.seen) {
+    if (seen.code == EN_CHANGE) {
+      EXPECT_EQ(seen.text, u"alpha gamma debeta lta");
+    }
+  }
   EXPECT_TRUE(s.pane.undo());
   EXPECT_EQ(s.pane.get_text(), u"alpha beta gamma delta");
   EXPECT_FALSE(s.pane.can_undo());
