@@ -151,6 +151,21 @@ TEST_F(ContextMenuTest, SavedTextFollowsTheLoadedFilesLineEndsAndMark) {
   }
 }
 
+// Ctrl+S of the dictionary window saves this way too: what 1251 lacks is
+// written as '?', and the user hears of it before the "Done!".
+TEST_F(ContextMenuTest, AnAnsiSaveTellsOfTheCharactersWrittenAsQuestionMarks) {
+  type(u"café ѝ ? дом");
+  choose(8102);
+  EXPECT_EQ(read_file(d.start_dir() / "FIXED.txt"), std::string("caf? ? ? дом"_cp));
+  ASSERT_EQ(boxes.calls.size(), 2u);
+  EXPECT_EQ(boxes.calls[0].text.rfind(u"2 characters that Windows-1251 cannot hold", 0), 0u);
+  EXPECT_EQ(boxes.calls[1].caption, u"Done!");
+  boxes.clear();
+  choose(8101);  // UTF-8 keeps them: no word of it
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].caption, u"Done!");
+}
+
 TEST_F(ContextMenuTest, ALoadedFileGetsItsFixedCopyAndLogBesideIt) {
   const fs::path folder = d.start_dir() / "texts";
   fs::create_directories(folder);

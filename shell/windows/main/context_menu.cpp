@@ -27,6 +27,7 @@
 #include "shell/windows/curation/concat_entry.h"
 #include "shell/windows/satellites/find_replace.h"
 #include "shell/windows/main/main_buttons.h"
+#include "shell/windows/main/main_commands.h"
 #include "shell/windows/main/main_controls.h"
 #include "shell/windows/main/stress_cancel.h"
 #include "text/cp1251.h"
@@ -153,6 +154,7 @@ void save_text(Pane pane, bool utf8) {
   }
   const fs::path path = fixed_path("FIXED");
   if (!save_file_or_say(path, bytes)) return;
+  if (!utf8 && pane) tell_of_characters_1251_lacks(p::get_text(pane));
   if (gl_SPELL_CHECKER_LOG && !gl_log.empty()) save_file_or_say(fixed_path("LOG"), correction_log());
   // The whole path also beside a loaded file: the user must find the copy.
   done_box(cp1251::utf8_to_utf16(path.string()));

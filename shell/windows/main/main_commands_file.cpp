@@ -128,21 +128,7 @@ void save_file(Window w, int id) {
     p::message_box_a(0, glMsg, "Oops!", p::MB_OK | p::MB_ICONERROR);
   }
   if (!save_file_or_say(file, bytes)) return;
-  if (id == kItemSave) {
-    // Characters 1251 cannot hold are written as '?': the user hears of it.
-    const std::u16string text = p::get_text(hBigReRight);
-    const std::string ansi = cp1251::from_utf16(text);
-    const char16_t kept = cp1251::to_utf16(std::string(1, cp1251::kUnmappable))[0];
-    long lost = 0;
-    for (size_t i = 0; i < ansi.size() && i < text.size(); ++i)
-      if (ansi[i] == cp1251::kUnmappable && text[i] != kept) ++lost;
-    if (lost > 0) {
-      format_glMsgW(u"%ld characters that Windows-1251 cannot hold were written as \"?\". "
-                    u"Save as UTF-8 to keep them.",
-                    lost);
-      p::oops_box_w(0, glMsgW);
-    }
-  }
+  if (id == kItemSave) tell_of_characters_1251_lacks(p::get_text(hBigReRight));
   if (gl_SPELL_CHECKER_LOG && !gl_log.empty())
     save_file_or_say(file.parent_path() / to_path(correction_log_name(from_path(file.filename()))), log_text());
   p::message_box(w, gl_lang[kSavedFileSlot] + u" " + *chosen, u"Done!", p::MB_OK | p::MB_ICONINFORMATION);
@@ -167,6 +153,19 @@ void open_recent_into_text_pane(Window w) {
 void open_into_text_pane(Window w, const std::u16string& file) {
   before_load(w);
   dropped_file(nullptr, hBigReRight, file.c_str());
+}
+
+void tell_of_characters_1251_lacks(std::u16string_view text) {
+  const std::string ansi = cp1251::from_utf16(text);
+  const char16_t kept = cp1251::to_utf16(std::string(1, cp1251::kUnmappable))[0];
+  long lost = 0;
+  for (size_t i = 0; i < ansi.size() && i < text.size(); ++i)
+    if (ansi[i] == cp1251::kUnmappable && text[i] != kept) ++lost;
+  if (lost == 0) return;
+  format_glMsgW(u"%ld characters that Windows-1251 cannot hold were written as \"?\". "
+                u"Save as UTF-8 to keep them.",
+                lost);
+  p::oops_box_w(0, glMsgW);
 }
 
 std::u16string correction_log_name(std::u16string_view name) {
