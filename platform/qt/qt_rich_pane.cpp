@@ -107,9 +107,18 @@ void PaneEdit::keyPressEvent(QKeyEvent* e) {
     paste();
   } else if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) {
     if (sel.cpMin == sel.cpMax) {
-      long at = e->key() == Qt::Key_Backspace ? sel.cpMin - 1 : sel.cpMin;
-      if (at < 0 || at >= pane_.text_length()) return;
-      pane_.set_selection({at, at + 1});
+      const bool back = e->key() == Qt::Key_Backspace;
+      const long length = pane_.text_length();
+      long at = back ? sel.cpMin - 1 : sel.cpMin;
+      if (at < 0 || at >= length) return;
+      long end = at + 1;
+      // A character outside the basic plane (two units) goes whole.
+      auto unit = [&](long i) { return i >= 0 && i < length ? pane_.get_text_range(i, i + 1).front() : u'\0'; };
+      auto high = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+      auto low = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+      if (back && low(unit(at)) && high(unit(at - 1))) --at;
+      if (!back && high(unit(at)) && low(unit(at + 1))) ++end;
+      pane_.set_selection({at, end});
     }
     pane_.type_text(u"");
   } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {

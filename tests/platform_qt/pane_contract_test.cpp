@@ -636,6 +636,26 @@ TEST(QtPaneOnly, ComposedTextAndLineKeysAreEditsOfThePane) {
   }
 }
 
+// Backspace and Delete take a character outside the basic plane whole,
+// never one of its two units.
+TEST(QtPaneOnly, ACharacterOutsideTheBasicPlaneIsDeletedWhole) {
+  wb::testing::qt_app();
+  struct Case {
+    Qt::Key key;
+    long caret;
+  } cases[] = {{Qt::Key_Backspace, 3}, {Qt::Key_Delete, 1}};
+  for (const Case& c : cases) {
+    QtRichPane p;
+    p.set_text(u"a\U0001F600b");
+    p.set_selection({c.caret, c.caret});
+    QKeyEvent e(QEvent::KeyPress, c.key, Qt::NoModifier);
+    QCoreApplication::sendEvent(p.widget(), &e);
+    EXPECT_EQ(p.get_text(), u"ab") << c.key;
+    EXPECT_TRUE(p.undo());
+    EXPECT_EQ(p.get_text(), u"a\U0001F600b");
+  }
+}
+
 // Text dropped from elsewhere goes in where it is dropped, through the
 // pane: the owner hears of it, one undo takes it out, and the source is
 // told it was copied (it keeps its text). A read-only pane takes nothing.
