@@ -186,6 +186,8 @@ std::u16string decode_ansi(std::string_view b, int detected_code_page) {
   const bool high = std::any_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   if (ansi_code_page() != "UTF-8" || !high || IsValidUtf8(b)) return ansi_to_utf16(b);
   const int cp = detected_code_page == 0 ? detect_code_page(b) : detected_code_page;
+  // UTF-8 text with a few stray bytes stays UTF-8: only those bytes are lost.
+  if (cp == 65001) return utf8_to_utf16(b);
   const bool single_byte = cp > 0 && cp != 65001 && cp != 1200 && cp != 1201;
   const std::string converter = single_byte ? code_page_converter(cp) : std::string();
   return converter.empty() ? ansi_text(b) : ansi_text(b, converter);

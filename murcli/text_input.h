@@ -36,7 +36,8 @@ bool IsValidUtf8(std::string_view bytes);
 std::u16string decode_bytes(std::string_view bytes, Encoding e);
 // Bytes without a mark in the ANSI code page (the locale's). Where that is
 // UTF-8, bytes that are no UTF-8 are read in the code page the detector
-// found (detected_code_page; 0 runs the detector) or else Windows-1251.
+// found (detected_code_page; 0 runs the detector) or else Windows-1251;
+// when the detector finds UTF-8, as UTF-8 (the stray bytes lost).
 std::u16string decode_ansi(std::string_view bytes, int detected_code_page);
 
 // What the reader is told by the options.

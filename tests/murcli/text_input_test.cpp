@@ -190,6 +190,17 @@ TEST(TextInput, StandardInputWithoutMarkFollowsTheLocale) {
   EXPECT_EQ(text, without_extras(kRussian));
   ASSERT_EQ(decode_stdin_bytes(koi8r(kRussian), {true, Encoding::ansi, false}, text), ReadStatus::ok);
   EXPECT_EQ(text, without_extras(kRussian));
+  // UTF-8 text with a stray 1251 word: the detector calls it UTF-8, and the
+  // UTF-8 text stays whole (only the stray bytes are lost), as it does in a
+  // file.
+  const std::string mixed = utf8(kRussian) + "\r\n" + cp1251(u"Добър ден");
+  ASSERT_EQ(decode_stdin_bytes(mixed, {}, text), ReadStatus::ok);
+  EXPECT_EQ(text.substr(0, kRussian.size() + 2), kRussian + u"\r\n");
+  ASSERT_EQ(decode_stdin_bytes(mixed, {true, Encoding::ansi, false}, text), ReadStatus::ok);
+  EXPECT_EQ(text.substr(0, kRussian.size() + 2), kRussian + u"\r\n");
+  const testkit::TempDir dir;
+  ASSERT_EQ(ReadInputFile(dir.write("mixed.txt", mixed).string(), {}, text), ReadStatus::ok);
+  EXPECT_EQ(text.substr(0, kRussian.size() + 2), kRussian + u"\r\n");
 }
 
 TEST(LocaleCodePage, CharsetNames) {
