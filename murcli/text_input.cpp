@@ -74,7 +74,9 @@ constexpr CharsetCode kCharsets[] = {
 // punctuation below 0x100), and blanks or line breaks occur; read the other
 // way the high bytes scatter.
 int utf16_order(std::string_view b) {
-  if (b.size() < 4 || b.size() % 2 != 0) return 0;
+  // A last odd byte is no unit of its own (the decoding drops it).
+  b = b.substr(0, b.size() & ~size_t{1});
+  if (b.size() < 4) return 0;
   auto coverage = [&](bool big_endian) {
     std::array<size_t, 256> high{};
     size_t units = b.size() / 2, bad = 0, spaces = 0;

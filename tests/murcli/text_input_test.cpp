@@ -100,6 +100,10 @@ TEST(TextInput, FilesInEveryEncodingDecodeRight) {
       {"UTF-16 LE without mark", utf16(kRussian, false), kRussian},
       {"UTF-16 BE without mark", utf16(kRussian, true), kRussian},
       {"UTF-16 LE, Latin text", utf16(ascii, false), ascii},
+      // A last odd byte (a file cut short, or a newline added in one byte)
+      // is dropped, as it is past the detector's sample of a long file.
+      {"UTF-16 LE without mark, odd byte", utf16(kRussian, false) + "\n", kRussian},
+      {"UTF-16 BE without mark, odd byte", utf16(kRussian, true) + "\x04", kRussian},
       {"1251", cp1251(kRussian), without_extras(kRussian)},
       {"866", cp866(kRussian), without_extras(kRussian)},
       {"KOI8-R", koi8r(kRussian), without_extras(kRussian)},
