@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (d.code_page == 1200) want = Encoding::utf16le;
     if (d.code_page == 1201) want = Encoding::utf16be;
     if (d.code_page == 65001) want = Encoding::utf8;
-    if (d.code_page == -1) want = (size <= 50 || IsValidUtf8(in)) ? Encoding::utf8 : Encoding::ansi;
+    if (d.code_page == -1) want = (IsValidUtf8(in) || (size <= 50 && !has_high)) ? Encoding::utf8 : Encoding::ansi;
     fuzz::check(d.detected == want, "the detector's code page names the encoding", in);
   }
 

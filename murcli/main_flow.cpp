@@ -132,6 +132,7 @@ class Run {
         return errors_.PrintError("Output folder not found");
     }
     timed_text_settings();
+    if (output_over_input()) return;
     if (!o_.OutputFileName.empty() && !o_.ToStdout) clear_stale_temporaries();
     if (o_.RawOutput) o_.IgnoreLength = false;
     if (o_.TimeStretch) o_.SubtitleFitMode = 2;
@@ -333,6 +334,32 @@ class Run {
       if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     }
     for (const auto& folder : folders) platform::clear_stale_temporaries(folder);
+  }
+
+  // An output file that is one of the inputs would replace the text it is
+  // made from, and -df would then delete the output as well: refused (by
+  // whatever name either goes by) before anything is written.
+  bool output_over_input() {
+    const bool file = !o_.OutputFileName.empty() && !o_.ToStdout;
+    // Subtitle mode and the device write no LRC or SRT file.
+    const bool timed = (file || o_.ToStdout) && !o_.SubtitleMode;
+    std::vector<const std::u16string*> outputs;
+    if (file) outputs.push_back(&o_.OutputFileName);
+    if (file && o_.VisemesWanted) outputs.push_back(&o_.VisemeFileName);
+    if (timed && o_.LrcWanted) outputs.push_back(&o_.LrcSettings.FileName);
+    if (timed && o_.SrtWanted) outputs.push_back(&o_.SrtSettings.FileName);
+    if (o_.InputSource != Source::files) return false;
+    for (const std::u16string* output : outputs) {
+      if (output->empty()) continue;
+      const std::string path = path_of(*output);
+      for (const auto& input : o_.InputFileList) {
+        std::error_code ec;
+        if (input.empty() || !std::filesystem::equivalent(path, path_of(input), ec)) continue;
+        errors_.PrintError("Output file is an input file: " + std::filesystem::path(path).filename().string());
+        return true;
+      }
+    }
+    return false;
   }
 
   void timed_text_settings() {

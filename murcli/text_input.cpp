@@ -51,6 +51,29 @@ const Uchardet& uchardet() {
 // costs time.
 constexpr size_t kDetectorSample = 256 * 1024;
 
+// On a few words the detector only guesses: a few words of 1251 come out
+// as Greek, Hebrew, Mac Cyrillic, 1252 or unknown.
+constexpr size_t kShortText = 50;
+
+bool has_high_bytes(std::string_view b) {
+  return std::any_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// More letters of 1251's Cyrillic (C0..FF, Ё and ё) than Latin ones: no
+// text in a Latin code page looks so, and on a few words the detector's
+// other answers are guesses.
+bool mostly_1251_letters(std::string_view b) {
+  size_t cyrillic = 0, latin = 0;
+  for (char ch : b) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0xC0 || c == 0xA8 || c == 0xB8)
+      ++cyrillic;
+    else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
+      ++latin;
+  }
+  return cyrillic > latin;
+}
+
 bool starts(std::string_view b, std::string_view mark) { return b.substr(0, mark.size()) == mark; }
 
 struct CharsetCode {
@@ -74,7 +97,9 @@ constexpr CharsetCode kCharsets[] = {
 // punctuation below 0x100), and blanks or line breaks occur; read the other
 // way the high bytes scatter.
 int utf16_order(std::string_view b) {
-  if (b.size() < 4 || b.size() % 2 != 0) return 0;
+  // A last odd byte is no unit of its own (the decoding drops it).
+  b = b.substr(0, b.size() & ~size_t{1});
+  if (b.size() < 4) return 0;
   auto coverage = [&](bool big_endian) {
     std::array<size_t, 256> high{};
     size_t units = b.size() / 2, bad = 0, spaces = 0;
@@ -132,12 +157,30 @@ int detect_code_page(std::string_view bytes) {
   return -1;
 }
 
+namespace {
+
+// The detector's code page, -1 when it cannot tell. On a few words of
+// 1251 Cyrillic only a Cyrillic code page (or UTF) it names is taken; its
+// other answers are guesses, and -1 leaves them to the ANSI code page.
+int guess_code_page(std::string_view b) {
+  const int cp = detect_code_page(b);
+  if (b.size() > kShortText || !mostly_1251_letters(b)) return cp;
+  switch (cp) {
+    case 1200: case 1201: case 65001: case 1251: case 855: case 866: case 20866: case 21866: case 28595:
+      return cp;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
 Detection DetectEncoding(std::string_view bytes, bool use_detector) {
   Detection d;
   d.by_mark = GetStreamEncoding(bytes);
   if (!use_detector || d.by_mark != Encoding::ansi) return d;
-  d.code_page = detect_code_page(bytes);
   const size_t S = bytes.size();
+  d.code_page = guess_code_page(bytes);
   if (d.code_page == 1200)
     d.detected = Encoding::utf16le;
   else if (d.code_page == 1201)
@@ -145,7 +188,7 @@ Detection DetectEncoding(std::string_view bytes, bool use_detector) {
   else if (d.code_page == 65001)
     d.detected = Encoding::utf8;
   else if (d.code_page == -1)
-    d.detected = (S <= 50 || IsValidUtf8(bytes)) ? Encoding::utf8 : Encoding::ansi;
+    d.detected = IsValidUtf8(bytes) || (S <= kShortText && !has_high_bytes(bytes)) ? Encoding::utf8 : Encoding::ansi;
   return d;
 }
 
@@ -183,9 +226,10 @@ std::u16string decode_ansi(std::string_view b, int detected_code_page) {
   // A UTF-8 locale reads no other single-byte text: bytes that are no UTF-8
   // are read in the code page the detector finds (Windows-1251 when it
   // finds none) rather than turned into replacement marks.
-  const bool high = std::any_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  if (ansi_code_page() != "UTF-8" || !high || IsValidUtf8(b)) return ansi_to_utf16(b);
-  const int cp = detected_code_page == 0 ? detect_code_page(b) : detected_code_page;
+  if (ansi_code_page() != "UTF-8" || !has_high_bytes(b) || IsValidUtf8(b)) return ansi_to_utf16(b);
+  const int cp = detected_code_page != 0 ? detected_code_page : guess_code_page(b);
+  // UTF-8 text with a few stray bytes stays UTF-8: only those bytes are lost.
+  if (cp == 65001) return utf8_to_utf16(b);
   const bool single_byte = cp > 0 && cp != 65001 && cp != 1200 && cp != 1201;
   const std::string converter = single_byte ? code_page_converter(cp) : std::string();
   return converter.empty() ? ansi_text(b) : ansi_text(b, converter);

@@ -20,7 +20,7 @@ Encoding GetStreamEncoding(std::string_view bytes);
 struct Detection {
   Encoding by_mark = Encoding::ansi;    // from the byte-order mark
   Encoding detected = Encoding::ansi;   // chosen by detection
-  int code_page = 0;                    // detector's Windows code page; -1 not recognised, 0 not run
+  int code_page = 0;                    // detector's Windows code page; -1 not recognised or too short to tell, 0 not run
 };
 Detection DetectEncoding(std::string_view bytes, bool use_detector);
 
@@ -36,7 +36,9 @@ bool IsValidUtf8(std::string_view bytes);
 std::u16string decode_bytes(std::string_view bytes, Encoding e);
 // Bytes without a mark in the ANSI code page (the locale's). Where that is
 // UTF-8, bytes that are no UTF-8 are read in the code page the detector
-// found (detected_code_page; 0 runs the detector) or else Windows-1251.
+// found (detected_code_page; 0 runs the detector on more than a few words)
+// or else Windows-1251; when the detector finds UTF-8, as UTF-8 (the stray
+// bytes lost).
 std::u16string decode_ansi(std::string_view bytes, int detected_code_page);
 
 // What the reader is told by the options.

@@ -1,6 +1,8 @@
 // murcli: the console speech tool.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -15,6 +17,18 @@
 #include "murcli/voice_choice.h"
 
 int main(int argc, char** argv) {
+  // A standard stream started closed is opened on /dev/null, for reading
+  // only: otherwise the first file opened would take its number, and what
+  // goes to standard output (messages, the audio of -o) would be written
+  // into that file. Writes to it still fail as they would on a closed one.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+      const int null = open("/dev/null", O_RDONLY);
+      if (null >= 0 && null != fd) {
+        dup2(null, fd);
+        close(null);
+      }
+    }
   // The system's "ANSI" code page is the locale's character set.
   wb::murcli::use_locale_code_page();
   wb::murcli::RunContext context;

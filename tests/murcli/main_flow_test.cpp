@@ -424,5 +424,60 @@ TEST(MainFlow, DeleteInputFiles) {
   EXPECT_TRUE(std::filesystem::exists(kept));
 }
 
+// An output file that is one of the input files would replace the text it
+// is made from (and -df would then delete the output too): the run is
+// refused before anything is written, by any name the file goes by.
+TEST(MainFlow, OutputOverAnInputFileIsRefused) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> extra;  // output options; "IN" stands for the input's path
+    bool refused;
+  };
+  const Case cases[] = {
+      {"wav", {"-w", "IN"}, true},
+      {"wav with -df", {"-w", "IN", "-df"}, true},
+      {"wav by another name", {"-w", "DOTTED"}, true},
+      {"wav through a link", {"-w", "LINK"}, true},
+      {"lrc", {"-w", "OUT", "-lrc", "--lrc-fname", "IN"}, true},
+      {"srt beside stdout", {"-o", "-srt", "--srt-fname", "IN"}, true},
+      {"visemes", {"-w", "OUT", "-vs", "IN"}, true},
+      {"second input", {"-f", "OTHER", "-w", "OTHER"}, true},
+      {"stdout: -w unused", {"-o", "-w", "IN"}, false},
+      {"stdout: visemes unused", {"-o", "-vs", "IN"}, false},
+      {"other output", {"-w", "OUT", "-df"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    const std::string in = h.file("in.txt", "Text to keep.");
+    const std::string other = h.file("other.txt", "More text.");
+    std::filesystem::create_symlink(in, h.dir.path() / "link.txt");
+    std::vector<std::string> args{"-f", in};
+    for (const std::string& a : c.extra)
+      args.push_back(a == "IN"       ? in
+                     : a == "DOTTED" ? (h.dir.path() / "." / "in.txt").string()
+                     : a == "LINK"   ? (h.dir.path() / "link.txt").string()
+                     : a == "OUT"    ? (h.dir.path() / "out.wav").string()
+                     : a == "OTHER"  ? other
+                                     : a);
+    if (c.refused) {
+      EXPECT_EQ(h.run(args), 1);
+      EXPECT_EQ(h.engines.renders, 0);
+      EXPECT_NE(h.out.str().find("[Error] Output file is an input file: "), std::string::npos) << h.out.str();
+    } else {
+      EXPECT_EQ(h.run(args), 0) << h.out.str();
+      EXPECT_EQ(h.engines.renders, 1);
+    }
+    EXPECT_EQ(testkit::file_bytes(in), c.refused || c.extra.back() != "-df" ? "Text to keep." : "");
+  }
+  // Subtitle mode writes no LRC or SRT file: an SRT input beside -srt is
+  // read, not overwritten.
+  Harness sub;
+  const std::string srt = sub.file("talk.srt", "1\n00:00:01,000 --> 00:00:02,000\nHello.\n");
+  EXPECT_EQ(sub.run({"-f", srt, "-w", (sub.dir.path() / "talk.wav").string(), "-srt"}), 0) << sub.out.str();
+  EXPECT_EQ(sub.engines.renders, 1);
+  ResetSubtitles();
+}
+
 }  // namespace
 }  // namespace wb::murcli

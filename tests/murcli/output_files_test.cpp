@@ -396,6 +396,42 @@ TEST(OutputFiles, TheProgramStoppedBySignalLeavesAWholeFileAndNoTemporary) {
   }
 }
 
+// The program started with standard output (or input) closed: the files it
+// opens must not take the stream's number, or its messages would be
+// written into the WAV file, and -o's audio into its own spool file while
+// the run ends as if it had been written.
+TEST(OutputFiles, AClosedStandardStreamIsNoOutputFile) {
+  testkit::TempDir dir;
+  const fs::path wav = dir.path() / "out.wav";
+  auto run = [&](int closed, std::vector<std::string> args) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::close(null);
+      ::close(closed);
+      std::vector<char*> argv{const_cast<char*>("murcli")};
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(WB_MURCLI_BIN, argv.data());
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  // A clip left out is reported on standard output while the file is open.
+  EXPECT_EQ(run(1, {"-t", "One {{audio=missing.wav}} two.", "-w", wav.string()}), 1);
+  const std::string written = file_bytes(wav);
+  expect_complete_wav(written);
+  EXPECT_EQ(written.find("[Error]"), std::string::npos) << "a message went into the WAV file";
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"out.wav"});
+  // The audio cannot reach a closed standard output.
+  EXPECT_EQ(run(1, {"-t", "One.", "-o"}), 1);
+  EXPECT_EQ(run(0, {"-i", "-w", wav.string()}), 1);  // nothing to read
+}
+
 TEST(OutputFiles, SilenceAWavFileCannotHoldEndsTheRunAtOnce) {
   Program p;
   std::ofstream(p / "a.srt") << "1\n00:00:00,000 --> 00:00:01,000\nOne.\n\n"

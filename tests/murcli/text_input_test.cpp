@@ -100,12 +100,26 @@ TEST(TextInput, FilesInEveryEncodingDecodeRight) {
       {"UTF-16 LE without mark", utf16(kRussian, false), kRussian},
       {"UTF-16 BE without mark", utf16(kRussian, true), kRussian},
       {"UTF-16 LE, Latin text", utf16(ascii, false), ascii},
+      // A last odd byte (a file cut short, or a newline added in one byte)
+      // is dropped, as it is past the detector's sample of a long file.
+      {"UTF-16 LE without mark, odd byte", utf16(kRussian, false) + "\n", kRussian},
+      {"UTF-16 BE without mark, odd byte", utf16(kRussian, true) + "\x04", kRussian},
       {"1251", cp1251(kRussian), without_extras(kRussian)},
       {"866", cp866(kRussian), without_extras(kRussian)},
       {"KOI8-R", koi8r(kRussian), without_extras(kRussian)},
       {"ASCII", utf8(ascii), ascii},
       {"short unknown text is UTF-8", "\xC3\xA9t\xC3\xA9", u"été"},
       {"short lines are no UTF-16", "1\n2\n3\n4\n5\n", u"1\n2\n3\n4\n5\n"},
+      // A few words of 1251 are too little for the detector, which takes
+      // them for Greek, Hebrew, Mac Cyrillic, 1252 or nothing it knows:
+      // they are read in 1251, not in its guess nor as UTF-8.
+      {"short 1251, taken for Greek", cp1251(u"Успение."), u"Успение."},
+      {"short 1251, taken for Hebrew", cp1251(u"Асеан."), u"Асеан."},
+      {"short 1251, taken for Mac Cyrillic", cp1251(u"Щом е така, добре."), u"Щом е така, добре."},
+      {"short 1251, taken for 1252", cp1251(u"В."), u"В."},
+      {"short 1251, not recognised", cp1251(u"На."), u"На."},
+      {"short KOI8-R", koi8r(u"Здравей, свят!"), u"Здравей, свят!"},
+      {"short 866", cp866(u"Здравей, свят!"), u"Здравей, свят!"},
   };
   testkit::TempDir dir;
   // In a 1251 locale and in a UTF-8 one alike.
@@ -190,6 +204,22 @@ TEST(TextInput, StandardInputWithoutMarkFollowsTheLocale) {
   EXPECT_EQ(text, without_extras(kRussian));
   ASSERT_EQ(decode_stdin_bytes(koi8r(kRussian), {true, Encoding::ansi, false}, text), ReadStatus::ok);
   EXPECT_EQ(text, without_extras(kRussian));
+  // A few words are too little for the detector: 1251.
+  for (const std::u16string short_text : {u"В.", u"Юли", u"Успение."}) {
+    ASSERT_EQ(decode_stdin_bytes(cp1251(short_text), {}, text), ReadStatus::ok);
+    EXPECT_EQ(text, short_text);
+  }
+  // UTF-8 text with a stray 1251 word: the detector calls it UTF-8, and the
+  // UTF-8 text stays whole (only the stray bytes are lost), as it does in a
+  // file.
+  const std::string mixed = utf8(kRussian) + "\r\n" + cp1251(u"Добър ден");
+  ASSERT_EQ(decode_stdin_bytes(mixed, {}, text), ReadStatus::ok);
+  EXPECT_EQ(text.substr(0, kRussian.size() + 2), kRussian + u"\r\n");
+  ASSERT_EQ(decode_stdin_bytes(mixed, {true, Encoding::ansi, false}, text), ReadStatus::ok);
+  EXPECT_EQ(text.substr(0, kRussian.size() + 2), kRussian + u"\r\n");
+  const testkit::TempDir dir;
+  ASSERT_EQ(ReadInputFile(dir.write("mixed.txt", mixed).string(), {}, text), ReadStatus::ok);
+  EXPECT_EQ(text.substr(0, kRussian.size() + 2), kRussian + u"\r\n");
 }
 
 TEST(LocaleCodePage, CharsetNames) {
@@ -213,6 +243,12 @@ TEST(LocaleCodePage, UnmarkedTextFilesInAUtf8Locale) {
   EXPECT_EQ(decode_text_lines(utf8(u"дом=хата\n")), std::vector<std::u16string>{u"дом=хата"});
   EXPECT_EQ(decode_text_lines("\xEB\xE5\xF1=\xE3\xE0\xE9\n"), std::vector<std::u16string>{u"лес=гай"});
   EXPECT_EQ(ansi_text("\xEB\xE5\xF1", "KOI8-R"), u"КЕЯ");
+  // A few words of Latin-1 stay in the code page the detector finds.
+  const testkit::TempDir dir;
+  std::u16string text;
+  ASSERT_EQ(ReadInputFile(dir.write("fr.txt", "Caf\xE9 cr\xE8me br\xFBl\xE9" "e is tasty.").string(), {}, text),
+            ReadStatus::ok);
+  EXPECT_EQ(text, u"Café crème brûlée is tasty.");
 }
 
 TEST(LocaleCodePage, TakenFromTheEnvironment) {
