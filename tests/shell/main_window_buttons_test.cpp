@@ -229,10 +229,13 @@ TEST_F(MainButtonsTest, PasteReplacesTheTextAndRunsIt) {
   EXPECT_EQ(fg_from_clipboard, 0);
   EXPECT_TRUE(gl_log.empty());
   EXPECT_EQ(gl_log_ct + gl_log_ct2, 0);
-  // An empty clipboard leaves the window cleared, without a run.
+  // An empty clipboard leaves the text and its report as they are: the
+  // clear could not be undone.
+  hBigReLeft->set_text(u"report");
   p::default_clipboard().reset();
   press(kBigPaste);
-  EXPECT_EQ(p::get_text(hBigReRight), u"");
+  EXPECT_EQ(p::get_text(hBigReRight), u"ново\rвтори ред");
+  EXPECT_EQ(p::get_text(hBigReLeft), u"report");
   EXPECT_EQ(gl_main_runs, runs + 1);
 }
 
