@@ -40,7 +40,9 @@ TEST(RealStartFolder, CommonWordsHaveTheirClasses) {
                                // the plural that running text shows (небеса, дървета)
                                "небе 70", "дърво 54b",
                                // a plural no class makes from its singular
-                               "камък 40a", "камъни 1c"})
+                               "камък 40a", "камъни 1c",
+                               // the currency beside the place name Евро
+                               "евро 301"})
     EXPECT_TRUE(lines.count(expected)) << expected;
   // добър is an adjective (of one of the two classes that give it the same
   // forms), and no noun of правя's forms.

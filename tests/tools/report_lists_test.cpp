@@ -170,7 +170,7 @@ TEST(ReportLists, AbbreviationsKeepTheirStops) {
     }
     EXPECT_TRUE(value.empty()) << cp1251::to_utf8(key);
   }
-  for (const char* a : {"т.е.", "т.н.", "др.", "г.", "напр.", "вж.", "стр.", "гр.", "ул.", "г-н", "г-жа", "д-р"})
+  for (const char* a : {"т.е.", "т.н.", "др.", "г.", "напр.", "вж.", "стр.", "гр.", "ул.", "чл.", "г-н", "г-жа", "д-р"})
     EXPECT_TRUE(keys.count(a)) << a;
   for (const char* word : {"им.", "бел.", "общ.", "нем."}) EXPECT_FALSE(keys.count(word)) << word;
 }
