@@ -480,6 +480,25 @@ TEST_F(WbdevCommandTest, CommonVerbsOfTheRealFolderRaiseNoAlarm) {
       << alarm;
 }
 
+// The titles cut with a hyphen and чл., сл. are words of the real folder,
+// май is the month and the particle, not only the imperative of мая,
+// евро the currency, not only a place name, and баща, съдия, колега are
+// masculine: none of these correct sentences is reported.
+TEST_F(WbdevCommandTest, CommonWordsOfTheRealFolderRaiseNoAlarm) {
+  const char* env = std::getenv("WB_REAL_START_DIR");
+  const fs::path start = env && *env ? env : WB_REAL_START_DIR;
+  if (!fs::exists(start / "settings.txt")) GTEST_SKIP() << "no start folder built from Debian data at " << start;
+  dir_.write("in/text.txt", cp1251::from_utf8("Г-н Иванов и д-р Петрова се срещнаха през май.\r\n"
+                                              "Той май е прав, г-жо.\r\n"
+                                              "Г-жа Иванова и г-ца Петрова поздравиха г-да гостите.\r\n"
+                                              "Цената е 100 евро, а курсът на еврото падна (чл. 5 и сл.).\r\n"
+                                              "Техният баща е лекар, а новият съдия е добрият му колега.\r\n"));
+  const Outcome r = wbdev({"--pane", "--start", start.string(), "--results", at("res"), at("in")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string report = cp1251::to_utf8(read(at("res/pane_reports.txt")));
+  EXPECT_EQ(report.find(" -> "), std::string::npos) << report;
+}
+
 // A file whose name is as long as the file system allows is exported, and
 // so are the files after it.
 TEST_F(WbdevCommandTest, ExportOfTheLongestNameGoesOnToTheNextFile) {

@@ -48,7 +48,10 @@ TEST(ClosedClassWords, FileGivesTheWordsTheRulesExpect) {
        {"192"}},
       // conjunctions or particles ("other than да and ни")
       {{"да", "ни"}, {"189", "191"}},
-      {{"ли", "не", "де", "ще"}, {"191"}},
+      // май beside the imperative of мая: as that alone the checks would
+      // read "през май" as a preposition before a verb, "май е" as a verb
+      // before е
+      {{"ли", "не", "де", "ще", "май"}, {"191"}},
       {{"а", "ала", "но", "ако", "щом", "или", "и", "че"}, {"189"}},
       // the clitics of the suspicious-expression and да checks
       {{"ви", "ги", "го", "й", "им", "ме", "ми", "му", "се", "я", "те", "ти", "ни"}, pronoun},

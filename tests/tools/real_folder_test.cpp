@@ -40,7 +40,11 @@ TEST(RealStartFolder, CommonWordsHaveTheirClasses) {
                                // the plural that running text shows (небеса, дървета)
                                "небе 70", "дърво 54b",
                                // a plural no class makes from its singular
-                               "камък 40a", "камъни 1c"})
+                               "камък 40a", "камъни 1c",
+                               // the currency beside the place name Евро
+                               "евро 301",
+                               // masculine nouns in -а and -я
+                               "баща 38", "колега 17", "съдия 39"})
     EXPECT_TRUE(lines.count(expected)) << expected;
   // добър is an adjective (of one of the two classes that give it the same
   // forms), and no noun of правя's forms.
@@ -52,6 +56,7 @@ TEST(RealStartFolder, CommonWordsHaveTheirClasses) {
   EXPECT_TRUE(lines.count("държа 178az"));
   for (const char* wrong : {"реша 159da", "реших 75", "държи 75"}) EXPECT_FALSE(lines.count(wrong)) << wrong;
   EXPECT_FALSE(lines.count("прав 31"));
+  for (const char* feminine : {"баща 41", "колега 41", "съдия 47"}) EXPECT_FALSE(lines.count(feminine)) << feminine;
   EXPECT_GT(lines.size(), 50000u);
   // Closed-class words have their own classes, and no noun or verb class
   // made of their forms.

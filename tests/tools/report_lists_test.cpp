@@ -155,15 +155,22 @@ TEST(ReportLists, HoldWhatTheChecksSayOfThem) {
 }
 
 // Common abbreviations are in the word list whole, with their stops; none
-// is a word that may end a sentence without its stop.
+// is a word that may end a sentence without its stop. The titles cut with
+// a hyphen (г-н Иванов, д-р Петрова) are there too, without a stop.
 TEST(ReportLists, AbbreviationsKeepTheirStops) {
   std::set<std::string> keys;
   for (const auto& [key, value] : data_file("abbreviations.txt")) {
     keys.insert(cp1251::to_utf8(key));
-    EXPECT_EQ(key.back(), '.') << cp1251::to_utf8(key);
+    const size_t hyphen = key.find('-');
+    if (hyphen == std::string::npos) {
+      EXPECT_EQ(key.back(), '.') << cp1251::to_utf8(key);
+    } else {
+      EXPECT_TRUE(hyphen > 0 && hyphen + 1 < key.size() && key.find_first_of(".-", hyphen + 1) == std::string::npos)
+          << cp1251::to_utf8(key);
+    }
     EXPECT_TRUE(value.empty()) << cp1251::to_utf8(key);
   }
-  for (const char* a : {"т.е.", "т.н.", "др.", "г.", "напр.", "вж.", "стр.", "гр.", "ул."})
+  for (const char* a : {"т.е.", "т.н.", "др.", "г.", "напр.", "вж.", "стр.", "гр.", "ул.", "чл.", "г-н", "г-жа", "д-р"})
     EXPECT_TRUE(keys.count(a)) << a;
   for (const char* word : {"им.", "бел.", "общ.", "нем."}) EXPECT_FALSE(keys.count(word)) << word;
 }
