@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 #include "murcli/input_checks.h"
 #include "murcli/subtitle_input.h"
@@ -272,7 +273,13 @@ class Run {
       }
       case Source::standard_input: {
         std::string bytes;
-        if (c_.in) bytes.assign(std::istreambuf_iterator<char>(*c_.in), std::istreambuf_iterator<char>());
+        if (c_.in) {
+          // In blocks: a character at a time through the stdio-synced
+          // std::cin reads a few MB a second.
+          std::vector<char> block(1 << 16);
+          while (c_.in->read(block.data(), static_cast<std::streamsize>(block.size())) || c_.in->gcount() > 0)
+            bytes.append(block.data(), static_cast<std::size_t>(c_.in->gcount()));
+        }
         if (!c_.in || c_.in->bad()) {
           errors_.PrintError("STDIN reading error");
           return false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -373,6 +374,18 @@ TEST(MainFlow, StandardInputInTheLocalesEncoding) {
   h.in.str(utf16_to_utf8(u"Добър ден"));  // a pipe: no byte-order mark
   EXPECT_EQ(h.run({"-i"}), 0);
   EXPECT_EQ(h.engines.spoken, (std::vector<std::u16string>{u"Добър ден"}));
+
+  // Read in blocks: a text of several, a letter cut by a block's end.
+  Harness long_input;
+  std::u16string words;
+  for (int i = 0; i < 20000; ++i) words += u"дума ";
+  long_input.in.str("x" + utf16_to_utf8(words) + "\nкрай");
+  EXPECT_EQ(long_input.run({"-i"}), 0);
+  std::u16string spoken;
+  for (const auto& s : long_input.engines.spoken) spoken += s;
+  EXPECT_EQ(std::count(spoken.begin(), spoken.end(), u'д'), 20000);
+  EXPECT_NE(spoken.find(u"xдума"), std::u16string::npos);
+  EXPECT_EQ(spoken.substr(spoken.size() - 4), u"край");
 }
 
 TEST(MainFlow, ConfigurationFileAndCommandLine) {
