@@ -149,6 +149,8 @@ class CountedPuts {
   // settings drop those). Reads only what the object holds: safe on any
   // thread.
   bool refuses(std::string_view token) const;
+  // The longest token put() takes.
+  int64_t max_length() const { return max_len_; }
   // Both refuse the same tokens.
   bool same_filter(const CountedPuts& o) const {
     return max_len_ == o.max_len_ && drop_digits_only_ == o.drop_digits_only_;

@@ -538,8 +538,18 @@ void suggestions_from_text(TextRun& run) {
 
 }  // namespace
 
+// The unknown words too long for the list, by their places in the text.
+void unlisted_long_words_note(const TextRun& run) {
+  if (run.unlisted_long_words.empty() || !run.report) return;
+  std::string line = strf("Unknown words longer than %lld bytes are not in the list. At:",
+                          static_cast<long long>(CountedPuts::single().max_length()));
+  for (long at : run.unlisted_long_words) line += strf(" %ld", at);
+  append_coloured(run.report, line, 2, c::kNeutral, false);
+}
+
 void unknown_word_lists(TextRun& run) {
   unknown_list(run);
+  unlisted_long_words_note(run);
   outside_letters_list(run);
   suggestions_from_text(run);
 }

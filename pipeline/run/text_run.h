@@ -170,6 +170,9 @@ struct TextRun {
   std::string punctuation_folder;  // the current folder when the block started (UTF-8)
   TokeniserStates states;     // soft-hyphen box, quote and direct-speech states
   TokenStep step;             // the token the word pass looks at
+  // Offsets of unknown words too long for the list of unknown words (the
+  // report names them after it).
+  std::vector<long> unlisted_long_words;
   TokenTable* table = nullptr;  // the table the tokeniser fills
   std::array<LogFile, kSpellLogCount> spell_logs;  // null when not created
 

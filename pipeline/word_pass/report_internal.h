@@ -87,6 +87,10 @@ long trace_line(std::string_view text, colour::Colour c, bool bold);
 // Family-3 set 1 with the word as counted (the written apostrophe back).
 void count_latin(const char* word);
 
+// The single set with an unknown word at the current token; a word too long
+// for the set is noted in the run instead.
+void put_unknown(TextRun& run, const char* word);
+
 // The Latin words of the word pass (no Cyrillic letter).
 void latin_word(TextRun& run, std::string& word, char written_apostrophe, size_t apostrophe_at,
                 const std::string& unchanged);

@@ -382,14 +382,14 @@ void stress_word(TextRun& run, std::string& word) {
   if (verdict_skips(word.c_str())) return;
   const char* w = word.c_str();
   if (!gl_TEXT_COLORING) {
-    PutInG(w);
+    put_unknown(run, w);
     return;
   }
   const long at = run.step.offset, n = long(word.size());
   const bool mark = word.find('`') != std::string::npos || is_in_fixed_drop_stress(w) == 1;
   if (mark) {
     if (gl_STRESS_COLORING_CONCAT) colour_source(run, at, n, c::kLogEntry, true);
-    PutInG(w);
+    put_unknown(run, w);
     return;
   }
   const bool clause_imperative = imperative_at_clause_start(run, t, word);
@@ -431,7 +431,7 @@ void stress_word(TextRun& run, std::string& word) {
       if (first >= 0) colour_marks(run, word, c::kStressChar, underline, first, second);
     }
   }
-  PutInG(w);
+  put_unknown(run, w);
 }
 
 }  // namespace report_detail

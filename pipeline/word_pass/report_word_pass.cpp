@@ -62,6 +62,13 @@ long trace_line(std::string_view text, c::Colour col, bool bold) {
 
 void count_latin(const char* word) { PutInG3(1, word); }
 
+void put_unknown(TextRun& run, const char* word) {
+  if (int64_t(std::strlen(word)) > CountedPuts::single().max_length())
+    run.unlisted_long_words.push_back(run.step.offset);
+  else
+    PutInG(word);
+}
+
 bool capitalised_bg(std::string_view w) {
   if (w.size() < 2 || !ascii_cyrillic_upper.has(w[0])) return false;
   if (ascii_cyrillic_lower.has(w[1])) return true;
@@ -365,7 +372,7 @@ void bulgarian_verdict(TextRun& run, std::string& word, char written, const std:
       }
       log_line(run, kMissing, word, verdict_text);
       log_line(run, case_log(word), word, verdict_text);
-      PutInG(written ? unchanged.c_str() : word.c_str());
+      put_unknown(run, written ? unchanged.c_str() : word.c_str());
     }
     (void)reported;
     if (!gl_STRESS_MODE && dictionary_trace_on() && run.tokens_seen < kTraceTokens) {

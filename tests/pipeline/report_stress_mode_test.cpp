@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,17 @@ TEST_F(StressModeTest, TwoBlanksBreakTheContext) {
   set_pairs(list_tables::b_list_row("b_str_concat_NO"), {{"2_на_ръка", "@@р`ъка"}});
   run("на  ръка");
   EXPECT_EQ(colour_at(right_, 5), c::kReported);  // coloured as a manual word, no context mark
+}
+
+TEST_F(StressModeTest, WordTooLongForTheListIsNamedByItsPlace) {
+  std::string long_word;
+  for (int i = 0; i < 120; ++i) long_word += "аб";  // 240 letters
+  run("ръка а`" + long_word);  // a typed stress mark: counted when it fits
+  EXPECT_EQ(counted(), (std::vector<std::string>{"ръка"}));
+  const auto report = lines(left_);
+  EXPECT_NE(std::find(report.begin(), report.end(),
+                      "Unknown words longer than 235 bytes are not in the list. At: 5"),
+            report.end());
 }
 
 TEST_F(StressModeTest, WithoutTextColouringWordsAreOnlyCounted) {

@@ -261,6 +261,24 @@ TEST_F(WordPassTest, UnknownWordHeadings) {
   }
 }
 
+// A word longer than the list's tokens is still coloured, and the report
+// names its place instead of dropping it without a word.
+TEST_F(WordPassTest, UnknownWordTooLongForTheListIsNamedByItsPlace) {
+  std::string long_word;
+  for (int i = 0; i < 120; ++i) long_word += "аб";  // 240 letters
+  run("ааб " + long_word + " ббв");
+  const auto report = lines(left_);
+  EXPECT_TRUE(has_line(report, "ааб -> "));
+  EXPECT_TRUE(has_line(report, "ббв -> "));
+  EXPECT_FALSE(has_line(report, "абаб"));
+  EXPECT_TRUE(has_line(report, "Unknown words longer than 235 bytes are not in the list. At: 4"));
+  EXPECT_EQ(colour_at(right_, 4 + 239), c::kReported);
+  const std::string within = long_word.substr(0, 2 * 234);  // 234 letters: listed, no note
+  run(within);
+  EXPECT_TRUE(has_line(lines(left_), within + " -> "));
+  EXPECT_FALSE(has_line(lines(left_), "Unknown words longer"));
+}
+
 TEST_F(WordPassTest, UnknownListRowsNumberedFromFourEntries) {
   run("ааб ббв ввг");
   EXPECT_TRUE(has_line(lines(left_), "ааб -> "));
