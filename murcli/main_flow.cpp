@@ -343,9 +343,10 @@ class Run {
     for (const auto& folder : folders) platform::clear_stale_temporaries(folder);
   }
 
-  // An output file that is one of the inputs would replace the text it is
-  // made from, and -df would then delete the output as well: refused (by
-  // whatever name either goes by) before anything is written.
+  // An output file that is one of the inputs (a text, a list file, a
+  // dictionary) would replace what it is made from, and -df would then
+  // delete the output as well; two outputs in one file spoil both. Refused
+  // (by whatever name a file goes by) before anything is written.
   bool output_over_input() {
     const bool file = !o_.OutputFileName.empty() && !o_.ToStdout;
     // Subtitle mode and the device write no LRC or SRT file.
@@ -355,14 +356,27 @@ class Run {
     if (file && o_.VisemesWanted) outputs.push_back(&o_.VisemeFileName);
     if (timed && o_.LrcWanted) outputs.push_back(&o_.LrcSettings.FileName);
     if (timed && o_.SrtWanted) outputs.push_back(&o_.SrtSettings.FileName);
-    if (o_.InputSource != Source::files) return false;
-    for (const std::u16string* output : outputs) {
-      if (output->empty()) continue;
-      const std::string path = path_of(*output);
-      for (const auto& input : o_.InputFileList) {
+    std::vector<const std::u16string*> inputs;
+    if (o_.InputSource == Source::files)
+      for (const auto& f : o_.InputFileList) inputs.push_back(&f);
+    for (const auto& f : o_.ListFiles) inputs.push_back(&f);
+    for (const auto& f : o_.DictionaryFiles) inputs.push_back(&f);
+    auto name = [](const std::string& path) { return std::filesystem::path(path).filename().string(); };
+    for (size_t i = 0; i < outputs.size(); ++i) {
+      if (outputs[i]->empty()) continue;
+      const std::string path = path_of(*outputs[i]);
+      for (const std::u16string* input : inputs) {
         std::error_code ec;
-        if (input.empty() || !std::filesystem::equivalent(path, path_of(input), ec)) continue;
-        errors_.PrintError("Output file is an input file: " + std::filesystem::path(path).filename().string());
+        if (input->empty() || !std::filesystem::equivalent(path, path_of(*input), ec)) continue;
+        errors_.PrintError("Output file is an input file: " + name(path));
+        return true;
+      }
+      for (size_t j = 0; j < i; ++j) {
+        std::error_code ec, ec2;
+        const auto a = std::filesystem::weakly_canonical(path, ec);
+        const auto b = std::filesystem::weakly_canonical(path_of(*outputs[j]), ec2);
+        if (ec || ec2 || a != b) continue;
+        errors_.PrintError("Two outputs are one file: " + name(path));
         return true;
       }
     }

@@ -275,7 +275,11 @@ std::u16string silence(std::u16string_view v) {
 void apply(Options& o, Opt opt, std::u16string_view v, bool command_line) {
   switch (opt) {
     case Opt::f: o.InputFileList.emplace_back(v); o.InputSource = Source::files; break;
-    case Opt::fl: LoadListFile(o.InputFileList, utf16_to_utf8(v)); o.InputSource = Source::files; break;
+    case Opt::fl:
+      LoadListFile(o.InputFileList, utf16_to_utf8(v));
+      o.ListFiles.emplace_back(v);
+      o.InputSource = Source::files;
+      break;
     case Opt::c: o.InputSource = Source::clipboard; break;
     case Opt::t:
       if (o.TextGiven) o.Text += u"\r\n";

@@ -51,6 +51,7 @@ struct Options {
   int32_t DeviceIndex = 0;
   int32_t SentencePause = 0, ParagraphPause = 0;  // -e, -a (milliseconds)
   std::vector<std::u16string> DictionaryFiles;
+  std::vector<std::u16string> ListFiles;  // -fl, as given
   std::vector<std::u16string> LineSelection;
   int32_t SampleRateKHz = -1, BitDepth = -1, ChannelMode = -1;
   bool RawOutput = false, IgnoreLength = false;

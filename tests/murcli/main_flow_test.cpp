@@ -455,6 +455,8 @@ TEST(MainFlow, OutputOverAnInputFileIsRefused) {
       {"srt beside stdout", {"-o", "-srt", "--srt-fname", "IN"}, true},
       {"visemes", {"-w", "OUT", "-vs", "IN"}, true},
       {"second input", {"-f", "OTHER", "-w", "OTHER"}, true},
+      {"list file", {"-fl", "LIST", "-w", "LIST"}, true},
+      {"dictionary", {"-d", "DIC", "-w", "OUT", "-lrc", "--lrc-fname", "DIC"}, true},
       {"stdout: -w unused", {"-o", "-w", "IN"}, false},
       {"stdout: visemes unused", {"-o", "-vs", "IN"}, false},
       {"other output", {"-w", "OUT", "-df"}, false},
@@ -464,6 +466,8 @@ TEST(MainFlow, OutputOverAnInputFileIsRefused) {
     Harness h;
     const std::string in = h.file("in.txt", "Text to keep.");
     const std::string other = h.file("other.txt", "More text.");
+    const std::string list = h.file("list.txt", other + "\n");
+    const std::string dic = h.file("names.dic", "Иво=Ивo\n");
     std::filesystem::create_symlink(in, h.dir.path() / "link.txt");
     std::vector<std::string> args{"-f", in};
     for (const std::string& a : c.extra)
@@ -472,6 +476,8 @@ TEST(MainFlow, OutputOverAnInputFileIsRefused) {
                      : a == "LINK"   ? (h.dir.path() / "link.txt").string()
                      : a == "OUT"    ? (h.dir.path() / "out.wav").string()
                      : a == "OTHER"  ? other
+                     : a == "LIST"   ? list
+                     : a == "DIC"    ? dic
                                      : a);
     if (c.refused) {
       EXPECT_EQ(h.run(args), 1);
@@ -482,6 +488,19 @@ TEST(MainFlow, OutputOverAnInputFileIsRefused) {
       EXPECT_EQ(h.engines.renders, 1);
     }
     EXPECT_EQ(testkit::file_bytes(in), c.refused || c.extra.back() != "-df" ? "Text to keep." : "");
+    EXPECT_EQ(testkit::file_bytes(list), other + "\n");
+    EXPECT_EQ(testkit::file_bytes(dic), "Иво=Ивo\n");
+  }
+  // Two outputs in one file (by another name too) spoil each other.
+  for (const char* second : {"out.wav", "./out.wav"}) {
+    SCOPED_TRACE(second);
+    Harness two;
+    const std::string in = two.file("in.txt", "Text.");
+    EXPECT_EQ(two.run({"-f", in, "-w", (two.dir.path() / "out.wav").string(), "-lrc", "--lrc-fname",
+                       (two.dir.path() / second).string()}),
+              1);
+    EXPECT_EQ(two.engines.renders, 0);
+    EXPECT_NE(two.out.str().find("[Error] Two outputs are one file: out.wav"), std::string::npos) << two.out.str();
   }
   // Subtitle mode writes no LRC or SRT file: an SRT input beside -srt is
   // read, not overwritten.
