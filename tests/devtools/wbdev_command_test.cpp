@@ -492,7 +492,10 @@ TEST_F(WbdevCommandTest, CommonWordsOfTheRealFolderRaiseNoAlarm) {
                                               "Той май е прав, г-жо.\r\n"
                                               "Г-жа Иванова и г-ца Петрова поздравиха г-да гостите.\r\n"
                                               "Цената е 100 евро, а курсът на еврото падна (чл. 5 и сл.).\r\n"
-                                              "Техният баща е лекар, а новият съдия е добрият му колега.\r\n"));
+                                              "Техният баща е лекар, а новият съдия е добрият му колега.\r\n"
+                                              "Пътят е 5 км, товарът 3 кг, дъската 20 см и 4 мм.\r\n"
+                                              "Срещата продължи 2 ч. и 15 мин. и 30 сек. в САЩ.\r\n"
+                                              "Според НСИ БВП расте, а ЕС, НАТО и ООН чакат ДДС.\r\n"));
   const Outcome r = wbdev({"--pane", "--start", start.string(), "--results", at("res"), at("in")});
   ASSERT_EQ(r.code, 0) << r.err;
   const std::string report = cp1251::to_utf8(read(at("res/pane_reports.txt")));

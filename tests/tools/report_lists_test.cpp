@@ -162,7 +162,11 @@ TEST(ReportLists, AbbreviationsKeepTheirStops) {
   for (const auto& [key, value] : data_file("abbreviations.txt")) {
     keys.insert(cp1251::to_utf8(key));
     const size_t hyphen = key.find('-');
-    if (hyphen == std::string::npos) {
+    const bool plain = key.find('.') == std::string::npos;
+    if (hyphen == std::string::npos && plain) {
+      // A unit or an acronym: short, one word.
+      EXPECT_LE(key.size(), 4u) << cp1251::to_utf8(key);
+    } else if (hyphen == std::string::npos) {
       EXPECT_EQ(key.back(), '.') << cp1251::to_utf8(key);
     } else {
       EXPECT_TRUE(hyphen > 0 && hyphen + 1 < key.size() && key.find_first_of(".-", hyphen + 1) == std::string::npos)
@@ -170,7 +174,8 @@ TEST(ReportLists, AbbreviationsKeepTheirStops) {
     }
     EXPECT_TRUE(value.empty()) << cp1251::to_utf8(key);
   }
-  for (const char* a : {"т.е.", "т.н.", "др.", "г.", "напр.", "вж.", "стр.", "гр.", "ул.", "чл.", "г-н", "г-жа", "д-р"})
+  for (const char* a : {"т.е.", "т.н.", "др.", "г.", "напр.", "вж.", "стр.", "гр.", "ул.", "чл.", "г-н", "г-жа", "д-р",
+                        "мин.", "км", "кг", "САЩ", "ЕС"})
     EXPECT_TRUE(keys.count(a)) << a;
   for (const char* word : {"им.", "бел.", "общ.", "нем."}) EXPECT_FALSE(keys.count(word)) << word;
 }
