@@ -125,13 +125,15 @@ int run_pages_or_packs(int argc, char** argv) {
   }
   if (command == "--rtf-cache") {
     std::vector<std::pair<std::string, std::string>> index;
-    if (!build_rtf_cache(source, index, why)) {
+    std::vector<std::string> left_out;
+    if (!build_rtf_cache(source, index, why, &left_out)) {
       std::cerr << "wbdev: " << why << "\n";
       return 1;
     }
+    for (const std::string& page : left_out) std::cerr << "wbdev: page left out: " << page << "\n";
     std::printf("pages %zu in %s and %s\n", index.size(), (source / "RTF_BIG" / "rtf").c_str(),
                 (source / "b_english_rtf.txt").c_str());
-    return 0;
+    return left_out.empty() ? 0 : 2;
   }
   if (command == "--audio-pack") {
     if (out.empty()) return usage();
