@@ -51,6 +51,8 @@ std::string result_name_for(const std::filesystem::path& input, std::string_view
   return name;
 }
 
+void reserve_result_name(std::string_view utf8_name) { names().taken.insert(fitted_name(utf8_name)); }
+
 size_t results_renamed() { return names().renamed; }
 
 void clear_result_names() { names() = ResultNames{}; }

@@ -233,6 +233,7 @@ class ReportFiles {
  public:
   explicit ReportFiles(fs::path folder) : folder_(std::move(folder)) {}
   std::FILE* open(const char* name) {
+    wb::reserve_result_name(name);  // an input's result of that name goes elsewhere
     std::FILE* f = p::open_save_stream(folder_ / name);
     if (f == nullptr) {
       std::cerr << "wbdev: cannot save " << (folder_ / name).string() << ": " << std::strerror(errno) << "\n";

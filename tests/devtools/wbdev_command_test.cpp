@@ -249,9 +249,16 @@ TEST_F(WbdevCommandTest, TextCopiesNeverReplaceTheirInputs) {
   }
   // A second input of the same name keeps its own copy.
   dir_.write("in/sub/book.txt", cp1251::from_utf8("Друга книга."));
-  const Outcome r = wbdev({"--mode", "6", "--results", at("res"), at("in")});
+  Outcome r = wbdev({"--mode", "6", "--results", at("res"), at("in")});
   EXPECT_EQ(read(at("res/book_2.txt")), cp1251::from_utf8("Друга книга."));
   EXPECT_NE(r.out.find("results saved under a numbered name 1"), std::string::npos) << r.out;
+
+  // An input named as one of the run's reports keeps its copy too.
+  fs::remove_all(at("in/sub"));
+  dir_.write("in/folder_run.txt", cp1251::from_utf8("Отчетът на друг."));
+  r = wbdev({"--mode", "6", "--results", at("res"), at("in")});
+  EXPECT_EQ(read(at("res/folder_run_2.txt")), cp1251::from_utf8("Отчетът на друг."));
+  EXPECT_NE(read(at("res/folder_run.txt")).find("book.txt"), std::string::npos);
 }
 
 // A run that leaves something out names it on standard error and in the
