@@ -446,6 +446,28 @@ TEST_F(WbdevCommandTest, DriveRootCopiesOfSeveralFilesKeepApart) {
   EXPECT_FALSE(fs::exists(at("res/_MRX01.txt")));
 }
 
+// An input kept in an export folder of the results (tts/NAME or
+// root/NAME) is never written over: neither by its own export, which would
+// take that folder, nor by an earlier file's whose folder it is.
+TEST_F(WbdevCommandTest, ExportNeverWritesOverAnInputInAnExportFolder) {
+  const std::vector<std::pair<std::string, std::string>> inputs = {
+      {"res/tts/phrases/phrases.txt", "Първият текст, който остава.\n"},
+      {"res/root/_MRX01/_MRX01.txt", "Вторият текст остава.\n"},
+      {"res/tts/x/custom.dic", "Третият текст остава.\n"},
+  };
+  for (const auto& [file, text] : inputs) dir_.write(file, text);
+  dir_.write("in/x.txt", "Друг текст.\n");
+  const Outcome r = wbdev({"export", "--results", at("res"), at("in/x.txt"), at(inputs[0].first),
+                           at(inputs[1].first), at(inputs[2].first)});
+  EXPECT_EQ(r.code, 0) << r.err;
+  for (const auto& [file, text] : inputs) EXPECT_EQ(read(at(file)), text) << file;
+  for (const char* folder : {"x_2", "phrases_2", "_MRX01_2", "custom"}) {
+    SCOPED_TRACE(folder);
+    EXPECT_TRUE(fs::is_regular_file(at("res/tts/" + std::string(folder) + "/phrases.txt")));
+  }
+  EXPECT_NE(r.out.find(at(inputs[0].first) + ": exported as phrases_2.txt"), std::string::npos) << r.out;
+}
+
 // The pane report of a file holds the sections the window shows for the
 // same text, with their headings: the unknown words and the punctuation
 // block.
