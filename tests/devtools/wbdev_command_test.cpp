@@ -229,6 +229,43 @@ TEST_F(WbdevCommandTest, AResultsFolderThatCannotServeStopsTheRunFirst) {
   }
 }
 
+// The pack tools refuse an out folder that is the folder they read: a clip
+// named "audio" or "index.txt" and the pack's own files would replace each
+// other.
+TEST_F(WbdevCommandTest, PackToolsRefuseToWriteIntoTheFolderTheyRead) {
+  dir_.write("clips/audio", "AUDIOCLIP");
+  dir_.write("clips/index.txt", "INDEX");
+  dir_.write("clips/word", "WORD");
+  Outcome r = wbdev({"--audio-pack", at("clips"), "--out", at("pack")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  dir_.write("start/settings.txt", "REGKEY 47\n");  // maintainer mode: the plain lists are read
+  fs::create_directories(at("start/alt/audio3"));
+  fs::copy_file(at("pack/audio"), at("start/alt/audio3/audio"));
+  fs::copy_file(at("pack/index.txt"), at("start/alt/b_english_ao3.txt"));
+  const auto clips = tree(at("clips")), pack = tree(at("pack"));
+  const std::vector<std::vector<std::string>> cases = {
+      {"--audio-pack", at("clips"), "--out", at("clips")},
+      {"--audio-unpack", at("pack"), "--out", at("pack/.")},
+      {"--audio-unpack-start", "3", "--start", at("start"), "--out", at("start/alt/audio3")},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0]);
+    r = wbdev(args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("its files would be written over"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(tree(at("clips")), clips);
+  EXPECT_EQ(tree(at("pack")), pack);
+  EXPECT_EQ(read(at("start/alt/audio3/audio")), read(at("pack/audio")));
+  r = wbdev({"--audio-unpack", at("pack"), "--out", at("back")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(tree(at("back")), clips);
+  // The start folder's pack unpacks whole elsewhere.
+  r = wbdev({"--audio-unpack-start", "3", "--start", at("start"), "--out", at("back3")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(tree(at("back3")), clips);
+}
+
 // Converted files go to the results folder; binary files are skipped and
 // listed; the input stays as it was.
 TEST_F(WbdevCommandTest, TextCopiesNeverReplaceTheirInputs) {
