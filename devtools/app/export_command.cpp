@@ -87,12 +87,13 @@ uint64_t memory_figure(const char* field) {
 // loading does not count in the export's figure.
 void restart_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-// The phrase list: one line per phrase, the phrase and how the voice reads it.
-void write_phrase_list(const wb::ExportRun& run) {
+// The phrase list: one line per phrase, the phrase and how the voice reads
+// it. False (and said) when it could not be saved.
+bool write_phrase_list(const wb::ExportRun& run) {
   std::FILE* f = wb::platform::open_save_stream("phrases.txt");
   if (f == nullptr) {
     std::cerr << "Cannot write " << (run.export_dir / "phrases.txt") << ": " << std::strerror(errno) << "\n";
-    return;
+    return false;
   }
   for (size_t i = 0; i < run.phrases.size(); ++i) {
     const char* after = i + 1 < run.phrases.size() ? run.phrases[i + 1].first->word : nullptr;
@@ -100,8 +101,9 @@ void write_phrase_list(const wb::ExportRun& run) {
     const std::string utf8 = wb::cp1251::to_utf8(line);
     std::fwrite(utf8.data(), 1, utf8.size(), f);
   }
-  if (std::fclose(f) != 0)
-    std::cerr << "Cannot write " << (run.export_dir / "phrases.txt") << ": " << std::strerror(errno) << "\n";
+  if (std::fclose(f) == 0) return true;
+  std::cerr << "Cannot write " << (run.export_dir / "phrases.txt") << ": " << std::strerror(errno) << "\n";
+  return false;
 }
 
 // The names (1251) of the export folders, below the results' tts and
@@ -215,7 +217,7 @@ int run_export_command(int argc, char** argv) {
     wb::render_parts(c);
     for (const fs::path& wav : c.rendered) std::cout << wav.string() << "\n";
     if (!c.render_errors.empty()) failed = 1;
-    write_phrase_list(run);
+    if (!write_phrase_list(run)) failed = 1;
     phrases_total += long(run.phrases.size());
     exported = true;
     std::cout << run.export_dir.string() << ": " << run.phrases.size() << " phrases\n";

@@ -505,6 +505,15 @@ TEST_F(WbdevCommandTest, ExportNeverWritesOverAnInputInAnExportFolder) {
   EXPECT_NE(r.out.find(at(inputs[0].first) + ": exported as phrases_2.txt"), std::string::npos) << r.out;
 }
 
+// An export whose phrase list cannot be saved ends with 1, not 0.
+TEST_F(WbdevCommandTest, ExportThatCannotSaveItsPhraseListFails) {
+  dir_.write("in/x.txt", "Кратък текст.\n");
+  fs::create_directories(at("res/tts/x/phrases.txt"));  // a folder in the list's way
+  const Outcome r = wbdev({"export", "--results", at("res"), at("in/x.txt")});
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("Cannot write \"" + at("res/tts/x/phrases.txt") + "\""), std::string::npos) << r.err;
+}
+
 // The pane report of a file holds the sections the window shows for the
 // same text, with their headings: the unknown words and the punctuation
 // block.
