@@ -116,8 +116,10 @@ void save(const CurrentFile& cur, const std::string& utf8_name, std::string_view
   const fs::path file = gl_dir_res / result_name_for(cur.path, utf8_name);
   std::string why;
   int err = 0;
-  if (!p::save_file_replacing(file, bytes, &why, &err))
+  if (!p::save_file_replacing(file, bytes, &why, &err)) {
+    note_result_not_saved();
     oops(strf("Cannot write %s, reason: %s, (errno = %d)", file.c_str(), why.c_str(), err));
+  }
 }
 
 // A mode-0 file counted on a worker: its text (which the counts view) and
@@ -185,10 +187,16 @@ void statistics(std::string& text, const std::u16string& wide, const CurrentFile
     save(cur, numbered, text);
     const fs::path stream_file = gl_dir_res / fitted_name("_" + numbered);
     stream = p::open_save_stream(stream_file);
-    if (stream == nullptr) oops(strf("Can't open %s!", stream_file.c_str()));
+    if (stream == nullptr) {
+      note_result_not_saved();
+      oops(strf("Can't open %s!", stream_file.c_str()));
+    }
   }
   const WordsRange words = count_words(text, &wide, stream, job, run);
-  if (stream != nullptr && std::fclose(stream) != 0) oops(strf("Can't close _%s!", numbered.c_str()));
+  if (stream != nullptr && std::fclose(stream) != 0) {
+    note_result_not_saved();
+    oops(strf("Can't close _%s!", numbered.c_str()));
+  }
   walk_detail::statistics_lines(words.first, words.second, cur);
 }
 

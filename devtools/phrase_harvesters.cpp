@@ -221,8 +221,10 @@ void write_cut(const Run& run) {
   }
   std::string why;
   const fs::path file = gl_dir_res / result_name_for(gl_fl_bulk3_path, cp1251::utf16_to_utf8(gl_fn_bulk3_W));
-  if (!platform::save_file_replacing(file, cut, &why))
+  if (!platform::save_file_replacing(file, cut, &why)) {
+    note_result_not_saved();
     oops("Cannot write " + cp1251::from_utf8(file.string()) + ", reason: " + cp1251::from_utf8(why) + ".");
+  }
 }
 
 // ------------------------------------------------------------ DALI

@@ -22,6 +22,11 @@ std::string result_name_for(const std::filesystem::path& input, std::string_view
 // result takes it.
 void reserve_result_name(std::string_view utf8_name);
 
+// A result the run could not save (a box names it): counted, so that the
+// run ends as one whose save failed. Safe on any thread.
+void note_result_not_saved();
+size_t results_not_saved();
+
 // Results saved under another name than they asked for, in this run.
 size_t results_renamed();
 

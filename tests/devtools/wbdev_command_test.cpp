@@ -298,6 +298,16 @@ TEST_F(WbdevCommandTest, TextCopiesNeverReplaceTheirInputs) {
   EXPECT_NE(read(at("res/folder_run.txt")).find("book.txt"), std::string::npos);
 }
 
+// A copy the walk cannot save ends the run with 1, not 0.
+TEST_F(WbdevCommandTest, FolderRunThatCannotSaveACopyFails) {
+  dir_.write("in/book.txt", cp1251::from_utf8("Текст на книгата."));
+  fs::create_directories(at("res/book.txt"));  // a folder in the copy's way
+  const Outcome r = wbdev({"--mode", "6", "--results", at("res"), at("in")});
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("Cannot write " + at("res/book.txt")), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("results not saved 1"), std::string::npos) << r.out;
+}
+
 // A run that leaves something out names it on standard error and in the
 // report and ends with 2; one that reads everything ends with 0.
 TEST_F(WbdevCommandTest, FolderRunsEndPartialWhenTheyLeaveSomethingOut) {
