@@ -638,6 +638,15 @@ bool remove_if_stale(const fs::path& path) {
 
 }  // namespace
 
+int remove_open_temporaries() {
+  std::lock_guard<std::mutex> guard(state().lock);
+  int removed = 0;
+  for (const std::string& path : state().open_temporaries)
+    if (::unlink(path.c_str()) == 0) ++removed;
+  state().open_temporaries.clear();
+  return removed;
+}
+
 int clear_stale_temporaries(const fs::path& folder) {
   std::error_code ec;
   fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);

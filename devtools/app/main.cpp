@@ -541,6 +541,9 @@ int with_console_boxes(Run run) {
   const int status = run();
   wb::reset_devtools_state();
   p::set_message_box_host(nullptr);
+  // A save still open now was never finished (an error stopped its
+  // writer): its temporary goes.
+  p::remove_open_temporaries();
   return status;
 }
 

@@ -515,6 +515,21 @@ TEST_F(WbdevCommandTest, ExportNeverWritesOverAnInputInAnExportFolder) {
   EXPECT_NE(r.out.find(at(inputs[0].first) + ": exported as phrases_2.txt"), std::string::npos) << r.out;
 }
 
+// An export that stops at a file it cannot save leaves no temporaries of
+// the files it had begun.
+TEST_F(WbdevCommandTest, AnExportThatStopsLeavesNoTemporaries) {
+  dir_.write("in/x.txt", "Кратък текст. Още един.\n");
+  for (const char* in_the_way : {"TEXT_with_stress.txt", "custom.dic", "_MRX01.txt"}) {
+    SCOPED_TRACE(in_the_way);
+    fs::remove_all(at("res"));
+    fs::create_directories(at("res/tts/x/" + std::string(in_the_way)));
+    const Outcome r = wbdev({"export", "--results", at("res"), at("in/x.txt")});
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find(in_the_way), std::string::npos) << r.err;
+    for (const auto& [file, bytes] : tree(at("res"))) EXPECT_EQ(file.find(".wbtmp."), std::string::npos) << file;
+  }
+}
+
 // An export whose phrase list cannot be saved ends with 1, not 0.
 TEST_F(WbdevCommandTest, ExportThatCannotSaveItsPhraseListFails) {
   dir_.write("in/x.txt", "Кратък текст.\n");

@@ -527,6 +527,23 @@ TEST(SaveStream, PrintedBytesReplaceTheFileAtTheCloseOnly) {
   EXPECT_EQ(dir.names(), std::set<std::string>{"report.txt"});
 }
 
+// A stream its writer never closed loses its temporary when the program
+// ends; the old file stays.
+TEST(SaveStream, AStreamNeverClosedLeavesNoTemporaryAtTheEnd) {
+  Folder dir;
+  put(dir / "left.txt", "old");
+  std::FILE* left = open_save_stream(dir / "left.txt");
+  ASSERT_NE(left, nullptr);
+  std::fputs("half", left);
+  std::fflush(left);
+  EXPECT_EQ(dir.names().size(), 2u);
+  EXPECT_EQ(remove_open_temporaries(), 1);
+  EXPECT_EQ(dir.names(), std::set<std::string>{"left.txt"});
+  EXPECT_EQ(read(dir / "left.txt"), "old");
+  EXPECT_NE(std::fclose(left), 0) << "a save whose temporary went cannot be put in place";
+  EXPECT_EQ(read(dir / "left.txt"), "old");
+}
+
 TEST(SaveStream, AFailedWriteOrAKillKeepsTheOldFileAndTheCloseSaysSo) {
   struct Case {
     const char* name;
