@@ -542,8 +542,8 @@ int with_console_boxes(Run run) {
   wb::reset_devtools_state();
   p::set_message_box_host(nullptr);
   // A save still open now was never finished (an error stopped its
-  // writer): its temporary goes.
-  p::remove_open_temporaries();
+  // writer): it is given up, its temporary goes.
+  p::abandon_open_save_streams();
   return status;
 }
 

@@ -536,12 +536,16 @@ TEST(SaveStream, AStreamNeverClosedLeavesNoTemporaryAtTheEnd) {
   ASSERT_NE(left, nullptr);
   std::fputs("half", left);
   std::fflush(left);
-  EXPECT_EQ(dir.names().size(), 2u);
-  EXPECT_EQ(remove_open_temporaries(), 1);
-  EXPECT_EQ(dir.names(), std::set<std::string>{"left.txt"});
+  std::FILE* closed = open_save_stream(dir / "closed.txt");
+  ASSERT_NE(closed, nullptr);
+  std::fputs("whole", closed);
+  ASSERT_EQ(std::fclose(closed), 0);
+  EXPECT_EQ(dir.names().size(), 3u);
+  EXPECT_EQ(abandon_open_save_streams(), 1);  // the one left open
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"closed.txt", "left.txt"}));
   EXPECT_EQ(read(dir / "left.txt"), "old");
-  EXPECT_NE(std::fclose(left), 0) << "a save whose temporary went cannot be put in place";
-  EXPECT_EQ(read(dir / "left.txt"), "old");
+  EXPECT_EQ(read(dir / "closed.txt"), "whole");
+  EXPECT_EQ(abandon_open_save_streams(), 0);
 }
 
 TEST(SaveStream, AFailedWriteOrAKillKeepsTheOldFileAndTheCloseSaysSo) {
