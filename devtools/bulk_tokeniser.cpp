@@ -201,10 +201,12 @@ void list_a_context(const std::vector<Tok>& kept, const std::filesystem::path& o
   std::string why;
   int err = 0;
   const std::filesystem::path file = own_result(out_folder);
-  if (!p::save_file_replacing(file, out, &why, &err))
+  if (!p::save_file_replacing(file, out, &why, &err)) {
+    note_result_not_saved();
     p::message_box(hMain, cp1251::utf8_to_utf16(strf("Cannot write %s, reason: %s, (errno = %d)", file.c_str(),
                                                      why.c_str(), err)),
                    u"Oops!", p::MB_OK | p::MB_ICONERROR);
+  }
 }
 
 void table_full_box(long stored) {
@@ -225,10 +227,12 @@ void write_tokens(const std::vector<Tok>& t, long stop_at, const std::filesystem
   std::string why;
   int err = 0;
   const std::filesystem::path file = own_result(out_folder);
-  if (!p::save_file_replacing(file, bytes, &why, &err))
+  if (!p::save_file_replacing(file, bytes, &why, &err)) {
+    note_result_not_saved();
     p::message_box(hMain, cp1251::utf8_to_utf16(strf("Cannot write %s, reason: %s, (errno = %d)", file.c_str(),
                                                      why.c_str(), err)),
                    u"Oops!", p::MB_OK | p::MB_ICONERROR);
+  }
 }
 
 // Step 5 for one token (mode 0): the word and the separator counted, a

@@ -13,6 +13,7 @@
 #include "devtools/context_unfixed.h"
 #include "devtools/fitted_names.h"
 #include "devtools/phrase_logs.h"
+#include "devtools/result_names.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
@@ -230,8 +231,10 @@ int PUNC_phrase_from_a(Pane source, Pane, const char* word, char mode) {
     harvest::set_up(c, t, first, end, bulk);
     if (target_count++ == 0) ++gl_PUNC_phrase_files_ct;
     if (!bulk) {
-      std::string name = c.target_word.substr(0, 251) + ".txt";
-      harvest::append_context(gl_dir_res, name, c.context);
+      // A word named like one of the run's reports ("missing") keeps a file
+      // of its own.
+      const std::string asked = cp1251::to_utf8(c.target_word.substr(0, 251) + ".txt");
+      harvest::append_context(gl_dir_res, cp1251::from_utf8(result_name_for({}, asked)), c.context);
     } else {
       harvest::word_class_labels(c);
       if (c.left_join > 0) {

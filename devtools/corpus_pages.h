@@ -118,8 +118,12 @@ void load_start_folder(const std::filesystem::path& start);
 
 // Packs the pages of <root>/rtf into <root>/RTF_BIG/rtf and the index list
 // <root>/b_english_rtf.txt ("key value" lines, CR LF, sorted without regard
-// to case); the pairs go to `index` as well. False with the reason.
+// to case); the pairs go to `index` as well. A page the list cannot key (an
+// empty file, a name with a blank or a control character, where a list
+// key ends) is left out and named, with why, in `left_out`. False with the
+// reason.
 bool build_rtf_cache(const std::filesystem::path& root,
-                     std::vector<std::pair<std::string, std::string>>& index, std::string& why);
+                     std::vector<std::pair<std::string, std::string>>& index, std::string& why,
+                     std::vector<std::string>* left_out = nullptr);
 
 }  // namespace wb

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string_view>
 
 #include "corpus/example_search.h"
 #include "corpus/fixed_words.h"
@@ -173,8 +174,18 @@ void load_start_folder(const fs::path& start) {
   gl_RTF_NEIGHBOR = option_int(opt_row::RTF_NEIGHBOR);
 }
 
+namespace {
+
+// A list key runs up to the first blank or control byte but a form feed.
+bool whole_list_key(std::string_view key) {
+  return !key.empty() &&
+         std::all_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) > 0x20 || c == '\f'; });
+}
+
+}  // namespace
+
 bool build_rtf_cache(const fs::path& root, std::vector<std::pair<std::string, std::string>>& index,
-                     std::string& why) {
+                     std::string& why, std::vector<std::string>* left_out) {
   std::error_code ec;
   std::vector<std::pair<std::string, fs::path>> pages;  // key (1251), file
   for (const fs::directory_entry& e : fs::directory_iterator(root / "rtf", ec)) {
@@ -193,8 +204,15 @@ bool build_rtf_cache(const fs::path& root, std::vector<std::pair<std::string, st
   std::string big;
   index.clear();
   for (const auto& [key, file] : pages) {
+    if (!whole_list_key(key)) {
+      if (left_out != nullptr) left_out->push_back(file.string() + ": a blank or control character in its name");
+      continue;
+    }
     const std::string bytes = read_whole(file);
-    if (bytes.empty()) continue;
+    if (bytes.empty()) {
+      if (left_out != nullptr) left_out->push_back(file.string() + ": empty");
+      continue;
+    }
     index.emplace_back(key, rtf_index_value(key, int64_t(big.size()), int32_t(bytes.size())));
     big += bytes;
   }

@@ -116,8 +116,10 @@ void save(const CurrentFile& cur, const std::string& utf8_name, std::string_view
   const fs::path file = gl_dir_res / result_name_for(cur.path, utf8_name);
   std::string why;
   int err = 0;
-  if (!p::save_file_replacing(file, bytes, &why, &err))
+  if (!p::save_file_replacing(file, bytes, &why, &err)) {
+    note_result_not_saved();
     oops(strf("Cannot write %s, reason: %s, (errno = %d)", file.c_str(), why.c_str(), err));
+  }
 }
 
 // A mode-0 file counted on a worker: its text (which the counts view) and
@@ -185,10 +187,16 @@ void statistics(std::string& text, const std::u16string& wide, const CurrentFile
     save(cur, numbered, text);
     const fs::path stream_file = gl_dir_res / fitted_name("_" + numbered);
     stream = p::open_save_stream(stream_file);
-    if (stream == nullptr) oops(strf("Can't open %s!", stream_file.c_str()));
+    if (stream == nullptr) {
+      note_result_not_saved();
+      oops(strf("Can't open %s!", stream_file.c_str()));
+    }
   }
   const WordsRange words = count_words(text, &wide, stream, job, run);
-  if (stream != nullptr && std::fclose(stream) != 0) oops(strf("Can't close _%s!", numbered.c_str()));
+  if (stream != nullptr && std::fclose(stream) != 0) {
+    note_result_not_saved();
+    oops(strf("Can't close _%s!", numbered.c_str()));
+  }
   walk_detail::statistics_lines(words.first, words.second, cur);
 }
 
@@ -309,10 +317,11 @@ bool read_walk_text(const CurrentFile& cur, bool rtf_as_text, bool keep_nul, std
 }
 
 // One file by the mode. `job`: a mode-0 file counted on a worker (its
-// effects kept, see walk_detail::later_or_now); null: done at once.
-void handle_file(const CurrentFile& cur, int mode, WalkTotals& totals, BulkRunCounts& run, CountedFile* job) {
+// effects kept, see walk_detail::later_or_now); null: done at once. False
+// when the file was left out unread.
+bool handle_file(const CurrentFile& cur, int mode, WalkTotals& totals, BulkRunCounts& run, CountedFile* job) {
   std::string bytes;
-  if (!read_walk_text(cur, true, mode == 5 || mode == 9, bytes, totals)) return;
+  if (!read_walk_text(cur, true, mode == 5 || mode == 9, bytes, totals)) return false;
   const FileKind kind = detect_file_kind(bytes);
   const std::string shown = cp1251::utf16_to_utf8(cur.wide_name);
   if (mode == 9) {
@@ -322,11 +331,11 @@ void handle_file(const CurrentFile& cur, int mode, WalkTotals& totals, BulkRunCo
       oops("NOT ANSI file: " + shown);
       report(gl_fl_stat, strf("NOT ANSI file, not converted: %s\r\n", shown_file(cur).c_str()));
     }
-    return;
+    return true;
   }
   if (kind.utf8()) {
     utf8_file(bytes, kind, mode, cur, totals, run, job);
-    return;
+    return true;
   }
   if (mode != 7 && mode != 11) oops("ANSI file, make sure it's UTF8: " + shown);
   if (mode == 5) {
@@ -337,14 +346,15 @@ void handle_file(const CurrentFile& cur, int mode, WalkTotals& totals, BulkRunCo
       ++totals.round_trip_failed;
       report(gl_fl_stat, strf("ROUND TRIP FAILED: %s\r\n", cur.name.c_str()));
     }
-    return;
+    return true;
   }
   if (mode == 0) {
     count_words(bytes, nullptr, nullptr, job, run);
-    return;
+    return true;
   }
   // Whatever the mode writes goes to the results folder, never beside the input.
   translate4(bytes, nullptr, mode, nullptr, nullptr, gl_dir_res, &run);
+  return true;
 }
 
 // The lists the tokenisers of a statistics walk ask, one at a time: their
@@ -713,14 +723,16 @@ uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals, BulkRunCount
       continue;
     }
     const uint32_t full_before = gl_bulk_tables_full;
+    bool read = true;
     if (pane)
       load_into_pane(cur, totals);
     else
-      handle_file(cur, mode, totals, run, nullptr);
+      read = handle_file(cur, mode, totals, run, nullptr);
     if (gl_bulk_tables_full != full_before)
       left_out(totals, strf("Cut short by MAX_WORDS_IN_FILE (%ld words): %s\r\n", words_in_file_capacity(),
                             shown_file(cur).c_str()));
-    if (file_hook()) file_hook()();
+    // A file left out unread has no tokens of its own in the table.
+    if (read && file_hook()) file_hook()();
   }
   report(gl_fl_stat, strf("\r\nFolder Size %" PRIu64 "  File count: %u  %s\r\n\r\n", total, files,
                             folder_text(folder).c_str()));

@@ -13,6 +13,7 @@
 #include "devtools/context_unfixed.h"
 #include "devtools/da_context.h"
 #include "devtools/phrase_logs.h"
+#include "devtools/result_names.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
@@ -219,9 +220,11 @@ void write_cut(const Run& run) {
     }
   }
   std::string why;
-  const fs::path file = gl_dir_res / fs::path(gl_fn_bulk3_W);
-  if (!platform::save_file_replacing(file, cut, &why))
+  const fs::path file = gl_dir_res / result_name_for(gl_fl_bulk3_path, cp1251::utf16_to_utf8(gl_fn_bulk3_W));
+  if (!platform::save_file_replacing(file, cut, &why)) {
+    note_result_not_saved();
     oops("Cannot write " + cp1251::from_utf8(file.string()) + ", reason: " + cp1251::from_utf8(why) + ".");
+  }
 }
 
 // ------------------------------------------------------------ DALI

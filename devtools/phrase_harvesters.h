@@ -17,7 +17,9 @@ void PUNC_phrase(Pane source, const char* unused, const char* target);
 // Every word of English list "a" in the text: its marked context line, and
 // those whose stress the word before does not decide as unmarked lines
 // into the corpus part log (a new part every 20,000 lines) and as a cut of
-// the text into the results folder, named like the file being handled.
+// the text into the results folder, named like the file being handled
+// (numbered when an input of another folder took that name,
+// devtools/result_names.h).
 void PUNC_phrase_from_a_CUT_CORPUS(Pane source);
 // The target after only blanks, by the word before it (се/си, a clitic,
 // беше/бе/била/бях, и after one of them, съм, тя, кой/кои/който/които,

@@ -1,5 +1,6 @@
 #include "devtools/result_names.h"
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -51,8 +52,21 @@ std::string result_name_for(const std::filesystem::path& input, std::string_view
   return name;
 }
 
+namespace {
+std::atomic<size_t> g_not_saved{0};
+}  // namespace
+
+void note_result_not_saved() { ++g_not_saved; }
+
+size_t results_not_saved() { return g_not_saved; }
+
+void reserve_result_name(std::string_view utf8_name) { names().taken.insert(fitted_name(utf8_name)); }
+
 size_t results_renamed() { return names().renamed; }
 
-void clear_result_names() { names() = ResultNames{}; }
+void clear_result_names() {
+  names() = ResultNames{};
+  g_not_saved = 0;
+}
 
 }  // namespace wb

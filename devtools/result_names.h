@@ -18,6 +18,15 @@ namespace wb {
 // utf8_name: the name asked for; input: the input file it is saved for.
 std::string result_name_for(const std::filesystem::path& input, std::string_view utf8_name);
 
+// A name the run saves a file of its own under (a report): no input's
+// result takes it.
+void reserve_result_name(std::string_view utf8_name);
+
+// A result the run could not save (a box names it): counted, so that the
+// run ends as one whose save failed. Safe on any thread.
+void note_result_not_saved();
+size_t results_not_saved();
+
 // Results saved under another name than they asked for, in this run.
 size_t results_renamed();
 

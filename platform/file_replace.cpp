@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -424,6 +425,13 @@ bool save_file_with_backup(const fs::path& file, std::string_view bytes, const f
 struct SaveStream {
   FileSave save;
   int failed = 0;  // the error number of the first failed write
+  std::FILE* file = nullptr;
+
+  // The streams not closed yet, for abandon_open_save_streams.
+  static std::map<std::FILE*, SaveStream*>& open() {
+    static std::map<std::FILE*, SaveStream*> streams;
+    return streams;
+  }
 
   static ssize_t write(void* cookie, const char* buf, size_t size) {
     auto* s = static_cast<SaveStream*>(cookie);
@@ -452,6 +460,10 @@ struct SaveStream {
   }
   static int close(void* cookie) {
     auto* s = static_cast<SaveStream*>(cookie);
+    {
+      std::lock_guard<std::mutex> guard(state().lock);
+      open().erase(s->file);
+    }
     int err = s->failed;
     if (err == 0) {
       std::string error;
@@ -481,8 +493,25 @@ std::FILE* open_save_stream(const fs::path& file) {
     const int err = errno;
     delete s;
     errno = err;
+    return nullptr;
   }
+  s->file = f;
+  std::lock_guard<std::mutex> guard(state().lock);
+  SaveStream::open()[f] = s;
   return f;
+}
+
+int abandon_open_save_streams() {
+  std::map<std::FILE*, SaveStream*> left;
+  {
+    std::lock_guard<std::mutex> guard(state().lock);
+    left = SaveStream::open();
+  }
+  for (const auto& [f, s] : left) {
+    s->failed = ECANCELED;  // the close gives the save up
+    std::fclose(f);
+  }
+  return static_cast<int>(left.size());
 }
 
 // ------------------------------------------------------------ appends

@@ -165,6 +165,13 @@ bool append_file_replacing(const std::filesystem::path& file, std::string_view b
 // reason (and the file as it was).
 bool append_log_record(const std::filesystem::path& file, std::string_view record, std::string* why = nullptr);
 
+// Closes every stream of open_save_stream still open (one whose writer
+// never closed it, as an error that ended the work leaves it) without
+// putting it in place: its temporary goes, the old file stays. For a
+// program about to end, whose open saves can no longer be finished; a
+// stream so closed must not be used again. Returns how many were closed.
+int abandon_open_save_streams();
+
 // Removes the temporaries of FileSave in folder whose process no longer
 // runs (or, of this process, that no save here has open). Returns how many
 // were removed; a folder that cannot be read removes none.

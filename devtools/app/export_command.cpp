@@ -5,7 +5,8 @@
 // mark, or RTF) with the phrase exporter, as if it were opened from DIR:
 // the text is tokenised, marked and, with --auto-phrasing, joined clause by
 // clause; the export folder DIR/tts/<file name without extension> (with
-// "_2", "_3"... when an earlier file of the run has that name) receives the
+// "_2", "_3"... when an earlier file of the run has that name, or when that
+// folder, or the one of the same name in DIR/root, holds an input) receives the
 // speech texts, the review lists, the custom pronunciation dictionaries
 // (with murcli's "custom_murcli.dic") and the batch files, and phrases.txt
 // (UTF-8), one line per phrase: the phrase, a TAB and the phrase as the
@@ -41,6 +42,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -85,12 +87,13 @@ uint64_t memory_figure(const char* field) {
 // loading does not count in the export's figure.
 void restart_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-// The phrase list: one line per phrase, the phrase and how the voice reads it.
-void write_phrase_list(const wb::ExportRun& run) {
+// The phrase list: one line per phrase, the phrase and how the voice reads
+// it. False (and said) when it could not be saved.
+bool write_phrase_list(const wb::ExportRun& run) {
   std::FILE* f = wb::platform::open_save_stream("phrases.txt");
   if (f == nullptr) {
     std::cerr << "Cannot write " << (run.export_dir / "phrases.txt") << ": " << std::strerror(errno) << "\n";
-    return;
+    return false;
   }
   for (size_t i = 0; i < run.phrases.size(); ++i) {
     const char* after = i + 1 < run.phrases.size() ? run.phrases[i + 1].first->word : nullptr;
@@ -98,8 +101,28 @@ void write_phrase_list(const wb::ExportRun& run) {
     const std::string utf8 = wb::cp1251::to_utf8(line);
     std::fwrite(utf8.data(), 1, utf8.size(), f);
   }
-  if (std::fclose(f) != 0)
-    std::cerr << "Cannot write " << (run.export_dir / "phrases.txt") << ": " << std::strerror(errno) << "\n";
+  if (std::fclose(f) == 0) return true;
+  std::cerr << "Cannot write " << (run.export_dir / "phrases.txt") << ": " << std::strerror(errno) << "\n";
+  return false;
+}
+
+// The names (1251) of the export folders, below the results' tts and
+// root, that hold one of the inputs: no file of the run may take one, or
+// the export would write over that input before or after it is read.
+std::set<std::string> export_folders_holding(const std::vector<fs::path>& files, const fs::path& results) {
+  std::set<std::string> names;
+  for (const char* kind : {"tts", "root"}) {
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(fs::absolute(results / kind, ec), ec);
+    if (ec) continue;
+    for (const fs::path& file : files) {
+      std::error_code fec;
+      const fs::path rel = fs::weakly_canonical(fs::absolute(file, fec), fec).lexically_relative(folder);
+      if (fec || std::distance(rel.begin(), rel.end()) < 2 || *rel.begin() == "..") continue;
+      names.insert(wb::cp1251::from_utf8_nearest(rel.begin()->string()));
+    }
+  }
+  return names;
 }
 
 }  // namespace
@@ -194,14 +217,15 @@ int run_export_command(int argc, char** argv) {
     wb::render_parts(c);
     for (const fs::path& wav : c.rendered) std::cout << wav.string() << "\n";
     if (!c.render_errors.empty()) failed = 1;
-    write_phrase_list(run);
+    if (!write_phrase_list(run)) failed = 1;
     phrases_total += long(run.phrases.size());
     exported = true;
     std::cout << run.export_dir.string() << ": " << run.phrases.size() << " phrases\n";
   });
 
   uint64_t exported_bytes = 0;
-  std::set<std::string> taken;  // the export folders of this run
+  const std::set<std::string> holding = export_folders_holding(files, results);
+  std::set<std::string> taken = holding;  // the export folders of this run, and those that hold an input
   int partial = 0;
   auto left_out = [&](const fs::path& file, const std::string& why) {
     std::cerr << "wbdev: " << file.string() << ": " << why << "\n";
@@ -239,7 +263,9 @@ int run_export_command(int argc, char** argv) {
     const std::string opened = wb::opened_name_for_export(own, taken);
     if (opened != own)
       std::cout << file.string() << ": exported as " << wb::cp1251::to_utf8(opened)
-                << " (an earlier file of this run has its export folder's name)\n";
+                << (holding.count(wb::export_folder_name(own)) != 0
+                        ? " (its export folder's name is that of a folder that holds an input)\n"
+                        : " (an earlier file of this run has its export folder's name)\n");
     const fs::path as_opened = wb::gl_dir_res / wb::cp1251::to_utf8(opened);
     wb::gl_droppedW = wb::cp1251::utf8_to_utf16(as_opened.string());
     wb::gl_dropped = wb::cp1251::from_utf8_nearest(as_opened.string());

@@ -233,6 +233,7 @@ class ReportFiles {
  public:
   explicit ReportFiles(fs::path folder) : folder_(std::move(folder)) {}
   std::FILE* open(const char* name) {
+    wb::reserve_result_name(name);  // an input's result of that name goes elsewhere
     std::FILE* f = p::open_save_stream(folder_ / name);
     if (f == nullptr) {
       std::cerr << "wbdev: cannot save " << (folder_ / name).string() << ": " << std::strerror(errno) << "\n";
@@ -469,6 +470,8 @@ void print_totals(const wb::WalkTotals& totals, int mode, bool pane, long pane_r
     std::printf("binary files skipped %u (listed in folder_run.txt)\n", totals.binary_skipped);
   if (wb::gl_bulk_tables_full) std::printf("files cut short by MAX_WORDS_IN_FILE: %u\n", wb::gl_bulk_tables_full);
   if (!left_out.empty()) std::printf("%s\n", left_out.c_str());
+  if (wb::results_not_saved() != 0)
+    std::printf("results not saved %zu (each named on standard error)\n", wb::results_not_saved());
   if (wb::results_renamed() != 0)
     std::printf("results saved under a numbered name %zu (named in folder_run.txt)\n", wb::results_renamed());
 }
@@ -524,7 +527,8 @@ int run_walk(const FolderRun& run, double started) {
                  walked - loaded, seconds_now() - walked, mode == 0 && !wb::gl_BigActive ? wb::walk_workers() : 1u);
 
   print_totals(totals, mode, run.pane, pane_runs, left_out);
-  const bool failed = totals.unreadable != 0 || totals.round_trip_failed != 0 || !saved;
+  const bool failed =
+      totals.unreadable != 0 || totals.round_trip_failed != 0 || !saved || wb::results_not_saved() != 0;
   return failed ? 1 : totals.left_out != 0 ? 2 : 0;
 }
 
@@ -537,6 +541,9 @@ int with_console_boxes(Run run) {
   const int status = run();
   wb::reset_devtools_state();
   p::set_message_box_host(nullptr);
+  // A save still open now was never finished (an error stopped its
+  // writer): it is given up, its temporary goes.
+  p::abandon_open_save_streams();
   return status;
 }
 

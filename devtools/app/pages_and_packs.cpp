@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/folders.h"
 #include "devtools/audio_pack_tools.h"
 #include "devtools/corpus_pages.h"
 #include "devtools/reader_variants.h"
@@ -52,6 +53,17 @@ bool is_pages_or_packs_command(const char* arg) {
   return a == "--pages" || a == "--rtf-cache" || a == "--audio-pack" || a == "--audio-unpack" ||
          a == "--audio-unpack-start" || a == "--audio-join" || a == "--read" || a == "--syllables" ||
          a == "--stress-word" || a == "--part-folder";
+}
+
+// True, with why, when `out` is the folder `read` that a pack command
+// reads: what it writes (the pack's audio and index.txt, a clip of any
+// name) and what it reads would replace each other.
+bool out_is_read_folder(const fs::path& out, const fs::path& read, const char* what, std::string& why) {
+  std::error_code ec;
+  if (!fs::equivalent(out, read, ec)) return false;
+  why = "the out folder " + out.string() + " is the " + what + " " + read.string() +
+        ": its files would be written over; give a folder outside it";
+  return true;
 }
 
 int run_pages_or_packs(int argc, char** argv) {
@@ -125,19 +137,21 @@ int run_pages_or_packs(int argc, char** argv) {
   }
   if (command == "--rtf-cache") {
     std::vector<std::pair<std::string, std::string>> index;
-    if (!build_rtf_cache(source, index, why)) {
+    std::vector<std::string> left_out;
+    if (!build_rtf_cache(source, index, why, &left_out)) {
       std::cerr << "wbdev: " << why << "\n";
       return 1;
     }
+    for (const std::string& page : left_out) std::cerr << "wbdev: page left out: " << page << "\n";
     std::printf("pages %zu in %s and %s\n", index.size(), (source / "RTF_BIG" / "rtf").c_str(),
                 (source / "b_english_rtf.txt").c_str());
-    return 0;
+    return left_out.empty() ? 0 : 2;
   }
   if (command == "--audio-pack") {
     if (out.empty()) return usage();
     std::vector<PackClip> clips;
     PackImage image;
-    if (!read_clip_folder(source, clips, why) || !pack_clips(std::move(clips), image, why) ||
+    if (out_is_read_folder(out, source, "clip folder", why) || !read_clip_folder(source, clips, why) || !pack_clips(std::move(clips), image, why) ||
         !write_pack_folder(out, image, why)) {
       std::cerr << "wbdev: " << why << "\n";
       return 1;
@@ -148,7 +162,7 @@ int run_pages_or_packs(int argc, char** argv) {
   if (command == "--audio-unpack") {
     PackImage image;
     if (out.empty()) return usage();
-    if (!read_pack_folder(source, image, why)) {
+    if (out_is_read_folder(out, source, "pack folder", why) || !read_pack_folder(source, image, why)) {
       std::cerr << "wbdev: " << why << "\n";
       return 1;
     }
@@ -159,7 +173,8 @@ int run_pages_or_packs(int argc, char** argv) {
   if (command == "--audio-unpack-start") {
     PackImage image;
     if (out.empty() || pack < 0 || pack > 8) return usage();
-    if (!store_pack_image(pack, image, why)) {
+    if (out_is_read_folder(out, dir_alt / ("audio" + std::to_string(pack)), "pack folder", why) ||
+        !store_pack_image(pack, image, why)) {
       std::cerr << "wbdev: " << why << "\n";
       return 1;
     }

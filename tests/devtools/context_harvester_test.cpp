@@ -13,6 +13,7 @@
 #include "devtools/context_harvester_internal.h"
 #include "devtools/folder_walk.h"
 #include "devtools/phrase_logs.h"
+#include "devtools/result_names.h"
 #include "platform/message_box.h"
 #include "stress/context_stress.h"
 #include "text/cp1251.h"
@@ -236,6 +237,20 @@ TEST_F(HarvesterWorld, ListModeCollectsEveryContextOfAWord) {
   EXPECT_FALSE(read("Ръка.txt").empty());
   EXPECT_EQ(gl_PUNC_phrase_files_ct, 1);
   EXPECT_EQ(gl_PUNC_phrase_max, 3);
+}
+
+// A word named like one of the run's reports gets a file of its own: the
+// report would replace it when the run ends.
+TEST_F(HarvesterWorld, AWordNamedLikeAReportKeepsItsOwnFile) {
+  reserve_result_name("missing.txt");
+  {
+    TestTokenTable table("The cat is missing. Where is the missing cat?");
+    PUNC_phrase_from_a(nullptr, nullptr, "missing", 0);
+  }
+  EXPECT_TRUE(read("missing.txt").empty());
+  const std::string kept = read("missing_2.txt");
+  EXPECT_NE(kept.find("The cat is missing."), std::string::npos) << kept;
+  EXPECT_EQ(gl_PUNC_phrase_max, 2);
 }
 
 // Names made of long Cyrillic words are cut to what the file system takes

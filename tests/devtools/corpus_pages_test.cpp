@@ -310,6 +310,31 @@ TEST_F(CorpusPages, HardWordsDictionaryLinesAndReservedNames) {
 namespace wb {
 namespace {
 
+// The cache's index keys a page by its name up to the first blank: a page
+// whose name holds a blank or a control character, or that is empty, is
+// left out and named, and the index holds only whole keys.
+TEST(RtfCache, PagesTheIndexCannotKeyAreLeftOutAndNamed) {
+  testkit::TempDir root;
+  root.write("rtf/house.rtf", "{\\rtf1 house}");
+  root.write("rtf/ice cream.rtf", "{\\rtf1 ice}");
+  root.write("rtf/new\nline.rtf", "{\\rtf1 nl}");
+  root.write("rtf/empty.rtf", "");
+  std::vector<std::pair<std::string, std::string>> index;
+  std::vector<std::string> left_out;
+  std::string why;
+  ASSERT_TRUE(build_rtf_cache(root.path(), index, why, &left_out)) << why;
+  ASSERT_EQ(index.size(), 1u);
+  EXPECT_EQ(index[0].first, "house");
+  EXPECT_EQ(file_bytes(root.path() / "RTF_BIG" / "rtf"), "{\\rtf1 house}");
+  const std::string list = file_bytes(root.path() / "b_english_rtf.txt");
+  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 1) << list;
+  std::sort(left_out.begin(), left_out.end());
+  const std::string rtf = (root.path() / "rtf").string() + "/";
+  EXPECT_EQ(left_out, (std::vector<std::string>{rtf + "empty.rtf: empty",
+                                                rtf + "ice cream.rtf: a blank or control character in its name",
+                                                rtf + "new\nline.rtf: a blank or control character in its name"}));
+}
+
 TEST(BucketSlots, ShareAndCountSlots) {
   using V = std::vector<int>;
   const struct {

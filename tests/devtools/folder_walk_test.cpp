@@ -322,6 +322,24 @@ TEST_F(FolderWalkTest, ReadsWhatItCanAndNamesWhatItLeavesOut) {
   EXPECT_EQ(t.unreadable, 0u);
 }
 
+// The file hook (the harvesters) runs once for each file the walk read,
+// never for one it skipped: the table would still hold the file before.
+TEST_F(FolderWalkTest, TheFileHookRunsOnlyForFilesTheWalkRead) {
+  const fs::path in = root_.path() / "in";
+  root_.write("in/a.txt", cp("Първи текст."));
+  root_.write("in/b.dat", std::string("\x01\x02\0\0", 4) + cp("двоичен"));
+  root_.write("in/c.txt", cp("Втори."));
+  fs::create_symlink(in / "gone.txt", in / "d.txt");
+  std::vector<std::string> seen;
+  set_walk_file_hook([&] { seen.push_back(gl_fn_bulk3 + ":" + std::to_string(main_token_table.count())); });
+  gl_fl_stat = open_report("stat");
+  WalkTotals t;
+  dir_to_list_bulk_context234(in, 4, &t);
+  set_walk_file_hook(nullptr);
+  EXPECT_EQ(seen, (std::vector<std::string>{"a.txt:3", "c.txt:2"}));
+  EXPECT_EQ(t.binary_skipped, 1u);
+}
+
 // Inputs of one name in different folders keep their own results: the
 // later one gets a number, and the report says so.
 TEST_F(FolderWalkTest, SameNamedInputsKeepTheirOwnResults) {

@@ -194,6 +194,34 @@ TEST_F(HarvesterTest, CorpusCutterWritesCorpusLinesAndTheCut) {
   m_glob[25] = {};
 }
 
+// Inputs of one name from different folders keep a cut file each: the
+// later one's is saved under a numbered name, not over the first.
+TEST_F(HarvesterTest, CutFilesOfSameNamedInputsKeepApart) {
+  std::vector<std::string> keys = {cp1251::from_utf8("дали")};
+  std::vector<WordPair> a = {{keys[0].c_str(), nullptr}};
+  m_glob[25].first = a.data();
+  m_glob[25].count = 1;
+  testkit::TempDir dir;
+  gl_dir_res = dir.path();
+  std::string why;
+  ASSERT_TRUE(open_phrase_logs(dir.path(), &why)) << why;
+  for (const auto& [input, text] : {std::pair{"a/text.txt", "Питах го дали ще дойде."},
+                                    std::pair{"b/text.txt", "Не знам дали е тук."}}) {
+    gl_fl_bulk3_path = input;
+    TestTokenTable table(text);
+    PUNC_phrase_from_a_CUT_CORPUS(nullptr);
+  }
+  EXPECT_TRUE(close_phrase_logs(&why)) << why;
+  auto read = [&](const char* name) {
+    std::ifstream in(dir.path() / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return cp1251::to_utf8(s.str());
+  };
+  EXPECT_EQ(read("text.txt"), "Питах го дали ще дойде. |");
+  EXPECT_EQ(read("text_2.txt"), "Не знам дали е тук. |");
+  m_glob[25] = {};
+}
 
 // All four over fortunes-bg, file by file as wbdev runs them: no crash, and
 // the logs fill.

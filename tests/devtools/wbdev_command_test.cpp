@@ -229,6 +229,43 @@ TEST_F(WbdevCommandTest, AResultsFolderThatCannotServeStopsTheRunFirst) {
   }
 }
 
+// The pack tools refuse an out folder that is the folder they read: a clip
+// named "audio" or "index.txt" and the pack's own files would replace each
+// other.
+TEST_F(WbdevCommandTest, PackToolsRefuseToWriteIntoTheFolderTheyRead) {
+  dir_.write("clips/audio", "AUDIOCLIP");
+  dir_.write("clips/index.txt", "INDEX");
+  dir_.write("clips/word", "WORD");
+  Outcome r = wbdev({"--audio-pack", at("clips"), "--out", at("pack")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  dir_.write("start/settings.txt", "REGKEY 47\n");  // maintainer mode: the plain lists are read
+  fs::create_directories(at("start/alt/audio3"));
+  fs::copy_file(at("pack/audio"), at("start/alt/audio3/audio"));
+  fs::copy_file(at("pack/index.txt"), at("start/alt/b_english_ao3.txt"));
+  const auto clips = tree(at("clips")), pack = tree(at("pack"));
+  const std::vector<std::vector<std::string>> cases = {
+      {"--audio-pack", at("clips"), "--out", at("clips")},
+      {"--audio-unpack", at("pack"), "--out", at("pack/.")},
+      {"--audio-unpack-start", "3", "--start", at("start"), "--out", at("start/alt/audio3")},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0]);
+    r = wbdev(args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("its files would be written over"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(tree(at("clips")), clips);
+  EXPECT_EQ(tree(at("pack")), pack);
+  EXPECT_EQ(read(at("start/alt/audio3/audio")), read(at("pack/audio")));
+  r = wbdev({"--audio-unpack", at("pack"), "--out", at("back")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(tree(at("back")), clips);
+  // The start folder's pack unpacks whole elsewhere.
+  r = wbdev({"--audio-unpack-start", "3", "--start", at("start"), "--out", at("back3")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(tree(at("back3")), clips);
+}
+
 // Converted files go to the results folder; binary files are skipped and
 // listed; the input stays as it was.
 TEST_F(WbdevCommandTest, TextCopiesNeverReplaceTheirInputs) {
@@ -249,9 +286,26 @@ TEST_F(WbdevCommandTest, TextCopiesNeverReplaceTheirInputs) {
   }
   // A second input of the same name keeps its own copy.
   dir_.write("in/sub/book.txt", cp1251::from_utf8("Друга книга."));
-  const Outcome r = wbdev({"--mode", "6", "--results", at("res"), at("in")});
+  Outcome r = wbdev({"--mode", "6", "--results", at("res"), at("in")});
   EXPECT_EQ(read(at("res/book_2.txt")), cp1251::from_utf8("Друга книга."));
   EXPECT_NE(r.out.find("results saved under a numbered name 1"), std::string::npos) << r.out;
+
+  // An input named as one of the run's reports keeps its copy too.
+  fs::remove_all(at("in/sub"));
+  dir_.write("in/folder_run.txt", cp1251::from_utf8("Отчетът на друг."));
+  r = wbdev({"--mode", "6", "--results", at("res"), at("in")});
+  EXPECT_EQ(read(at("res/folder_run_2.txt")), cp1251::from_utf8("Отчетът на друг."));
+  EXPECT_NE(read(at("res/folder_run.txt")).find("book.txt"), std::string::npos);
+}
+
+// A copy the walk cannot save ends the run with 1, not 0.
+TEST_F(WbdevCommandTest, FolderRunThatCannotSaveACopyFails) {
+  dir_.write("in/book.txt", cp1251::from_utf8("Текст на книгата."));
+  fs::create_directories(at("res/book.txt"));  // a folder in the copy's way
+  const Outcome r = wbdev({"--mode", "6", "--results", at("res"), at("in")});
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("Cannot write " + at("res/book.txt")), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("results not saved 1"), std::string::npos) << r.out;
 }
 
 // A run that leaves something out names it on standard error and in the
@@ -437,6 +491,52 @@ TEST_F(WbdevCommandTest, DriveRootCopiesOfSeveralFilesKeepApart) {
   }
   EXPECT_NE(read(at("res/tts/one/_MRX01.txt")), read(at("res/tts/three/_MRX01.txt")));
   EXPECT_FALSE(fs::exists(at("res/_MRX01.txt")));
+}
+
+// An input kept in an export folder of the results (tts/NAME or
+// root/NAME) is never written over: neither by its own export, which would
+// take that folder, nor by an earlier file's whose folder it is.
+TEST_F(WbdevCommandTest, ExportNeverWritesOverAnInputInAnExportFolder) {
+  const std::vector<std::pair<std::string, std::string>> inputs = {
+      {"res/tts/phrases/phrases.txt", "Първият текст, който остава.\n"},
+      {"res/root/_MRX01/_MRX01.txt", "Вторият текст остава.\n"},
+      {"res/tts/x/custom.dic", "Третият текст остава.\n"},
+  };
+  for (const auto& [file, text] : inputs) dir_.write(file, text);
+  dir_.write("in/x.txt", "Друг текст.\n");
+  const Outcome r = wbdev({"export", "--results", at("res"), at("in/x.txt"), at(inputs[0].first),
+                           at(inputs[1].first), at(inputs[2].first)});
+  EXPECT_EQ(r.code, 0) << r.err;
+  for (const auto& [file, text] : inputs) EXPECT_EQ(read(at(file)), text) << file;
+  for (const char* folder : {"x_2", "phrases_2", "_MRX01_2", "custom"}) {
+    SCOPED_TRACE(folder);
+    EXPECT_TRUE(fs::is_regular_file(at("res/tts/" + std::string(folder) + "/phrases.txt")));
+  }
+  EXPECT_NE(r.out.find(at(inputs[0].first) + ": exported as phrases_2.txt"), std::string::npos) << r.out;
+}
+
+// An export that stops at a file it cannot save leaves no temporaries of
+// the files it had begun.
+TEST_F(WbdevCommandTest, AnExportThatStopsLeavesNoTemporaries) {
+  dir_.write("in/x.txt", "Кратък текст. Още един.\n");
+  for (const char* in_the_way : {"TEXT_with_stress.txt", "custom.dic", "_MRX01.txt"}) {
+    SCOPED_TRACE(in_the_way);
+    fs::remove_all(at("res"));
+    fs::create_directories(at("res/tts/x/" + std::string(in_the_way)));
+    const Outcome r = wbdev({"export", "--results", at("res"), at("in/x.txt")});
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find(in_the_way), std::string::npos) << r.err;
+    for (const auto& [file, bytes] : tree(at("res"))) EXPECT_EQ(file.find(".wbtmp."), std::string::npos) << file;
+  }
+}
+
+// An export whose phrase list cannot be saved ends with 1, not 0.
+TEST_F(WbdevCommandTest, ExportThatCannotSaveItsPhraseListFails) {
+  dir_.write("in/x.txt", "Кратък текст.\n");
+  fs::create_directories(at("res/tts/x/phrases.txt"));  // a folder in the list's way
+  const Outcome r = wbdev({"export", "--results", at("res"), at("in/x.txt")});
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("Cannot write \"" + at("res/tts/x/phrases.txt") + "\""), std::string::npos) << r.err;
 }
 
 // The pane report of a file holds the sections the window shows for the

@@ -527,6 +527,27 @@ TEST(SaveStream, PrintedBytesReplaceTheFileAtTheCloseOnly) {
   EXPECT_EQ(dir.names(), std::set<std::string>{"report.txt"});
 }
 
+// A stream its writer never closed loses its temporary when the program
+// ends; the old file stays.
+TEST(SaveStream, AStreamNeverClosedLeavesNoTemporaryAtTheEnd) {
+  Folder dir;
+  put(dir / "left.txt", "old");
+  std::FILE* left = open_save_stream(dir / "left.txt");
+  ASSERT_NE(left, nullptr);
+  std::fputs("half", left);
+  std::fflush(left);
+  std::FILE* closed = open_save_stream(dir / "closed.txt");
+  ASSERT_NE(closed, nullptr);
+  std::fputs("whole", closed);
+  ASSERT_EQ(std::fclose(closed), 0);
+  EXPECT_EQ(dir.names().size(), 3u);
+  EXPECT_EQ(abandon_open_save_streams(), 1);  // the one left open
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"closed.txt", "left.txt"}));
+  EXPECT_EQ(read(dir / "left.txt"), "old");
+  EXPECT_EQ(read(dir / "closed.txt"), "whole");
+  EXPECT_EQ(abandon_open_save_streams(), 0);
+}
+
 TEST(SaveStream, AFailedWriteOrAKillKeepsTheOldFileAndTheCloseSaysSo) {
   struct Case {
     const char* name;
