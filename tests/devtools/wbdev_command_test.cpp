@@ -67,6 +67,20 @@ class WbdevCommandTest : public ::testing::Test {
     return r;
   }
   std::string at(const std::string& rel) const { return (dir_.path() / rel).string(); }
+  // The start folder built from Debian's data; empty when there is none.
+  static fs::path real_start() {
+    const char* env = std::getenv("WB_REAL_START_DIR");
+    const fs::path start = env && *env ? env : WB_REAL_START_DIR;
+    return fs::exists(start / "settings.txt") ? start : fs::path();
+  }
+  // The pane report (UTF-8) of one text (UTF-8) in the real folder, its
+  // results in `results`.
+  std::string real_pane_report(const fs::path& start, const std::string& text, const std::string& results) {
+    dir_.write("in/text.txt", cp1251::from_utf8(text));
+    const Outcome r = wbdev({"--pane", "--start", start.string(), "--results", at(results), at("in")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    return cp1251::to_utf8(read(at(results + "/pane_reports.txt")));
+  }
   testkit::TempDir dir_, io_;
 };
 
@@ -358,9 +372,8 @@ TEST_F(WbdevCommandTest, StatisticsWriteTheSameWordSetsWhateverTheWorkers) {
 
 // Modes 1 to 3 save the word groups they gather, most frequent first.
 TEST_F(WbdevCommandTest, WordGroupModesSaveTheirGroups) {
-  const char* env = std::getenv("WB_REAL_START_DIR");
-  const fs::path start = env && *env ? env : WB_REAL_START_DIR;
-  if (!fs::exists(start / "settings.txt")) GTEST_SKIP() << "no start folder built from Debian data at " << start;
+  const fs::path start = real_start();
+  if (start.empty()) GTEST_SKIP() << "no start folder built from Debian data";
   dir_.write("in/book.txt", cp1251::from_utf8("Старата къща е голяма и хубава. Старата къща е голяма.\n"));
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"1", "е_голяма 2\r\nкъща_е 2\r\nСтарата_къща 2\r\nи_хубава 1\r\n"},
@@ -557,48 +570,42 @@ TEST_F(WbdevCommandTest, PaneReportsHoldTheWindowsSectionsWithTheirHeadings) {
 // държите no noun, отбележи a present beside the imperative, so correct
 // sentences raise no alarm; an imperative after "да" still does.
 TEST_F(WbdevCommandTest, CommonVerbsOfTheRealFolderRaiseNoAlarm) {
-  const char* env = std::getenv("WB_REAL_START_DIR");
-  const fs::path start = env && *env ? env : WB_REAL_START_DIR;
-  if (!fs::exists(start / "settings.txt")) GTEST_SKIP() << "no start folder built from Debian data at " << start;
-  dir_.write("in/text.txt", cp1251::from_utf8("Ако решите да държите файла, можете да го запазите.\r\n"
+  const fs::path start = real_start();
+  if (start.empty()) GTEST_SKIP() << "no start folder built from Debian data";
+  const std::string report = real_pane_report(start,
+                                              "Ако решите да държите файла, можете да го запазите.\r\n"
                                               "Той реши да го запази.\r\n"
                                               "Той реши да отбележи промяната.\r\n"
-                                              "Тя ще забележи грешката, ако я бележи.\r\n"));
-  const Outcome r = wbdev({"--pane", "--start", start.string(), "--results", at("res"), at("in")});
-  ASSERT_EQ(r.code, 0) << r.err;
-  const std::string report = cp1251::to_utf8(read(at("res/pane_reports.txt")));
+                                              "Тя ще забележи грешката, ако я бележи.\r\n",
+                                              "res");
   EXPECT_EQ(report.find("НЕПОЗНАТИ ДУМИ"), std::string::npos) << report;
   const size_t findings = report.find("ПУНКТУАЦИОННИ И ДРУГИ ГРЕШКИ:");
   if (findings != std::string::npos) {
     EXPECT_EQ(report.find(" -> ", findings), std::string::npos) << report;
   }
-  dir_.write("in/text.txt", cp1251::from_utf8("Трябва да напиши писмото.\r\n"));
-  const Outcome wrong = wbdev({"--pane", "--start", start.string(), "--results", at("res2"), at("in")});
-  ASSERT_EQ(wrong.code, 0) << wrong.err;
-  const std::string alarm = cp1251::to_utf8(read(at("res2/pane_reports.txt")));
+  const std::string alarm = real_pane_report(start, "Трябва да напиши писмото.\r\n", "res2");
   EXPECT_NE(alarm.find("потенциално грешна заповедна форма\r\nТрябва да напиши -> no suggestions"), std::string::npos)
       << alarm;
 }
 
-// The titles cut with a hyphen and чл., сл. are words of the real folder,
-// май is the month and the particle, not only the imperative of мая,
-// евро the currency, not only a place name, and баща, съдия, колега are
-// masculine: none of these correct sentences is reported.
+// The titles cut with a hyphen, чл., сл., the common units and acronyms are
+// words of the real folder, май is the month and the particle, not only
+// the imperative of мая, евро the currency, not only a place name, and
+// баща, съдия, колега are masculine: none of these correct sentences is
+// reported.
 TEST_F(WbdevCommandTest, CommonWordsOfTheRealFolderRaiseNoAlarm) {
-  const char* env = std::getenv("WB_REAL_START_DIR");
-  const fs::path start = env && *env ? env : WB_REAL_START_DIR;
-  if (!fs::exists(start / "settings.txt")) GTEST_SKIP() << "no start folder built from Debian data at " << start;
-  dir_.write("in/text.txt", cp1251::from_utf8("Г-н Иванов и д-р Петрова се срещнаха през май.\r\n"
+  const fs::path start = real_start();
+  if (start.empty()) GTEST_SKIP() << "no start folder built from Debian data";
+  const std::string report = real_pane_report(start,
+                                              "Г-н Иванов и д-р Петрова се срещнаха през май.\r\n"
                                               "Той май е прав, г-жо.\r\n"
                                               "Г-жа Иванова и г-ца Петрова поздравиха г-да гостите.\r\n"
                                               "Цената е 100 евро, а курсът на еврото падна (чл. 5 и сл.).\r\n"
                                               "Техният баща е лекар, а новият съдия е добрият му колега.\r\n"
                                               "Пътят е 5 км, товарът 3 кг, дъската 20 см и 4 мм.\r\n"
                                               "Срещата продължи 2 ч. и 15 мин. и 30 сек. в САЩ.\r\n"
-                                              "Според НСИ БВП расте, а ЕС, НАТО и ООН чакат ДДС.\r\n"));
-  const Outcome r = wbdev({"--pane", "--start", start.string(), "--results", at("res"), at("in")});
-  ASSERT_EQ(r.code, 0) << r.err;
-  const std::string report = cp1251::to_utf8(read(at("res/pane_reports.txt")));
+                                              "Според НСИ БВП расте, а ЕС, НАТО и ООН чакат ДДС.\r\n",
+                                              "res");
   EXPECT_EQ(report.find(" -> "), std::string::npos) << report;
 }
 
