@@ -186,6 +186,19 @@ void harvest_groups(int n) {
   }
 }
 
+// Saves a result named after the file being handled; a failure is counted
+// and boxed.
+void save_result(const std::filesystem::path& out_folder, std::string_view bytes) {
+  std::string why;
+  int err = 0;
+  const std::filesystem::path file = own_result(out_folder);
+  if (p::save_file_replacing(file, bytes, &why, &err)) return;
+  note_result_not_saved();
+  p::message_box(hMain, cp1251::utf8_to_utf16(strf("Cannot write %s, reason: %s, (errno = %d)", file.c_str(),
+                                                   why.c_str(), err)),
+                 u"Oops!", p::MB_OK | p::MB_ICONERROR);
+}
+
 // Mode 11: context lines of list a's words, up to the information block.
 void list_a_context(const std::vector<Tok>& kept, const std::filesystem::path& out_folder) {
   std::string out;
@@ -198,15 +211,7 @@ void list_a_context(const std::vector<Tok>& kept, const std::filesystem::path& o
     out.append(line).append("\r\n\r\n");
   }
   if (out.empty()) return;
-  std::string why;
-  int err = 0;
-  const std::filesystem::path file = own_result(out_folder);
-  if (!p::save_file_replacing(file, out, &why, &err)) {
-    note_result_not_saved();
-    p::message_box(hMain, cp1251::utf8_to_utf16(strf("Cannot write %s, reason: %s, (errno = %d)", file.c_str(),
-                                                     why.c_str(), err)),
-                   u"Oops!", p::MB_OK | p::MB_ICONERROR);
-  }
+  save_result(out_folder, out);
 }
 
 void table_full_box(long stored) {
@@ -224,15 +229,7 @@ void write_tokens(const std::vector<Tok>& t, long stop_at, const std::filesystem
     if (info_block(t, i) || long(i) == stop_at) break;
     bytes.append(t[i].word);
   }
-  std::string why;
-  int err = 0;
-  const std::filesystem::path file = own_result(out_folder);
-  if (!p::save_file_replacing(file, bytes, &why, &err)) {
-    note_result_not_saved();
-    p::message_box(hMain, cp1251::utf8_to_utf16(strf("Cannot write %s, reason: %s, (errno = %d)", file.c_str(),
-                                                     why.c_str(), err)),
-                   u"Oops!", p::MB_OK | p::MB_ICONERROR);
-  }
+  save_result(out_folder, bytes);
 }
 
 // Step 5 for one token (mode 0): the word and the separator counted, a

@@ -103,6 +103,7 @@ void init_gmake4_limits() {
 void gmake1() { create(single_set()); }
 void ResetGmake() { reset(single_set()); }
 void PutInG(const char* token) { put(single_set(), token, true); }
+int64_t single_set_max_token() { return put_filter(single_set(), false).max_len; }
 void PutInG_n(const char* token, uint32_t count) { put_counted(single_set(), token, count, true); }
 void tok_to_g() { merge_section(single_set()); }
 void g_to_g() { compact_exact(single_set()); }

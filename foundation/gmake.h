@@ -102,6 +102,8 @@ void init_gmake4_limits();
 void gmake1();
 void ResetGmake();
 void PutInG(const char* token);
+// The longest token PutInG takes (MAX_TOKEN_LENGTH).
+int64_t single_set_max_token();
 void tok_to_g();
 void g_to_g();
 void g_to_g_case();
@@ -149,8 +151,6 @@ class CountedPuts {
   // settings drop those). Reads only what the object holds: safe on any
   // thread.
   bool refuses(std::string_view token) const;
-  // The longest token put() takes.
-  int64_t max_length() const { return max_len_; }
   // Both refuse the same tokens.
   bool same_filter(const CountedPuts& o) const {
     return max_len_ == o.max_len_ && drop_digits_only_ == o.drop_digits_only_;

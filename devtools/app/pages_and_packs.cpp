@@ -151,8 +151,8 @@ int run_pages_or_packs(int argc, char** argv) {
     if (out.empty()) return usage();
     std::vector<PackClip> clips;
     PackImage image;
-    if (out_is_read_folder(out, source, "clip folder", why) || !read_clip_folder(source, clips, why) || !pack_clips(std::move(clips), image, why) ||
-        !write_pack_folder(out, image, why)) {
+    if (out_is_read_folder(out, source, "clip folder", why) || !read_clip_folder(source, clips, why) ||
+        !pack_clips(std::move(clips), image, why) || !write_pack_folder(out, image, why)) {
       std::cerr << "wbdev: " << why << "\n";
       return 1;
     }

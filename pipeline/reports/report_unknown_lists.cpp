@@ -542,7 +542,7 @@ void suggestions_from_text(TextRun& run) {
 void unlisted_long_words_note(const TextRun& run) {
   if (run.unlisted_long_words.empty() || !run.report) return;
   std::string line = strf("Unknown words longer than %lld bytes are not in the list. At:",
-                          static_cast<long long>(CountedPuts::single().max_length()));
+                          static_cast<long long>(single_set_max_token()));
   for (long at : run.unlisted_long_words) line += strf(" %ld", at);
   append_coloured(run.report, line, 2, c::kNeutral, false);
 }

@@ -63,7 +63,7 @@ long trace_line(std::string_view text, c::Colour col, bool bold) {
 void count_latin(const char* word) { PutInG3(1, word); }
 
 void put_unknown(TextRun& run, const char* word) {
-  if (int64_t(std::strlen(word)) > CountedPuts::single().max_length())
+  if (int64_t(std::strlen(word)) > single_set_max_token())
     run.unlisted_long_words.push_back(run.step.offset);
   else
     PutInG(word);
