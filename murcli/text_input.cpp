@@ -16,6 +16,7 @@
 #include "murcli/unicode_text.h"
 #include "murcli/icu_library.h"
 #include "platform/shared_library.h"
+#include "text/cp1251.h"
 
 namespace wb::murcli {
 namespace {
@@ -59,18 +60,13 @@ bool has_high_bytes(std::string_view b) {
   return std::any_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// More letters of 1251's Cyrillic (C0..FF, Ё and ё) than Latin ones: no
-// text in a Latin code page looks so, and on a few words the detector's
-// other answers are guesses.
+// More of 1251's Cyrillic letters (its letters above ASCII) than Latin
+// ones: no text in a Latin code page looks so, and on a few words the
+// detector's other answers are guesses.
 bool mostly_1251_letters(std::string_view b) {
   size_t cyrillic = 0, latin = 0;
-  for (char ch : b) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0xC0 || c == 0xA8 || c == 0xB8)
-      ++cyrillic;
-    else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
-      ++latin;
-  }
+  for (char c : b)
+    if (cp1251::is_upper(c) || cp1251::is_lower(c)) ++(static_cast<unsigned char>(c) >= 0x80 ? cyrillic : latin);
   return cyrillic > latin;
 }
 
