@@ -5,7 +5,7 @@
 //
 //   check_stress_lists [--words N] [--development]
 //                      [--prose FILE [--prose-words N] [--without-guesses]]
-//                      [--show WORD]... START_FOLDER
+//                      [--show WORD]... [--judged FILE]... START_FOLDER
 //
 // 1. Words of two or more vowels that the dictionary prints with a stress:
 //    a tenth of them, drawn with a fixed seed, is held out of the stress
@@ -32,6 +32,11 @@
 // With --development the second tenth of the same draw is held out and
 // measured instead, and the misses are listed: rules are worked out on it,
 // never on the first tenth. --show prints how the folder stresses a word.
+// --judged (instead of the figures above): texts judged word by word by a
+// reader (tools/stress_check/judged_texts.h), each line stressed as the
+// phrase exporter stresses it and by espeak-ng said whole; the share of
+// judged words and of judged word types each gets right, and the folder's
+// misses.
 // Figures come with the load average; the run is repeatable (fixed seeds).
 #include <algorithm>
 #include <cstdio>
@@ -62,6 +67,7 @@
 #include "tools/speech_pack/speech_pack.h"
 #include "tools/start_folder/debian_inputs.h"
 #include "tools/start_folder/stress_lists.h"
+#include "tools/stress_check/judged_texts.h"
 
 namespace {
 
@@ -434,11 +440,69 @@ void show_word(const std::string& utf8) {
   });
 }
 
+// ------------------------------------------------------------ judged texts
+
+// The folder's stressed words of a line, phrase by phrase as the exporter
+// cuts it.
+std::vector<std::string> folder_words(const std::string& line) {
+  std::vector<std::string> out;
+  for (const std::string& phrase : prose_phrases(line))
+    for (std::string& w : stress_check::cyrillic_words(folder_stress(phrase))) out.push_back(std::move(w));
+  return out;
+}
+
+// espeak-ng's stressed words of a line said whole (its primary stress in a
+// word, else its secondary one); where its vowels do not pair with the
+// line's (numbers said as words), each word said alone.
+std::vector<std::string> espeak_words(const std::string& line, long& alone) {
+  const std::vector<std::string> words = stress_check::cyrillic_words(line);
+  const std::vector<int> marks = speech_pack::espeak_text_vowel_stress(line);
+  size_t vowels = 0;
+  for (const std::string& w : words) vowels += size_t(vowels_of(w));
+  std::vector<std::string> out;
+  if (vowels != marks.size()) {
+    ++alone;
+    for (const std::string& w : words) out.push_back(marked_at(w, speech_pack::espeak_stressed_vowels(w)));
+    return out;
+  }
+  size_t at = 0;
+  for (const std::string& w : words) {
+    const auto n = size_t(vowels_of(w));
+    int primary = 0, secondary = 0;
+    for (size_t v = 0; v < n; ++v) {
+      if (marks[at + v] == 2 && !primary) primary = int(v) + 1;
+      if (marks[at + v] == 1 && !secondary) secondary = int(v) + 1;
+    }
+    at += n;
+    const int stressed = primary ? primary : secondary;
+    out.push_back(stressed ? marked_at(w, {stressed}) : w);
+  }
+  return out;
+}
+
+void judged_figures(const std::vector<std::string>& files) {
+  for (const std::string& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file);
+    const std::vector<stress_check::JudgedLine> lines = stress_check::read_judged(in);
+    long alone = 0;
+    const stress_check::JudgedScore folder = stress_check::score_judged(lines, folder_words);
+    const stress_check::JudgedScore espeak =
+        stress_check::score_judged(lines, [&](const std::string& line) { return espeak_words(line, alone); });
+    std::printf("judged %s (%zu lines): the folder %.1f %% of %ld words (%ld), %.1f %% of %ld types (%ld); "
+                "espeak-ng %.1f %% (%ld), %.1f %% of the types (%ld; %ld lines word by word)\n",
+                fs::path(file).filename().c_str(), lines.size(), folder.percent(), folder.words, folder.right,
+                folder.type_percent(), folder.types, folder.types_right, espeak.percent(), espeak.right,
+                espeak.type_percent(), espeak.types_right, alone);
+    for (const std::string& m : folder.misses) std::printf("    %s\n", m.c_str());
+  }
+}
+
 int usage(const std::string& why) {
   if (!why.empty()) std::fprintf(stderr, "check_stress_lists: %s\n", why.c_str());
   std::fprintf(stderr,
                "usage: check_stress_lists [--words N] [--development] [--prose FILE [--prose-words N] [--without-guesses]] "
-               "[--show WORD]... START_FOLDER\n");
+               "[--show WORD]... [--judged FILE]... START_FOLDER\n");
   return 2;
 }
 
@@ -446,7 +510,7 @@ int run(int argc, char** argv) {
   size_t n = 300, prose_words = 2000;
   bool development = false, without_guesses = false;
   std::string prose;
-  std::vector<std::string> args, show;
+  std::vector<std::string> args, show, judged;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if ((a == "--words" || a == "--prose-words") && i + 1 < argc) {
@@ -457,9 +521,9 @@ int run(int argc, char** argv) {
       development = true;
     } else if (a == "--without-guesses") {
       without_guesses = true;
-    } else if ((a == "--prose" || a == "--show") && i + 1 < argc) {
+    } else if ((a == "--prose" || a == "--show" || a == "--judged") && i + 1 < argc) {
       if (a == "--prose") prose = argv[++i];
-      else show.push_back(argv[++i]);
+      else (a == "--show" ? show : judged).push_back(argv[++i]);
     } else if (!a.empty() && a[0] == '-') {
       return usage(a == "-h" || a == "--help" ? "" : "unknown option " + a);
     } else {
@@ -481,8 +545,9 @@ int run(int argc, char** argv) {
   }
   std::printf("load average at the start: %s\n", load_average().c_str());
   load_tool_world(args[0]);
-  if (!show.empty()) {
+  if (!show.empty() || !judged.empty()) {
     for (const std::string& w : show) show_word(w);
+    judged_figures(judged);
     return 0;
   }
   dictionary_figures(dictionary_stresses(read_dictd_text(debian.dictd_data)), development);
