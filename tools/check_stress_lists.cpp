@@ -453,10 +453,11 @@ void show_word(const std::string& utf8) {
     return false;
   });
   static ReadingUse use(word_form_lemmas());
-  const std::vector<std::pair<std::string, double>> by_stress = use.by_stress(cp1251::to_lower(w));
+  const std::vector<StressUse> by_stress = use.by_stress(cp1251::to_lower(w));
   if (by_stress.empty()) return;
   std::string line = "  expected use of its readings by stress (per million):";
-  for (const auto& [form, u] : by_stress) line += " " + form + " " + std::to_string(u * 1e6);
+  for (const StressUse& s : by_stress)
+    line += " " + s.form + " " + std::to_string(s.use * 1e6) + (s.evidence ? "" : " (no ranked form of its own)");
   std::printf("%s\n", cp1251::to_utf8(line).c_str());
 }
 

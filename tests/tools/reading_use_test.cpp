@@ -39,10 +39,11 @@ TEST_F(ReadingUseTest, TheMostUsedReadingsStressComesFirst) {
   const std::vector<ListEntry> most_used = most_used_readings(word_form_lemmas());
   for (const auto& [word, stressed] : cases) {
     SCOPED_TRACE(word);
-    const std::vector<std::pair<std::string, double>> by = use.by_stress(cp1251::from_utf8(word));
+    const std::vector<StressUse> by = use.by_stress(cp1251::from_utf8(word));
     ASSERT_EQ(by.size(), 2u);
-    EXPECT_EQ(stresstest::u8(by[0].first), stressed);
-    EXPECT_GE(by[0].second, kReadingMargin * by[1].second);
+    EXPECT_EQ(stresstest::u8(by[0].form), stressed);
+    EXPECT_GE(by[0].use, kReadingMargin * by[1].use);
+    EXPECT_EQ(stresstest::u8(use.most_used(cp1251::from_utf8(word))), stressed);
     // Given as the word's stress unless its first reading gives it already.
     char first[64] = {};
     get_stress_from_nonlemma(cp1251::from_utf8(word).c_str(), first);
@@ -52,6 +53,29 @@ TEST_F(ReadingUseTest, TheMostUsedReadingsStressComesFirst) {
   }
   // A word its readings stress alike has no entry.
   EXPECT_TRUE(use.by_stress(cp1251::from_utf8("колите")).empty());
+}
+
+// A reading whose lemma stress is only guessed outweighs no reading whose
+// lemma stress the dictionary gives: the guessed adverb до́бро does not
+// take добро from добър's neuter, however its use is counted.
+class GuessedReadingTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override {
+    load("добро 188\nдобър 80\n",
+         {{"b_stress_file3", {{"добър_80", "доб`ър"}}},
+          {"b_stress_file32", {{"добро_188", "д`обро"}}},
+          {"b_bulgarian", {{"добро", "85"}, {"добър", "600"}, {"добра", "700"}, {"добри", "750"}}}});
+  }
+};
+
+TEST_F(GuessedReadingTest, AGuessOutweighsNoStressTheDictionaryGives) {
+  ReadingUse use(word_form_lemmas(), [](const std::string& key) { return key == cp1251::from_utf8("добро_188"); });
+  const std::vector<StressUse> by = use.by_stress(cp1251::from_utf8("добро"));
+  ASSERT_EQ(by.size(), 2u);
+  EXPECT_EQ(stresstest::u8(by[0].form), "д`обро");  // the most used by the ranks
+  EXPECT_EQ(use.most_used(cp1251::from_utf8("добро")), "");
+  ReadingUse unsure(word_form_lemmas());  // no lemma stress known as a guess
+  EXPECT_EQ(stresstest::u8(unsure.most_used(cp1251::from_utf8("добро"))), "д`обро");
 }
 
 }  // namespace

@@ -97,6 +97,8 @@ struct UseReading {
   std::string form;  // as the paradigm stresses it
   double use = 0;
   bool one_form = false;
+  bool evidence = false;
+  bool sure = false;
 };
 
 }  // namespace
@@ -105,16 +107,19 @@ struct ReadingUse::Data {
   RankUses uses;
   std::map<std::pair<int, int>, double> shares;
   std::unordered_map<std::string, double> lemma_use;  // "lemma_type" -> its own forms' use
+  GuessedLemma guessed;
 };
 
-ReadingUse::ReadingUse(const std::vector<std::pair<std::string, int>>& lemmas) : data_(std::make_unique<Data>()) {
+ReadingUse::ReadingUse(const std::vector<std::pair<std::string, int>>& lemmas, GuessedLemma guessed)
+    : data_(std::make_unique<Data>()) {
   data_->uses = ranked_word_uses();
   data_->shares = rank_slot_shares(lemmas, data_->uses);
+  data_->guessed = std::move(guessed);
 }
 
 ReadingUse::~ReadingUse() = default;
 
-std::vector<std::pair<std::string, double>> ReadingUse::by_stress(const std::string& folded) {
+std::vector<StressUse> ReadingUse::by_stress(const std::string& folded) {
   // The readings' stresses first: only a word they stress apart is
   // measured. Proper names are told apart by their capital, not by use.
   std::vector<Analysis> analyses;
@@ -138,14 +143,15 @@ std::vector<std::pair<std::string, double>> ReadingUse::by_stress(const std::str
   for (size_t i = 0; i < analyses.size(); ++i) {
     const Analysis& a = analyses[i];
     const std::vector<std::string> forms = paradigm_forms(std::string(a.lemma), a.type);
+    const std::string key = std::string(a.lemma) + "_" + kTypeCodes[size_t(a.type)];
     UseReading r{built_forms[i]};
+    r.sure = !data_->guessed || !data_->guessed(key);
     const int n = int(forms.size());
     const long distinct = std::count_if(forms.begin(), forms.end(), [](const std::string& f) { return !f.empty(); });
     if (distinct < 2) {
-      r.one_form = true;
+      r.one_form = r.evidence = true;
       ++one_forms;
     } else {
-      const std::string key = std::string(a.lemma) + "_" + kTypeCodes[size_t(a.type)];
       auto [at, fresh] = data_->lemma_use.try_emplace(key, 0.0);
       if (fresh)
         for (const std::string& f : forms)
@@ -153,6 +159,7 @@ std::vector<std::pair<std::string, double>> ReadingUse::by_stress(const std::str
       const auto sh = data_->shares.find({paradigm_kind(a.type, n), a.suf});
       const double share = sh == data_->shares.end() ? 0.0 : std::min(sh->second, 0.95);
       r.use = at->second * share / (1.0 - share);
+      r.evidence = at->second > 0;
       inflected += r.use;
     }
     readings.push_back(std::move(r));
@@ -160,38 +167,48 @@ std::vector<std::pair<std::string, double>> ReadingUse::by_stress(const std::str
   // A lemma of one form takes what the word's own use leaves over the
   // others; then the readings of one stress add up.
   const double own = rank_use(data_->uses, folded);
-  std::vector<std::pair<std::string, double>> out;
+  std::vector<StressUse> out;
   for (UseReading& r : readings) {
     if (r.one_form) r.use = std::max(own - inflected, 0.0) / double(one_forms);
-    const auto same =
-        std::find_if(out.begin(), out.end(), [&](const auto& f) { return cp1251::icmp(f.first, r.form) == 0; });
-    if (same == out.end())
-      out.push_back({r.form, r.use});
-    else
-      same->second += r.use;
+    auto same = std::find_if(out.begin(), out.end(), [&](const StressUse& f) { return cp1251::icmp(f.form, r.form) == 0; });
+    if (same == out.end()) {
+      out.push_back({r.form});
+      same = out.end() - 1;
+    }
+    same->use += r.use;
+    same->evidence = same->evidence || r.evidence;
+    same->sure = same->sure || r.sure;
   }
-  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::stable_sort(out.begin(), out.end(), [](const StressUse& a, const StressUse& b) { return a.use > b.use; });
   return out;
+}
+
+std::string ReadingUse::most_used(const std::string& folded) {
+  const std::vector<StressUse> by = by_stress(folded);
+  if (by.empty() || by[0].use <= 0 || by[0].use < kReadingMargin * by[1].use) return {};
+  const bool evidence = std::all_of(by.begin(), by.end(), [](const StressUse& s) { return s.evidence; });
+  const bool sure = by[0].sure || std::none_of(by.begin(), by.end(), [](const StressUse& s) { return s.sure; });
+  return evidence && sure ? by[0].form : std::string();
 }
 
 const std::unordered_map<std::string, double>& ReadingUse::ranked() const { return data_->uses; }
 
 std::vector<ListEntry> most_used_readings(const std::vector<std::pair<std::string, int>>& lemmas,
-                                          ReadingUseCounts* counts) {
-  ReadingUse use(lemmas);
+                                          const GuessedLemma& guessed, ReadingUseCounts* counts) {
+  ReadingUse use(lemmas, guessed);
   ReadingUseCounts local;
   ReadingUseCounts& c = counts ? *counts : local;
   std::vector<ListEntry> out;
   for (const auto& [word, own] : use.ranked()) {
-    const std::vector<std::pair<std::string, double>> by_form = use.by_stress(word);
-    if (by_form.empty()) continue;
+    if (use.by_stress(word).empty()) continue;
     ++c.homographs;
-    if (by_form[0].second <= 0 || by_form[0].second < kReadingMargin * by_form[1].second) continue;
+    const std::string chosen = use.most_used(word);
+    if (chosen.empty()) continue;
     ++c.decided;
     char first[kStressWordSize] = {};
-    if (get_stress_from_nonlemma(word.c_str(), first) == 1 && cp1251::icmp(by_form[0].first, first) == 0) continue;
+    if (get_stress_from_nonlemma(word.c_str(), first) == 1 && cp1251::icmp(chosen, first) == 0) continue;
     ++c.changed;
-    out.push_back({word, by_form[0].first});
+    out.push_back({word, chosen});
   }
   std::sort(out.begin(), out.end());
   return out;

@@ -728,14 +728,6 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& printed,
     if (std::any_of(k.word->spellings.begin(), k.word->spellings.end(),
                     [&](const std::string& s) { return same_marked(b, s); }))
       continue;
-    // A spelling another reading builds is that reading's: which reading a
-    // word takes is its use's to say (most_used), not the dictionary's.
-    if (std::any_of(k.analyses.begin(), k.analyses.end(), [&](const Analysis& a) {
-          const std::string other = built_form(a);
-          return std::any_of(k.word->spellings.begin(), k.word->spellings.end(),
-                             [&](const std::string& s) { return same_marked(other, s); });
-        }))
-      continue;
     lists.prefer.push_back({k.word->word, k.word->spellings.front()});
     ++c.prefer;
   }
@@ -749,14 +741,22 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& printed,
     inferred_row.set(every);
     lists.own_lemma = own_lemma_forms(lemmas, printed, listed);
     ReadingUseCounts use;
-    lists.most_used = most_used_readings(lemmas, &use);
+    std::unordered_set<std::string> guessed_keys;
+    for (const ListEntry& e : lists.guessed) guessed_keys.insert(cp1251::to_lower(e.first));
+    lists.most_used = most_used_readings(
+        lemmas, [&](const std::string& key) { return guessed_keys.count(cp1251::to_lower(key)) != 0; }, &use);
     c.homographs = use.homographs;
     c.most_used = use.changed;
-    // A word the use decides takes no other stress of its spelling's.
+    // A word the use decides takes no other stress of its spelling's, the
+    // dictionary's printed one included: it prints the reading it
+    // translates, not the one text uses most.
     std::unordered_set<std::string> decided;
     for (const ListEntry& e : lists.most_used) decided.insert(cp1251::to_lower(e.first));
-    std::erase_if(lists.own_lemma, [&](const ListEntry& e) { return decided.count(cp1251::to_lower(e.first)) != 0; });
+    const auto is_decided = [&](const ListEntry& e) { return decided.count(cp1251::to_lower(e.first)) != 0; };
+    std::erase_if(lists.own_lemma, is_decided);
+    std::erase_if(lists.prefer, is_decided);
     c.own_lemma = long(lists.own_lemma.size());
+    c.prefer = long(lists.prefer.size());
     inferred_row.set(lists.inferred);
   }
   if (reviewed) c.reviewed_forms = reviewed_forms(*reviewed, lists);
