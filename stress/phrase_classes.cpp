@@ -46,6 +46,9 @@ ClassKind class_of(const Analysis& a) {
 // (names only when it is written with a capital); empty otherwise.
 std::vector<ClassReading> class_readings(const std::string& word, bool capital) {
   std::vector<ClassReading> out;
+  int analyses = 0;
+  walk_analyses(word.c_str(), [&](const Analysis&) { return ++analyses > 1; });
+  if (analyses < 2) return out;  // most words: one reading, nothing to choose
   walk_analyses(word.c_str(), [&](const Analysis& a) {
     if (ascii_proper[a.type] && !capital) return false;  // a name is written with its capital
     char built[kStressWordSize] = {};
