@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -49,5 +50,31 @@ Frequencies expected_use(const Frequencies& shown, const std::vector<InducedLemm
 // Words with neither get none.
 std::unordered_map<std::string, long> pack_ranks(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
                                                  const std::unordered_set<std::string>& known);
+
+// The use the English-Bulgarian dictionary suggests for Bulgarian words
+// (folded): each English headword's figure (`english`, per million words)
+// shared equally among its one-word translations, added up over the
+// headwords that give a word. The dictionary gives lemmas: кабел from
+// "cable", луксозен from "luxurious".
+Frequencies translated_use(std::string_view en_bg_list_1251, const Frequencies& english);
+
+// What the pack's order rests on, word by word (folded): the figure the
+// sources show a word with (`shown`, mean_frequencies); for a form they do
+// not show, the use its lemma's shown forms predict (expected_use); for a
+// form of a lemma no source shows at all, the use the English words the
+// lemma translates predict: translated_use to the scale of the lemmas'
+// own use (`scale`: the median ratio over the lemmas both show) times
+// the share of its slot.
+struct PackEvidence {
+  Frequencies shown, from_lemma, from_translation;
+  double scale = 0;
+};
+PackEvidence pack_evidence(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
+                           const std::unordered_set<std::string>& known, const Frequencies& translated);
+
+// The order a recorded pack takes words in (1 first; equal figures share a
+// rank): the words the sources show by their figures, then the forms their
+// lemmas predict, then those the translations predict.
+std::unordered_map<std::string, long> pack_ranks(const PackEvidence& evidence);
 
 }  // namespace wb::start_folder
