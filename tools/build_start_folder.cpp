@@ -22,9 +22,10 @@
 //                      irregular verbs and nouns and the function words'
 //                      translations
 //   --no-pack          leaves the recorded pack out
-//   --pack-words N     the words the recorded pack holds, those running
-//                      text uses most first (default 16000: about 990 MB
-//                      with the syllables, 28,700 clips)
+//   --pack-words N     the words the recorded pack holds, those a text is
+//                      likeliest to hold for the room their clips take
+//                      first (default 16200: under 990 MB with the
+//                      syllables, about 29,000 clips)
 //   --pack-workers N   processes that render the pack side by side
 //                      (default: the processors, at most 8)
 //   --no-pack-syllables  leaves out of the pack the syllables of the

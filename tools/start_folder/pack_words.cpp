@@ -150,27 +150,26 @@ PackEvidence pack_evidence(const Frequencies& shown, const std::vector<InducedLe
   return e;
 }
 
+double pack_value(double use, const std::string& word) { return use / double(word.size() + kClipLetters); }
+
 std::unordered_map<std::string, long> pack_ranks(const PackEvidence& e) {
   struct Entry {
-    int evidence;  // 0 shown, 1 predicted by the lemma, 2 by the translations
-    double figure;
+    double value;
     const std::string* word;
   };
   std::vector<Entry> order;
-  for (const auto& [w, v] : e.shown) order.push_back({0, v, &w});
+  for (const auto& [w, v] : e.shown) order.push_back({pack_value(v, w), &w});
   for (const auto& [w, v] : e.from_lemma)
-    if (!e.shown.count(w)) order.push_back({1, v, &w});
+    if (!e.shown.count(w)) order.push_back({pack_value(v * kPredictedWeight, w), &w});
   for (const auto& [w, v] : e.from_translation)
-    if (!e.shown.count(w) && !e.from_lemma.count(w)) order.push_back({2, v, &w});
+    if (!e.shown.count(w) && !e.from_lemma.count(w)) order.push_back({pack_value(v * kPredictedWeight, w), &w});
   std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
-    if (a.evidence != b.evidence) return a.evidence < b.evidence;
-    return a.figure != b.figure ? a.figure > b.figure : *a.word < *b.word;
+    return a.value != b.value ? a.value > b.value : *a.word < *b.word;
   });
   std::unordered_map<std::string, long> ranks;
   long rank = 0;
   for (size_t k = 0; k < order.size(); ++k) {
-    if (k == 0 || order[k].evidence != order[k - 1].evidence || order[k].figure != order[k - 1].figure)
-      rank = long(k) + 1;
+    if (k == 0 || order[k].value != order[k - 1].value) rank = long(k) + 1;
     ranks[*order[k].word] = rank;
   }
   return ranks;

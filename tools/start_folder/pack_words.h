@@ -72,9 +72,16 @@ struct PackEvidence {
 PackEvidence pack_evidence(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
                            const std::unordered_set<std::string>& known, const Frequencies& translated);
 
-// The order a recorded pack takes words in (1 first; equal figures share a
-// rank): the words the sources show by their figures, then the forms their
-// lemmas predict, then those the translations predict.
+// The order a recorded pack takes words in (1 first; equal values share a
+// rank), by the use a clip serves per byte of the pack: a word's use over
+// its letters and kClipLetters (a clip's length grows with its word's,
+// from a start of about that many letters' worth), so that the pack's
+// size serves as many words of a text as it can. A predicted use weighs
+// kPredictedWeight of a shown one: the sources did not show the word, and
+// its prediction is less sure.
+inline constexpr double kClipLetters = 3;
+inline constexpr double kPredictedWeight = 0.03;
+double pack_value(double use, const std::string& word);
 std::unordered_map<std::string, long> pack_ranks(const PackEvidence& evidence);
 
 }  // namespace wb::start_folder
