@@ -209,13 +209,19 @@ build_ci_gcc() {
 # build-ci-clang), so a developer's build-clang never changes its source path.
 use_shared_path() {
   local link="${WB_SHARED_LINK:-/tmp/wordbench-ci-$(id -u)}"
-  exec {WB_SHARED_LOCK}>"$link.lock"
-  flock "$WB_SHARED_LOCK"
-  if [ -e "$link" ] && [ ! -L "$link" ]; then
-    echo "$link is not a link this script made: move it away, or set WB_SHARED_LINK to another path" >&2
-    return 1
+  # A caller that holds the lock already (.ci/run holds it for its whole
+  # run, so that no other run's build comes between its tests and its
+  # fuzzing) has pointed the link at this clone.
+  if [ "${WB_SHARED_HELD:-}" != "$link" ]; then
+    exec {WB_SHARED_LOCK}>"$link.lock"
+    flock "$WB_SHARED_LOCK"
+    if [ -e "$link" ] && [ ! -L "$link" ]; then
+      echo "$link is not a link this script made: move it away, or set WB_SHARED_LINK to another path" >&2
+      return 1
+    fi
+    ln -sfn "$ROOT" "$link"
+    export WB_SHARED_HELD="$link"
   fi
-  ln -sfn "$ROOT" "$link"
   export WB_SHARED_LINK="$link" WB_SHARED_TARGET="$(cd "$ROOT" && pwd -P)"
   ROOT="$link"
   SANITIZE_DIR=build-ci-clang
