@@ -590,6 +590,39 @@ TEST_F(WbdevCommandTest, AnExportThatStopsLeavesNoTemporaries) {
   }
 }
 
+// What a killed run left (the temporaries of its saves, whose process is
+// gone) goes with the next run that writes into the same folder, in every
+// command that writes.
+TEST_F(WbdevCommandTest, AKilledRunsTemporariesGoWithTheNextRun) {
+  dir_.write("in/x.txt", cp1251::from_utf8("Кратък текст. Още един.\n"));
+  dir_.write("clips/word", "WORD");
+  const auto left = [&](const std::string& folder, const std::string& name) {
+    return folder + "/." + name + ".wbtmp.1073741823.Ab12Cd";  // no process has that number
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> temporaries;  // below the test's folder
+  };
+  const std::vector<Case> cases = {
+      {{"export", "--results", at("res"), at("in/x.txt")},
+       {left("res", "folder_run.txt"), left("res/tts/x", "phrases.txt"), left("res/tts/x", "_MRX01.txt")}},
+      {{"--mode", "0", "--results", at("res"), at("in")}, {left("res", "words.txt"), left("res", "top3.txt")}},
+      {{"--mode", "9", "--results", at("res"), at("in")}, {left("res", "x.txt")}},
+      {{"--pane", "--start", WB_SAMPLE_DIR, "--results", at("res"), at("in")}, {left("res", "pane_reports.txt")}},
+      {{"--audio-pack", at("clips"), "--out", at("pack")}, {left("pack", "audio"), left("pack", "index.txt")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    for (const std::string& t : c.temporaries) dir_.write(t, "a part of a file");
+    const Outcome r = wbdev(c.args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    for (const std::string& t : c.temporaries) EXPECT_FALSE(fs::exists(at(t))) << t;
+  }
+  dir_.write(left("back", "word"), "a part of a clip");
+  EXPECT_EQ(wbdev({"--audio-unpack", at("pack"), "--out", at("back")}).code, 0);
+  EXPECT_EQ(tree(at("back")), tree(at("clips")));
+}
+
 // An export whose phrase list cannot be saved ends with 1, not 0.
 TEST_F(WbdevCommandTest, ExportThatCannotSaveItsPhraseListFails) {
   dir_.write("in/x.txt", "Кратък текст.\n");
