@@ -2,8 +2,10 @@
 
 #include <cerrno>
 
+#include "foundation/common.h"
 #include "platform/box_title.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -53,6 +55,15 @@ std::FILE* open_save_stream_w(const char16_t* name) {
     return nullptr;
   }
   return platform::open_save_stream(fs::path(cp1251::utf16_to_utf8(name)));
+}
+
+std::FILE* said_unless_open(std::FILE* f, const char* name) {
+  if (f == nullptr) save_failure_box(name, errno);
+  return f;
+}
+
+std::FILE* open_save_stream_or_say(const fs::path& file, const char* name) {
+  return said_unless_open(platform::open_save_stream(file), name);
 }
 
 }  // namespace wb

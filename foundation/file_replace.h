@@ -36,4 +36,12 @@ bool append_file_or_say(const std::filesystem::path& file, std::string_view byte
 std::FILE* open_save_stream_a(const char* name_1251);
 std::FILE* open_save_stream_w(const char16_t* name);
 
+// A save that cannot start is said at once with the box of a failed close
+// (closefile's "ERROR: Can't close the <name> file, reason: ..., (errno =
+// ...)"): it loses the same new contents, and the old file stays. Returns
+// `f`; null `f` is taken with errno as its open left it. `name` is 1251.
+std::FILE* said_unless_open(std::FILE* f, const char* name);
+// open_save_stream so said when it cannot start.
+std::FILE* open_save_stream_or_say(const std::filesystem::path& file, const char* name);
+
 }  // namespace wb

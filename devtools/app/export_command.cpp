@@ -62,6 +62,7 @@
 #include "devtools/export/phrase_exporter.h"
 #include "devtools/run_checks.h"
 #include "devtools/tool_world.h"
+#include "foundation/common.h"
 #include "pipeline/run/text_run.h"
 #include "pipeline/tokens/token_tables.h"
 #include "platform/fatal_error.h"
@@ -204,6 +205,7 @@ int run_export_command(int argc, char** argv) {
 
   long phrases_total = 0;
   int failed = 0;
+  const long save_failures_before = wb::save_failures_said();
   bool exported = false;  // the current file reached the later phases
   wb::set_export_later_phases([&](wb::ExportRun& run) {
     wb::gl_export_phase_options.drive_root = drive_roots / run.export_dir.filename();
@@ -291,6 +293,8 @@ int run_export_command(int argc, char** argv) {
       cut_at_the_table("the text's tokens filled the table");
   }
   pane.set_text(u"");
+  // A file of an export that could not be saved was said in its box.
+  if (wb::save_failures_said() != save_failures_before) failed = 1;
   std::cout << "phrases " << phrases_total << "\n";
   const uint64_t rss = memory_figure("VmHWM");
   std::printf("peak memory %.1f MB (%.1f MB once loaded), exported input %" PRIu64 " bytes: %.1f bytes per byte\n",

@@ -491,6 +491,7 @@ void keep_freed_room() {
 // printed; the exit code.
 int run_walk(const FolderRun& run, double started) {
   const double loaded = seconds_now();
+  const long save_failures_before = wb::save_failures_said();
   wb::set_walk_workers(run.jobs);
   wb::gl_dir_res = run.results;
   ReportFiles files(run.results);
@@ -529,8 +530,8 @@ int run_walk(const FolderRun& run, double started) {
                  walked - loaded, seconds_now() - walked, mode == 0 && !wb::gl_BigActive ? wb::walk_workers() : 1u);
 
   print_totals(totals, mode, run.pane, pane_runs, left_out);
-  const bool failed =
-      totals.unreadable != 0 || totals.round_trip_failed != 0 || !saved || wb::results_not_saved() != 0;
+  const bool failed = totals.unreadable != 0 || totals.round_trip_failed != 0 || !saved ||
+                      wb::results_not_saved() != 0 || wb::save_failures_said() != save_failures_before;
   return failed ? 1 : totals.left_out != 0 ? 2 : 0;
 }
 

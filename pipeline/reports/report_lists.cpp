@@ -14,6 +14,7 @@
 #include "base/pane_helpers.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
+#include "foundation/file_replace.h"
 #include "foundation/gmake.h"
 #include "foundation/pane_output.h"
 #include "foundation/rank_lookup.h"
@@ -165,8 +166,8 @@ void english_word_list(TextRun& run) {
   FILE* freq = nullptr;
   FILE* freq2 = nullptr;
   if (gl_ENGLIST_GENARATE_FILE) {
-    freq = generate_file_from_dropped_or_predifined("FREQ");
-    freq2 = generate_file_from_dropped_or_predifined("FREQ2");
+    freq = said_unless_open(generate_file_from_dropped_or_predifined("FREQ"), "FREQ");
+    freq2 = said_unless_open(generate_file_from_dropped_or_predifined("FREQ2"), "FREQ2");
   }
   unsigned r = 1, i = 0;
   for (TokenCounter* e = g_floor3[1]; e && e < g_nd3[1]; ++e, ++i) {
