@@ -25,12 +25,14 @@ bool say(const fs::path& file, const std::string& why) {
 }  // namespace
 
 bool save_file_or_say(const fs::path& file, std::string_view bytes) {
+  if (platform::own_file_in_the_way(file)) return false;
   std::string why;
   return save_file_replacing(file, bytes, &why) || say(file, why);
 }
 
 bool save_with_backup_or_say(const fs::path& file, std::string_view bytes, const fs::path& backup,
                              std::string_view backup_bytes) {
+  if (platform::own_file_in_the_way(file) || platform::own_file_in_the_way(backup)) return false;
   std::string why;
   fs::path failed;
   return platform::save_file_with_backup(file, bytes, backup, backup_bytes, &why, &failed) || say(failed, why);
