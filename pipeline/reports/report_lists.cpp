@@ -228,12 +228,11 @@ uint32_t english_rank_colour(int rank, bool known) {
 }
 
 void latin_word_lists(TextRun& run) {
-  if (gl_STRESS_MODE) {
+  if (gl_STRESS_MODE)
     latin_words_without_stress(run);
-    return;
-  }
-  if (!gl_PARSE_LATIN_WORDS || run.tokens_seen < 2 || !g_floor3[1]) return;
-  english_word_list(run);
+  else if (gl_PARSE_LATIN_WORDS && run.tokens_seen >= 2 && g_floor3[1])
+    english_word_list(run);
+  unlisted_long_note(run.report, HeldList::latin_words, set3_max_token(1), run.unlisted_long_latin);
 }
 
 }  // namespace wb
