@@ -148,6 +148,7 @@ TEST_F(UserFiles, NoOwnFileOfTheProgramWaitsOnAFifo) {
       {"the bookmark", dir_alt / "bookmarkW.txt", [](const fs::path&) { load_bookmark(); }},
       {"the recent file", dir_alt / "recent_fileW.txt",
        [](const fs::path&) { EXPECT_EQ(read_recent_file(), u""); }},
+      {"the recent file saved", dir_alt / "recent_fileW.txt", [](const fs::path&) { save_recent_file(); }},
       {"the test range", dir_alt / "test_range.txt",
        [](const fs::path&) { EXPECT_FALSE(read_test_range(dir_alt)); }},
       {"the settings saved", start_dir / "settings.txt",
