@@ -81,10 +81,13 @@ fs::path to_fs(const std::string& path_1251) { return fs::path(cp1251::to_utf8(p
 class FolderScope {
  public:
   FolderScope() { saved_ = fs::current_path(saved_ec_); }
+  // errno stays as the file's open left it.
   ~FolderScope() {
     if (!saved_ec_ && restore_) {
+      const int err = errno;
       std::error_code ec;
       fs::current_path(saved_, ec);
+      errno = err;
     }
   }
   FolderScope(const FolderScope&) = delete;

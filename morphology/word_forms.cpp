@@ -27,6 +27,7 @@
 #include "platform/fatal_error.h"
 #include "platform/large_memory.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "base/window_handles.h"
 
 namespace wb {
@@ -84,14 +85,12 @@ void load_bg_off() {
   if (OP) OP[opt_row::LOAD_BG].int_value = 0;
 }
 
+// Through the checked open of the program's own files: a FIFO or a device
+// in a word-form file's place is named and read as missing.
 bool read_file(const std::filesystem::path& p, std::string& out) {
-  std::FILE* f = std::fopen(p.c_str(), "rb");
-  if (!f) return false;
-  out.clear();
-  char buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  std::fclose(f);
+  std::optional<std::string> bytes = platform::read_own_file(p);
+  if (!bytes) return false;
+  out = std::move(*bytes);
   return true;
 }
 

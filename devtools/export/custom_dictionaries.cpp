@@ -44,13 +44,13 @@ void copy_out(const std::string& source_1251, const fs::path& target) {
 }
 
 void write_word_list(const char* name, int slot) {
-  std::FILE* f = open_save_stream_a(name);
+  std::FILE* f = said_unless_open(open_save_stream_a(name), name);
   if (f == nullptr) return;
   for (const TokenCounter* e = g_floor4[slot]; e != nullptr && e < g_nd4[slot]; ++e) {
     if (cyrillic_conson_only(e->text) == 1 || std::strchr(e->text, '.') != nullptr) continue;
     put(f, std::string(e->text) + " " + e->text + "\r\n");
   }
-  std::fclose(f);
+  closefile(f, name);
 }
 
 // murcli's form of a final form: stress and half-stress marks left out,
@@ -108,7 +108,8 @@ void write_custom_dictionaries(PhaseContext& c) {
         number_text = make_fl(number_name.c_str(), "");
         c.last_number_text = number_name;
         if (rename_batch != nullptr) closefile(rename_batch, "_MRX_REN.bat");
-        rename_batch = open_save_stream_a(("_MRX_REN" + two(k) + ".bat").c_str());
+        const std::string rename_name = "_MRX_REN" + two(k) + ".bat";
+        rename_batch = said_unless_open(open_save_stream_a(rename_name.c_str()), rename_name.c_str());
         put(rename_batch, "echo off\r\nchcp 1251\r\n");
         if (!bulk) {
           if (d.custom_ansi_split != nullptr) closefile(d.custom_ansi_split, "custom_ANSI.txt");

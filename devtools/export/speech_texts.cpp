@@ -128,8 +128,10 @@ void write_speech_texts(PhaseContext& c) {
   std::FILE* g_text = given ? nullptr : make_fl((stem + "_G.sqt.txt").c_str(), "");
   std::FILE* new_text = given ? nullptr : make_fl((stem + "_NEW.sqt.txt").c_str(), "");
   std::FILE* stressed = given ? nullptr : make_fl("TEXT_with_stress.txt", "");
-  std::FILE* voice1 = numbered ? open_save_stream_a("__PHRASES_alias_dorimon.txt") : nullptr;
-  std::FILE* voice2 = numbered ? open_save_stream_a("__PHRASES_alias_dorimon40kHz.txt") : nullptr;
+  constexpr const char* kVoice1 = "__PHRASES_alias_dorimon.txt";
+  constexpr const char* kVoice2 = "__PHRASES_alias_dorimon40kHz.txt";
+  std::FILE* voice1 = numbered ? said_unless_open(open_save_stream_a(kVoice1), kVoice1) : nullptr;
+  std::FILE* voice2 = numbered ? said_unless_open(open_save_stream_a(kVoice2), kVoice2) : nullptr;
   if (given) c.part_texts.push_back("_SELECTED.sqt.txt");
   if (!given) prepare_phrase_stress_sets();
 
@@ -243,8 +245,8 @@ void write_speech_texts(PhaseContext& c) {
   closefile_NULL(new_text, "avtor_bname2_NEW_A.sqt.txt");
   closefile_NULL(parts.open, "avtor_bname2_SPLIT.sqt.txt");
   closefile_NULL(halves.open, "avtor_bname2_SPLIT2_A.sqt.txt");
-  if (voice1 != nullptr) std::fclose(voice1);
-  if (voice2 != nullptr) std::fclose(voice2);
+  if (voice1 != nullptr) closefile(voice1, kVoice1);
+  if (voice2 != nullptr) closefile(voice2, kVoice2);
   if (c.part_texts.empty()) c.part_texts.push_back(given ? "_SELECTED.sqt.txt" : stem + ".sqt.txt");
 }
 

@@ -212,6 +212,7 @@ bool tokenise(TextRun& run) {
   // Only the reports read the counting sets: fast and stress runs skip them.
   opt.count_words = main_table && run.mode() == RunMode::report;
   opt.wide = run.wtext;
+  opt.outside_too_long = &run.unlisted_long_outside;
   opt.track_states = main_table && gl_STRESS_MODE;
   Tokeniser tok(run.text, opt, run.states);
   const bool report = run.mode() == RunMode::report;

@@ -170,9 +170,10 @@ struct TextRun {
   std::string punctuation_folder;  // the current folder when the block started (UTF-8)
   TokeniserStates states;     // soft-hyphen box, quote and direct-speech states
   TokenStep step;             // the token the word pass looks at
-  // Offsets of unknown words too long for the list of unknown words (the
-  // report names them after it).
-  std::vector<long> unlisted_long_words;
+  // Offsets of words too long for a list's counting set (MAX_TOKEN_LENGTH):
+  // the unknown words, the Latin words and the words with letters outside
+  // Windows-1251. The report names them after their list.
+  std::vector<long> unlisted_long_words, unlisted_long_latin, unlisted_long_outside;
   TokenTable* table = nullptr;  // the table the tokeniser fills
   std::array<LogFile, kSpellLogCount> spell_logs;  // null when not created
 

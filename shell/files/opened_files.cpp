@@ -59,6 +59,8 @@ std::optional<std::u16string> utf16_text(std::string_view bytes) {
 // temporary in the same folder, flushed, then renamed over the file). On
 // failure the old file stays as it was and a box says what went wrong.
 bool save_whole(const fs::path& file, std::string_view bytes) {
+  // A FIFO or a device in the file's place is named, never written.
+  if (p::own_file_in_the_way(file)) return false;
   std::string why;
   int err = 0;
   if (p::save_file_replacing(file, bytes, &why, &err)) return true;
@@ -233,7 +235,7 @@ void save_recent_file() { save_whole(dir_alt / "recent_fileW.txt", utf16le_bytes
 std::u16string read_recent_file() {
   p::RegularFile file;
   std::string bytes;
-  if (file.open(dir_alt / "recent_fileW.txt") != p::FileOpen::regular ||
+  if (p::open_own_file(dir_alt / "recent_fileW.txt", file) != p::OwnFile::regular ||
       file.read_all(bytes, kDroppedFileLimit) != p::ReadEnd::whole)
     return {};
   return from_utf16le(bytes);
@@ -282,23 +284,18 @@ void save_bookmark() {
 
 void load_bookmark() {
   p::set_window_text(hBigReBot, u"");
-  fs::path file = dir_alt / "bookmarkW.txt";
   std::string bytes;
-  std::error_code ec;
-  if (fs::exists(file, ec)) {  // a missing bookmark reads as empty and is not created
-    std::FILE* f = fopen_a(cp1251::from_utf8(file.string()).c_str(), "rb");
-    if (!f) {
-      int err = errno;
-      format_glMsgW(u"Cannot open %ls, reason: %s, (errno = %d).", u"bookmark.txt", reason_of(err).c_str(), err);
-      error_box(0, glMsgW);
-      return;
-    }
-    bool failed = false;
-    char buf[kStreamChunk];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-    failed = std::ferror(f);
-    std::fclose(f);
-    (void)failed;
+  // A missing bookmark reads as empty and is not created; one that is no
+  // regular file is named by the open.
+  p::RegularFile file;
+  const p::OwnFile opened = p::open_own_file(dir_alt / "bookmarkW.txt", file);
+  if (opened == p::OwnFile::not_regular) return;
+  if (opened == p::OwnFile::failed || (opened == p::OwnFile::regular &&
+                                       file.read_all(bytes, kDroppedFileLimit) != p::ReadEnd::whole)) {
+    const int err = file.error() ? file.error() : EFBIG;
+    format_glMsgW(u"Cannot open %ls, reason: %s, (errno = %d).", u"bookmark.txt", reason_of(err).c_str(), err);
+    error_box(0, glMsgW);
+    return;
   }
   std::u16string mark = from_utf16le(bytes);
   WideToREdef(hBigReBot, mark);

@@ -22,8 +22,10 @@
 #include "foundation/settings.h"
 #include "platform/box_title.h"
 #include "platform/file_chooser.h"
+#include "platform/file_replace.h"
 #include "platform/font_dialog.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "platform/rich_pane.h"
 #include "shell/files/opened_files.h"
 #include "platform/window_host.h"
@@ -182,13 +184,16 @@ void copy_to_main_window() {
 // 9784: the search log, created when missing, replaces the dictionary pane.
 void show_search_log() {
   const fs::path file = dir_alt / "search_log.txt";
-  { std::ofstream touch(file, std::ios::binary | std::ios::app); }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  // Made when missing; a FIFO or a device in its place is named and never
+  // opened for good.
+  p::RegularFile opened;
+  p::OwnFile found = p::open_own_file(file, opened);
+  if (found == p::OwnFile::missing && p::save_file_replacing(file, "")) found = p::open_own_file(file, opened);
+  std::string log;
+  if (found != p::OwnFile::regular || opened.read_all(log, INT64_MAX) != p::ReadEnd::whole) {
     nologfile_fg = 1;
     return;
   }
-  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   p::set_text_ex_a(hAddReDictionary, log, p::ST_DEFAULT, p::CP_ACP);
   p::v_scroll(hAddReDictionary, p::SB_BOTTOM);
 }

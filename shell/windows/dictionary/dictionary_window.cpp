@@ -30,6 +30,7 @@
 #include "platform/box_title.h"
 #include "platform/dialog_items.h"
 #include "platform/event_pump.h"
+#include "platform/regular_file.h"
 #include "platform/rich_pane.h"
 #include "shell/files/opened_files.h"
 #include "shell/files/pane_streams.h"
@@ -201,8 +202,9 @@ void init_tooltips(Window w) {
 // is made when missing.
 void load_input_tokens() {
   const fs::path file = dir_alt / "input_tokens.txt";
-  std::FILE* f = std::fopen(file.c_str(), "ab+");
+  std::FILE* f = p::open_own_file_made(file);
   if (!f) {
+    if (errno == EINVAL) return;  // no regular file: named already
     const int e = errno;
     format_glMsg("\r\nCannot open input_tokens.txt, reason: %s, (errno = %d)\r\n", std::strerror(e), e);
     p::message_box_a(0, glMsg, p::kOopsTitle, p::MB_OK | p::MB_ICONERROR);
@@ -221,13 +223,12 @@ void load_input_tokens() {
 // Step 18: the search log into the dictionary pane; a log that is missing
 // or cannot be read switches logging off for the run.
 void show_search_log_at_start() {
-  std::ifstream in(dir_alt / "search_log.txt", std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> log = p::read_own_file(dir_alt / "search_log.txt");
+  if (!log) {
     nologfile_fg = 1;
     return;
   }
-  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  p::set_text_ex_a(hAddReDictionary, log, p::ST_DEFAULT, p::CP_ACP);
+  p::set_text_ex_a(hAddReDictionary, *log, p::ST_DEFAULT, p::CP_ACP);
   p::v_scroll(hAddReDictionary, p::SB_BOTTOM);
 }
 

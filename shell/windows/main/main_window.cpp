@@ -39,6 +39,7 @@
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "platform/window_host.h"
+#include "platform/regular_file.h"
 #include "shell/files/opened_files.h"
 #include "shell/files/pane_streams.h"
 #include "shell/startup/accelerators.h"
@@ -280,9 +281,12 @@ void load_prepared_text(Window w, Pane pane, std::string& r) {
   if (!writer) return;
   writer(2, gl_SHOW_ONCE);
   const std::filesystem::path path = prepared_text_path();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  p::RegularFile prepared;
+  const p::OwnFile found = p::open_own_file(path, prepared);
+  if (found == p::OwnFile::not_regular) return;  // named by the open
+  std::FILE* f = found == p::OwnFile::regular ? prepared.release_stream() : nullptr;
   if (!f) {
-    const int e = errno;
+    const int e = found == p::OwnFile::missing ? ENOENT : prepared.error() ? prepared.error() : errno;
     format_glMsgW(u"\r\nCannot open %s, reason: %s, (errno = %d)\r\n",
                   cp1251::utf8_to_utf16(path.string()).c_str(), cp1251::utf8_to_utf16(std::strerror(e)).c_str(), e);
     p::oops_box_w(w, glMsgW);
