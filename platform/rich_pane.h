@@ -1,7 +1,8 @@
 // Rich-text panes with RichEdit 2.0 semantics.
 //
 // A pane holds UTF-16 text in which every paragraph break is ONE position,
-// stored as '\r' ("\r\n", "\r" and "\n" all become one break on input).
+// stored as '\r' ("\r\n", "\r" and "\n" all become one break on input),
+// and no NUL: a NUL that comes in, however it comes, becomes a blank.
 // Position i of the pane is unit i of its text and byte i of its 8-bit
 // (Windows-1251) text. Every character carries its own format: a 24-bit
 // COLORREF (0x00BBGGRR), effects (bold, italic, underline...), height and
@@ -395,8 +396,10 @@ class PaneCore : public RichPane {
   virtual void store(long pos, long len, const std::vector<Run>& runs) = 0;
   // Applies the masked parts of f to [from, to); true when a format changed.
   virtual bool restyle(long from, long to, const CharFormat& f) = 0;
-  // Incoming text with its breaks as the form keeps them, made in place
-  // (prepare) or as a copy (prepared).
+  // Incoming text with its breaks as the form keeps them and every NUL a
+  // blank (the 8-bit copy of a pane's text would end at a NUL), made in
+  // place (prepare) or as a copy (prepared). Every way text enters a pane
+  // (set, replaced, typed, pasted, dropped) goes through it.
   virtual void prepare(std::u16string& text) const;
   std::u16string prepared(std::u16string_view text) const;
 
@@ -423,6 +426,7 @@ class PaneCore : public RichPane {
     std::vector<Edit> parts;  // a group: these edits in order, nothing else
   };
   void set_whole_text(std::u16string prepared_text, unsigned st_flags);
+  void replace_with_prepared(std::u16string prepared_text, bool can_undo);
   void apply_undo(const Edit& e);
   void apply_redo(const Edit& e);
   static long runs_length(const std::vector<Run>& runs);

@@ -59,6 +59,18 @@ TEST(QtClipboardTest, TextGoesBothWaysIn1251AndUtf16) {
   EXPECT_FALSE(c.set_data(CF_TEXT, make_block_a("closed")));
 }
 
+// Text with a NUL that another program copied reaches the program whole,
+// the NUL a blank.
+TEST(QtClipboardTest, ANulInTheCopiedTextIsABlankNotItsEnd) {
+  wb::testing::qt_app();
+  QtClipboard c;
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("Нула\0между думите.", 33));
+  ASSERT_TRUE(c.open(0));
+  EXPECT_EQ(block_text_w(*c.get_data(CF_UNICODETEXT)), cp1251::utf8_to_utf16("Нула между думите."));
+  EXPECT_EQ(block_text_a(*c.get_data(CF_TEXT)), cp1251::from_utf8("Нула между думите."));
+  c.close();
+}
+
 // Emptying and setting in one opening is one change, and what the program
 // wrote is its own copy until another program copies.
 TEST(QtClipboardTest, TheProgramsCopyIsOneChangeAndItsOwnUntilAnotherCopies) {

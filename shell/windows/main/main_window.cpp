@@ -600,7 +600,8 @@ void clear_panes(Window w) {
   for (Pane pane : {hBigReLeft, hBigReRight, hBigReBot}) {
     if (!pane) continue;
     std::uint32_t mask = pane->set_event_mask(0);
-    pane->set_text(u"");
+    // The user's text goes as an edit: Ctrl+Z brings it back.
+    pane->set_text(u"", pane == hBigReRight ? p::ST_KEEPUNDO : p::ST_DEFAULT);
     pane->set_event_mask(mask);
   }
   set_label(w, p::kWindowTitle, WBtitleCurrentBig);
