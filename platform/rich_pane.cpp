@@ -305,6 +305,7 @@ PaneCore::Touched PaneCore::touched() const { return touched_; }
 void PaneCore::mark_untouched() { touched_ = Touched(); }
 
 void PaneCore::after_text_change(CHARRANGE old_sel) {
+  modified_ = true;
   pending_fmt_.reset();
   text_changed();
   if (sel_ != old_sel) notify(note(EN_SELCHANGE, sel_));
@@ -896,6 +897,10 @@ std::uint32_t get_event_mask(RichPane* p) { return p ? p->event_mask() : 0; }
 std::uint32_t set_event_mask(RichPane* p, std::uint32_t mask) { return p ? p->set_event_mask(mask) : 0; }
 
 bool can_undo(RichPane* p) { return p && p->can_undo(); }
+bool get_modify(RichPane* p) { return p && p->modified(); }
+void set_modify(RichPane* p, bool on) {
+  if (p) p->set_modified(on);
+}
 bool undo(RichPane* p) { return p && p->undo(); }
 bool redo(RichPane* p) { return p && p->redo(); }
 void empty_undo_buffer(RichPane* p) {

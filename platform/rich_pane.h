@@ -218,6 +218,13 @@ class RichPane {
   virtual void begin_undo_group() = 0;
   virtual void end_undo_group() = 0;
 
+  // --- the modification flag (EM_GETMODIFY / EM_SETMODIFY) ---
+  // Every change of the text sets it, whoever makes it (a format change
+  // does not); only set_modified clears it. The owner clears it when the
+  // text is as a file holds it (loaded, saved).
+  virtual bool modified() const = 0;
+  virtual void set_modified(bool on) = 0;
+
   // --- lines and scrolling ---
   // Lines are display lines, as a RichEdit control counts them: a paragraph
   // the pane wraps is several lines, and the line count, the line of a
@@ -323,6 +330,8 @@ class PaneCore : public RichPane {
   int undo_limit() const { return undo_limit_; }
   void begin_undo_group() override;
   void end_undo_group() override;
+  bool modified() const override { return modified_; }
+  void set_modified(bool on) override { modified_ = on; }
 
   long find_text(CHARRANGE range, std::u16string_view what, unsigned fr_flags,
                  CHARRANGE* found = nullptr) const override;
@@ -445,6 +454,7 @@ class PaneCore : public RichPane {
   std::optional<Fmt> pending_fmt_;  // set on an empty selection
   std::uint32_t event_mask_ = 0;
   std::vector<Edit> undo_, redo_;
+  bool modified_ = false;
   bool typing_open_ = false;  // the last undo step is typing that may go on
   bool join_typing_ = false;  // the edit being recorded joins that step
   int undo_limit_ = 100;
@@ -602,6 +612,8 @@ bool can_undo(RichPane* p);
 bool undo(RichPane* p);
 bool redo(RichPane* p);
 void empty_undo_buffer(RichPane* p);
+bool get_modify(RichPane* p);
+void set_modify(RichPane* p, bool on);
 void set_undo_limit(RichPane* p, int limit);
 
 long line_from_char(RichPane* p, long pos);

@@ -430,6 +430,30 @@ TYPED_TEST(PaneContract, AnEightMegabyteCopyComesInWhole) {
   EXPECT_EQ(p.text_length(), 0);
 }
 
+// The modification flag: every change of the text sets it, an undo too;
+// colours do not; only the owner clears it.
+TYPED_TEST(PaneContract, EveryTextChangeSetsTheModificationFlag) {
+  RichPane& p = *this->pane;
+  EXPECT_FALSE(p.modified());
+  colour_range(p, 0, 0, 0x0000FF);
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"set", [&] { p.set_text(u"едно две"); }},
+      {"replaced", [&] { p.replace_selection(u"три ", true); }},
+      {"undone", [&] { p.undo(); }},
+      {"emptied", [&] { p.set_text(u""); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    p.set_modified(false);
+    change();
+    EXPECT_TRUE(p.modified());
+    EXPECT_TRUE(get_modify(&p));
+    set_modify(&p, false);
+    colour_range(p, 0, -1, 0x00FF00);
+    EXPECT_FALSE(p.modified());
+  }
+}
+
 TYPED_TEST(PaneContract, UndoLimitKeepsTheNewestSteps) {
   struct Case {
     int limit;

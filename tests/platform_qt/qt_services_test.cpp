@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,6 +42,34 @@ TEST(QtMessageBoxes, FlagsGiveButtonsIconsAndAnswers) {
   EXPECT_EQ(answer_of(QMessageBox::No), IDNO);
   EXPECT_EQ(answer_of(QMessageBox::Cancel), IDCANCEL);
   EXPECT_EQ(answer_of(QMessageBox::Ok), IDOK);
+}
+
+// A box's buttons take the captions the caller gives, in the Win32 order;
+// those without one keep the system's.
+TEST(QtMessageBoxes, ButtonsTakeTheGivenCaptionsInOrder) {
+  wb::testing::qt_app();
+  struct Case {
+    unsigned flags;
+    std::vector<std::u16string> captions;
+    std::vector<std::pair<QMessageBox::StandardButton, QString>> shown;
+  };
+  const Case cases[] = {
+      {MB_YESNOCANCEL,
+       {u"Запиши", u"Не записвай", u"Отказ"},
+       {{QMessageBox::Yes, QString::fromUtf8("Запиши")},
+        {QMessageBox::No, QString::fromUtf8("Не записвай")},
+        {QMessageBox::Cancel, QString::fromUtf8("Отказ")}}},
+      {MB_OKCANCEL, {u"Go"}, {{QMessageBox::Ok, "Go"}, {QMessageBox::Cancel, "&Cancel"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    QMessageBox box;
+    box.setStandardButtons(buttons_for(c.flags));
+    const QString cancel = box.button(QMessageBox::Cancel)->text();
+    label_buttons(box, buttons_for(c.flags), c.captions);
+    for (const auto& [button, text] : c.shown)
+      EXPECT_EQ(box.button(button)->text(), text == "&Cancel" ? cancel : text);
+  }
 }
 
 TEST(QtClipboardTest, TextGoesBothWaysIn1251AndUtf16) {

@@ -2,17 +2,22 @@
 // NUL, by Ctrl+V, a drop from another program, the clipboard capture or the
 // "Paste" button, goes in with a blank in its place, the analysis runs on
 // it, and the keys typed after it raise no box. The button's replacement is
-// one undo step.
+// one undo step. A file dropped over text no file holds asks first.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QMessageBox>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QUrl>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,11 +28,13 @@
 #include "base/window_handles.h"
 #include "base/window_switches.h"
 #include "platform/qt/qt_rich_pane.h"
+#include "platform/qt/qt_services.h"
 #include "platform/rich_pane.h"
 #include "shell/startup/clipboard_capture.h"
 #include "shell/windows/main/main_controls.h"
 #include "shell/windows/main/main_window.h"
 #include "tests/kit/data_builder.h"
+#include "tests/platform_qt/modal_answer.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/shell_windows_qt/close_qt_program.h"
 #include "text/cp1251.h"
@@ -144,6 +151,45 @@ TEST_F(TextEntryQt, ThePasteButtonsReplacementIsOneUndoStep) {
   QTest::keyClick(text, Qt::Key_Y, Qt::ControlModifier);
   QCoreApplication::processEvents();
   EXPECT_EQ(p::get_text(hBigReRight), u"pasted");
+}
+
+// The box a user sees when a file is dropped on typed text: its buttons
+// say what they do; "Отказ" keeps the text, "Не записвай" loads the file.
+TEST_F(TextEntryQt, AFileDroppedOverTypedTextAsksInTheInterfacesLanguage) {
+  p::QtMessageBoxHost shown_boxes;
+  p::set_message_box_host(&shown_boxes);
+  const std::filesystem::path file = d.start_dir() / "dropped.txt";
+  std::ofstream(file, std::ios::binary) << "A dropped file.";
+  QTextEdit* text = entry_widget(hBigReRight);
+  text->setFocus();
+  QTest::keyClicks(text, "typed");
+  auto drop_file = [&] {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    const QPoint point(5, 5);
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(text->viewport(), &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(text->viewport(), &move);
+    QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(text->viewport(), &drop);
+    QCoreApplication::processEvents();
+  };
+  for (const char* button : {"Отказ", "Не записвай"}) {
+    SCOPED_TRACE(button);
+    QStringList captions;
+    wb::testing::when_modal<QMessageBox>([&captions, button](QMessageBox* box) {
+      captions.clear();
+      for (QAbstractButton* b : box->buttons()) captions << b->text();
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == QString::fromUtf8(button)) b->click();
+    });
+    drop_file();
+    captions.sort();
+    EXPECT_EQ(captions.join("|"), QString::fromUtf8("Запиши|Не записвай|Отказ"));
+    EXPECT_EQ(p::get_text(hBigReRight), std::string(button) == "Отказ" ? u"typed" : u"A dropped file.");
+  }
+  p::set_message_box_host(&program.boxes);
 }
 
 }  // namespace
