@@ -410,7 +410,7 @@ void separators_as_breaks(std::u16string& t) {
 }  // namespace
 
 void QtRichPane::prepare(std::u16string& text) const {
-  normalise_breaks_in_place(text);
+  PaneCore::prepare(text);
   separators_as_breaks(text);
 }
 

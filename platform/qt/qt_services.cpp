@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -57,6 +58,16 @@ QMessageBox::Icon icon_for(unsigned flags) {
   }
 }
 
+void label_buttons(QMessageBox& box, QMessageBox::StandardButtons buttons, const std::vector<std::u16string>& captions) {
+  size_t next = 0;
+  for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+    if (!(buttons & b)) continue;
+    if (next >= captions.size()) return;
+    if (QAbstractButton* button = box.button(b)) button->setText(to_q(captions[next]));
+    ++next;
+  }
+}
+
 int answer_of(QMessageBox::StandardButton b) {
   switch (b) {
     case QMessageBox::Yes:
@@ -79,6 +90,7 @@ int QtMessageBoxHost::show(const MessageBoxCall& call) {
   box.setEscapeButton(buttons & QMessageBox::Cancel ? QMessageBox::Cancel
                       : buttons & QMessageBox::No   ? QMessageBox::No
                                                     : QMessageBox::Ok);
+  label_buttons(box, buttons, call.buttons);
   return answer_of(QMessageBox::StandardButton(box.exec()));
 }
 

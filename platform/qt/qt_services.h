@@ -40,6 +40,10 @@ inline QWidget* widget_of(Window w) { return reinterpret_cast<QWidget*>(w); }
 QMessageBox::StandardButtons buttons_for(unsigned flags);
 QMessageBox::Icon icon_for(unsigned flags);
 int answer_of(QMessageBox::StandardButton b);
+// Gives the box's buttons (in the Win32 order: OK or Yes, No, Cancel) the
+// captions in turn; buttons beyond the captions keep their own.
+void label_buttons(QMessageBox& box, QMessageBox::StandardButtons buttons,
+                   const std::vector<std::u16string>& captions);
 
 class QtMessageBoxHost : public MessageBoxHost {
  public:

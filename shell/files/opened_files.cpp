@@ -139,7 +139,35 @@ std::optional<std::string> load_user_file(std::u16string_view name, std::int64_t
   return bytes;
 }
 
-void dropped_file(const std::vector<std::u16string>* drop, Pane target, const char16_t* path) {
+std::optional<UserFileText> read_dropped_file(const std::vector<std::u16string>* drop, const char16_t* path) {
+  std::u16string name;
+  if (path)
+    name = path;
+  else if (drop && !drop->empty())
+    name = drop->front();
+  if (name.empty()) return std::nullopt;
+
+  // Only a regular file: a FIFO never holds the window up, and a path that
+  // is not there is reported, never created.
+  p::RegularFile file;
+  if (!open_user_file(name, file)) return std::nullopt;
+  std::int64_t limit = kDroppedFileLimit;
+  if (file.size() > kDroppedFileLimit) {
+    bool go_on = false;
+    if (gl_SHOW_CONTROLS)
+      go_on = p::message_box(0, u"The file is very large! Continue?", u"Warning!",
+                             p::MB_YESNO | p::MB_ICONQUESTION) == p::IDYES;
+    else
+      error_box(0, u"The file is too large");
+    if (!go_on) return std::nullopt;
+    limit = std::numeric_limits<std::int64_t>::max();
+  }
+  UserFileText read{std::move(name), {}};
+  if (!read_user_file(file, read.name, limit, read.bytes)) return std::nullopt;
+  return read;
+}
+
+void load_dropped_file(UserFileText read, Pane target) {
   fg_from_dropped = 1;
   bool main_target = target && (target == hBigReRight || target == hAddReShort);
   if (main_target) {
@@ -150,18 +178,7 @@ void dropped_file(const std::vector<std::u16string>* drop, Pane target, const ch
     gl_fg_ansi = gl_fg_utf8header = 0;
     p::set_event_mask(hBigReRight, p::get_event_mask(hBigReRight) | p::ENM_CHANGE);
   }
-  std::u16string name;
-  if (path)
-    name = path;
-  else if (drop && !drop->empty())
-    name = drop->front();
-  if (name.empty()) return;
-
-  // Only a regular file: a FIFO never holds the window up, and a path that
-  // is not there is reported, never created.
-  p::RegularFile file;
-  if (!open_user_file(name, file)) return;
-  gl_droppedW = name;
+  gl_droppedW = read.name;
   while (!gl_droppedW.empty() && is_separator(gl_droppedW.back())) gl_droppedW.pop_back();
   gl_dropped = cp1251::from_utf16(gl_droppedW);
   std::size_t sep = gl_droppedW.find_last_of(u"\\/");
@@ -173,22 +190,7 @@ void dropped_file(const std::vector<std::u16string>* drop, Pane target, const ch
   // earlier run left there goes.
   p::clear_stale_temporaries(std::filesystem::path(cp1251::utf16_to_utf8(gl_droppedW)).parent_path());
 
-  std::int64_t limit = kDroppedFileLimit;
-  if (file.size() > kDroppedFileLimit) {
-    bool go_on = false;
-    if (gl_SHOW_CONTROLS)
-      go_on = p::message_box(0, u"The file is very large! Continue?", u"Warning!",
-                             p::MB_YESNO | p::MB_ICONQUESTION) == p::IDYES;
-    else
-      error_box(0, u"The file is too large");
-    if (!go_on) return;
-    limit = std::numeric_limits<std::int64_t>::max();
-  }
-
-  std::string bytes;
-  if (!read_user_file(file, name, limit, bytes)) return;
-  file.close();
-
+  const std::string& bytes = read.bytes;
   std::u16string title = u" " + gl_droppedW;
   if (main_target)
     p::status_labels().set_text(hBig, p::kWindowTitle, title);
@@ -212,7 +214,7 @@ void dropped_file(const std::vector<std::u16string>* drop, Pane target, const ch
   } else {
     StreamBytesIntoRichEdit(bytes, target);  // one break per CR LF, LF or CR
   }
-
+  p::set_modify(target, false);  // the pane holds what the file holds
   aligner_range(target);
 
   if (main_target) {
@@ -228,6 +230,10 @@ void dropped_file(const std::vector<std::u16string>* drop, Pane target, const ch
     gl_fg_utf8header = bom ? 1 : 0;
     gl_fg_ansi = ansi ? 1 : 0;
   }
+}
+
+void dropped_file(const std::vector<std::u16string>* drop, Pane target, const char16_t* path) {
+  if (std::optional<UserFileText> read = read_dropped_file(drop, path)) load_dropped_file(std::move(*read), target);
 }
 
 void save_recent_file() { save_whole(dir_alt / "recent_fileW.txt", utf16le_bytes(gl_droppedW)); }

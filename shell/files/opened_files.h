@@ -51,9 +51,21 @@ bool read_user_file(platform::RegularFile& file, std::u16string_view name, std::
 // Both: the whole file, or nothing after the box.
 std::optional<std::string> load_user_file(std::u16string_view name, std::int64_t limit = kDroppedFileLimit);
 
-// With a path that file is loaded; without one the first of `drop` (the
-// dropped files) is. Nothing happens when neither names a file. The path is
-// taken whole, however long.
+// A user's file read whole and checked, not yet loaded.
+struct UserFileText {
+  std::u16string name;
+  std::string bytes;
+};
+// The file at `path`, else the first of `drop` (the dropped files), opened
+// and read as dropped_file reads it (boxes for what cannot be read, the
+// question about a very large file). Nothing when neither names a file or
+// it was not read. The path is taken whole, however long.
+std::optional<UserFileText> read_dropped_file(const std::vector<std::u16string>* drop, const char16_t* path);
+// The read file into the pane, which then counts as unmodified (it holds
+// what the file holds); it becomes the loaded file.
+void load_dropped_file(UserFileText read, Pane target);
+// Both: with a path that file is loaded; without one the first of `drop`
+// is. Nothing happens when neither names a file or it cannot be read.
 void dropped_file(const std::vector<std::u16string>* drop, Pane target, const char16_t* path);
 
 void save_recent_file();

@@ -306,12 +306,13 @@ void serve_instance_requests() {
   finish_start_now();  // a handed file comes after the start's own
   if (!g_state.server) return;  // that work ended the program
   for (const std::string& request : g_state.server->serve(p::monotonic_ms())) {
-    open_named_file(cp1251::utf8_to_utf16(request));
+    // The window first: a question about its text shows over it.
     Window front = hBig != 0 ? hBig : hMain;
     if (front != 0) {
       host().show_window(front, p::SW_RESTORE);
       host().to_foreground(front);
     }
+    open_named_file(cp1251::utf8_to_utf16(request));
     if (!g_state.server) return;  // the program ended meanwhile
   }
 }

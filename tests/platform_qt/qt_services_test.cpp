@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,6 +44,34 @@ TEST(QtMessageBoxes, FlagsGiveButtonsIconsAndAnswers) {
   EXPECT_EQ(answer_of(QMessageBox::Ok), IDOK);
 }
 
+// A box's buttons take the captions the caller gives, in the Win32 order;
+// those without one keep the system's.
+TEST(QtMessageBoxes, ButtonsTakeTheGivenCaptionsInOrder) {
+  wb::testing::qt_app();
+  struct Case {
+    unsigned flags;
+    std::vector<std::u16string> captions;
+    std::vector<std::pair<QMessageBox::StandardButton, QString>> shown;
+  };
+  const Case cases[] = {
+      {MB_YESNOCANCEL,
+       {u"Запиши", u"Не записвай", u"Отказ"},
+       {{QMessageBox::Yes, QString::fromUtf8("Запиши")},
+        {QMessageBox::No, QString::fromUtf8("Не записвай")},
+        {QMessageBox::Cancel, QString::fromUtf8("Отказ")}}},
+      {MB_OKCANCEL, {u"Go"}, {{QMessageBox::Ok, "Go"}, {QMessageBox::Cancel, "&Cancel"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    QMessageBox box;
+    box.setStandardButtons(buttons_for(c.flags));
+    const QString cancel = box.button(QMessageBox::Cancel)->text();
+    label_buttons(box, buttons_for(c.flags), c.captions);
+    for (const auto& [button, text] : c.shown)
+      EXPECT_EQ(box.button(button)->text(), text == "&Cancel" ? cancel : text);
+  }
+}
+
 TEST(QtClipboardTest, TextGoesBothWaysIn1251AndUtf16) {
   wb::testing::qt_app();
   QtClipboard c;
@@ -57,6 +86,18 @@ TEST(QtClipboardTest, TextGoesBothWaysIn1251AndUtf16) {
   EXPECT_EQ(block_text_a(*c.get_data(CF_TEXT)), cp1251::from_utf8("? and я"));
   c.close();
   EXPECT_FALSE(c.set_data(CF_TEXT, make_block_a("closed")));
+}
+
+// Text with a NUL that another program copied reaches the program whole,
+// the NUL a blank.
+TEST(QtClipboardTest, ANulInTheCopiedTextIsABlankNotItsEnd) {
+  wb::testing::qt_app();
+  QtClipboard c;
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("Нула\0между думите.", 33));
+  ASSERT_TRUE(c.open(0));
+  EXPECT_EQ(block_text_w(*c.get_data(CF_UNICODETEXT)), cp1251::utf8_to_utf16("Нула между думите."));
+  EXPECT_EQ(block_text_a(*c.get_data(CF_TEXT)), cp1251::from_utf8("Нула между думите."));
+  c.close();
 }
 
 // Emptying and setting in one opening is one change, and what the program

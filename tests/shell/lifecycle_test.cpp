@@ -846,6 +846,54 @@ TEST_F(SingleInstanceStartTest, ASecondStartHandsItsFileToTheRunningCopy) {
   EXPECT_TRUE(std::filesystem::exists(run.path() / "instance"));  // still the first copy's
 }
 
+// A file handed over while the running copy's text pane holds text no
+// file holds: the running copy asks first (its window in front), and what
+// the user answers holds; the second start has handed over either way.
+TEST_F(SingleInstanceStartTest, AHandedFileOverUnsavedTextAsksFirst) {
+  register_main_window();
+  d.setting("SPELL_CHECKER", "1");
+  std::filesystem::create_directories(d.alt_dir());  // the recent file goes there
+  LifecycleState& first = start_wordbench(options());
+  ASSERT_TRUE(first.server);
+  ASSERT_NE(hBigReRight, nullptr);
+  auto file = d.raw("text.txt", "hello from the second start");
+  for (const int answer : {p::IDCANCEL, p::IDNO}) {
+    SCOPED_TRACE(answer);
+    hBigReRight->set_text(u"");
+    hBigReRight->replace_selection(u"typed, not saved", true);
+    windows.show_window(hBig, p::SW_MINIMIZE);
+    boxes.clear();
+    boxes.answers.push_back(answer);
+    LifecycleOptions second = options(cp1251::utf8_to_utf16(file.string()));
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int code = 3;
+      try {
+        start_wordbench(second);
+      } catch (const InstanceHandedOver&) {
+        code = 0;
+      }
+      ::_exit(code);
+    }
+    for (int i = 0; i < 200 && boxes.calls.empty(); ++i) {
+      std::vector<pollfd> fds{{first.server->fd(), POLLIN, 0}};
+      for (int fd : first.server->client_fds()) fds.push_back({fd, POLLIN, 0});
+      ::poll(fds.data(), fds.size(), 100);
+      serve_instance_requests();
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(boxes.calls.size(), 1u) << cp1251::utf16_to_utf8(boxes.calls.back().text);
+    EXPECT_EQ(boxes.calls[0].flags & 0xF, p::MB_YESNOCANCEL);
+    EXPECT_EQ(p::get_text(hBigReRight), answer == p::IDCANCEL ? u"typed, not saved" : u"hello from the second start");
+    EXPECT_EQ(windows.foreground(), hBig);
+    EXPECT_FALSE(windows.is_minimized(hBig));
+  }
+}
+
 // A second copy's knock runs the work that follows the first paint first;
 // where that work ends the program, the gone socket is not served.
 TEST_F(SingleInstanceStartTest, AKnockDuringTheStartsLastWorkThatEndsTheProgramServesNothing) {

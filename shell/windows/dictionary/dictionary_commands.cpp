@@ -50,6 +50,7 @@
 #include "shell/windows/satellites/two_panel_window.h"
 #include "shell/windows/info/word_entry_window.h"
 #include "shell/windows/curation/work_list.h"
+#include "shell/windows/main/main_commands.h"
 #include "speech/word_pronunciation.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
@@ -150,6 +151,8 @@ void copy_to_main_window() {
     format_glMsg("This is a huge text (%i RTF chars). It could take a few minutes. Should I do it?", short_size);
     if (p::message_box_a(hMain, glMsg, "Warning!", p::MB_YESNO | p::MB_ICONQUESTION) != p::IDYES) return;
   }
+  // The field's text replaces the text pane's.
+  if (hBig != 0 && p::get_text_length(hAddReShort) > 0 && !may_replace_text_pane(hMain)) return;
   if (hBig != 0) {
     host().to_foreground(hBig);
   } else {

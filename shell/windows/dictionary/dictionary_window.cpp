@@ -47,6 +47,7 @@
 #include "shell/windows/satellites/scanned_pages.h"
 #include "shell/windows/curation/batch_run_command.h"
 #include "shell/windows/curation/work_list.h"
+#include "shell/windows/main/main_commands.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -297,12 +298,7 @@ void drop_on_lookup_field(const std::vector<std::u16string>& files) {
     return;
   }
   host().to_foreground(hBig);
-  host().set_item_checked(hBig, kBigActive, true);
-  host().set_item_checked(hBig, kBigRealTime, false);
-  gl_REAL_TIME = 0;
-  host().set_item_checked(hBig, kBigSpellClip, false);
-  gl_TRANSLATE_CLIPBOARD = 0;
-  dropped_file(&files, hBigReRight, nullptr);
+  file_into_text_pane(hBig, &files, nullptr);
 }
 
 // A file dropped on the work list replaces its text (as 1251 text); one

@@ -604,7 +604,8 @@ void clear_panes(Window w) {
   for (Pane pane : {hBigReLeft, hBigReRight, hBigReBot}) {
     if (!pane) continue;
     std::uint32_t mask = pane->set_event_mask(0);
-    pane->set_text(u"");
+    // The user's text goes as an edit: Ctrl+Z brings it back.
+    pane->set_text(u"", pane == hBigReRight ? p::ST_KEEPUNDO : p::ST_DEFAULT);
     pane->set_event_mask(mask);
   }
   set_label(w, p::kWindowTitle, WBtitleCurrentBig);
@@ -1005,9 +1006,10 @@ void drop_on_list(const std::vector<std::u16string>& files) {
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::path(cp1251::utf16_to_utf8(right)), ec)) return;
   const std::optional<std::string> bytes = load_user_file(right);
-  if (!bytes) return;
+  if (!bytes || !may_replace_text_pane(hBig)) return;
   std::uint32_t mask = hBigReRight->set_event_mask(0);
   StreamRtfStringIntoRichEdit(std::string_view(*bytes), hBigReRight);
+  hBigReRight->set_modified(false);  // as the file holds it
   move_carret_to_the_start(hBigReRight);
   hBigReRight->set_event_mask(mask);
 }
@@ -1035,12 +1037,7 @@ std::intptr_t notice(Window w, std::intptr_t lp) {
       break;
     case kBigReRight:
       // "On" is ticked without its command; real time and the clipboard stop.
-      host().set_item_checked(w, kBigActive, true);
-      host().set_item_checked(w, kBigRealTime, false);
-      gl_REAL_TIME = 0;
-      host().set_item_checked(w, kBigSpellClip, false);
-      gl_TRANSLATE_CLIPBOARD = 0;
-      dropped_file(&files, hBigReRight, nullptr);
+      file_into_text_pane(w, &files, nullptr);
       break;
     case kBigReBot:
       dropped_file(&files, hBigReBot, nullptr);
