@@ -2,7 +2,9 @@
 // token, its colour and a few flags. The word lists are tried in a fixed
 // order (first hit wins), then a word of Bulgarian letters whose parts
 // between hyphens are all words is known (току-що, е-поща; the "по-" and
-// "най-" comparatives are judged below); a word no list holds is tallied by character
+// "най-" comparatives are judged below), unless the parts joined make one
+// word (за-това) or a word that stands apart is joined to another
+// (не-знам), whose spelling is then suggested first; a word no list holds is tallied by character
 // class, repaired where the tally shows a typing fault (two words run
 // together across a mark, Latin look-alike letters, digits for letters, a
 // number glued to a word) and finally handed to the Bulgarian suggestions.
