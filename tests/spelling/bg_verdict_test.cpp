@@ -360,6 +360,38 @@ TEST_F(BgVerdictTest, HyphenatedMisspellingsGetTheirSpellingFirst) {
   }
 }
 
+// After a number and a hyphen an adjective the number makes with it is a
+// right second part (5-годишен, 12-часов, 10-процентов), as a listed
+// ending is (4-ри); a noun is not.
+TEST_F(BgVerdictTest, NumberCompoundsTakeAdjectivesAfterTheHyphen) {
+  morphtest::install_real_types();
+  ASSERT_GT(morphtest::load_lemmas(d, "годишен 79\nчасов 76\nпроцентов 76\nдом 1\nград 1\nжена 41\nсело 54\nнов 76\nтук 188\nтам 188\nвода 41\nкъща 41\nкотка 41\nшапка 41\n"), 0);
+  d.list("b_bulgarian", {{"годишен", "4000"}, {"годишна", "5000"}, {"часов", "40000"}, {"дом", "300"}});
+  d.list("b_bulgarian_secondpart", {{"ри", std::nullopt}, {"ти", std::nullopt}});
+  reset_list_store();
+  reset_list_texts();
+  testkit::fill_store_from(d);
+  const struct {
+    const char* word;
+    const char* text;
+    uint8_t known;
+  } cases[] = {
+      {"5-годишен", " (correct second part)", 1},
+      {"12-часов", " (correct second part)", 1},
+      {"10-процентов", " (correct second part)", 1},  // a form the word forms alone hold
+      {"3-годишна", " (correct second part)", 1},
+      {"4-ри", " (correct second part)", 1},
+      {"5-дом", " -> no suggestions (incorrect second part)", 0},
+      {"5-гoдишен", " -> 5-годишен (correct second part, mixed Cyrillic 6 Latin 1 digits 1)", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    const Verdict v = verdict(cp(c.word));
+    EXPECT_EQ(v.text, c.text);
+    EXPECT_EQ(v.known, c.known);
+  }
+}
+
 // A number that b_bulgarian also lists: the comma repair still offers it as
 // a number (comma first, full stop last); the mark repair takes it as a word.
 TEST_F(BgVerdictTest, ListedNumberAfterACommaIsStillANumber) {
