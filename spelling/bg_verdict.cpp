@@ -403,6 +403,30 @@ bool list_step(Call& c, uint8_t& user, ListOutcome& o) {
 }  // namespace
 }  // namespace verdict_detail
 
+namespace {
+bool flagged_by_rows(const char* word) {
+  using namespace verdict_detail;
+  return find_misspelling(word) || in_b(row::b_bulgarian_dialect, word) || in_b(row::b_bulgarian_synonym, word) ||
+         (!gl_DO_NOT_SHOW_RISKY_BG_WORDS && in_b(row::b_bulgarian_risk, word));
+}
+}  // namespace
+
+bool bg_word_known_wrong(const char* word) {
+  using namespace verdict_detail;
+  if (flagged_by_rows(word)) return true;
+  return find_word_form(word) && !in_b(row::b_bulgarian, word) && !in_forms(word) &&
+         !in_b(row::b_bulgarian_custom, word) && !in_b(row::b_bulgarian_new, word);
+}
+
+bool bg_word_accepted(const char* word, bool listed) {
+  using namespace verdict_detail;
+  if (flagged_by_rows(word)) return false;
+  if (listed || in_b(row::b_bulgarian_custom, word) || in_b(row::b_bulgarian_new, word) || in_b(row::b_bulgarian, word) ||
+      in_forms(word))
+    return true;
+  return read_hyphens(word).kind == HyphenReading::compound;
+}
+
 int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uint8_t* has_latin,
                uint8_t* known, const char** rank_text, uint8_t* uppercase, uint8_t* user_listed,
                size_t cap) {

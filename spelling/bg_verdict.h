@@ -76,6 +76,19 @@ int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uin
 // The verdicts so given (tests, benchmarks).
 uint64_t kept_list_verdicts_given();
 
+// Whether the verdict takes `word` (1251, Bulgarian letters and hyphens)
+// as it stands: no list row flags it (a misspelling, a dialect word, one
+// with a better synonym, a risky word while those are shown) and a list,
+// the word forms the tables vouch for, or its parts between hyphens make it
+// a word. Every suggestion from the lists is such a word. `listed`: the main
+// list is known to hold it (only the flagging rows are asked).
+bool bg_word_accepted(const char* word, bool listed = false);
+// Whether the verdict knows `word` for wrong: a list row flags it, or it is a
+// form the tables make that no list holds and the tables do not vouch for
+// (бележеш). A word no list or table knows is not: the suggestions from the
+// text offer such words (a term spelt two ways in one text).
+bool bg_word_known_wrong(const char* word);
+
 // The Latin letter that looks like a Cyrillic one, replaced by it; other
 // bytes unchanged.
 char latin_lookalike_to_cyrillic(char c);
