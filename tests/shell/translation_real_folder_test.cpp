@@ -59,13 +59,15 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"She reads a good book.", "Тя чете добра книга."},
       {"We live in a small house.", "Ние живеем в малка къща."},
       {"I read a book.", "Аз чета книга."},
-      {"We are happy.", "Ние сме щастливи."},
+      {"We are teachers.", "Ние сме учители."},
+      {"You are a teacher.", "Ти си учител."},
       {"You know the answer.", "Ти знаеш отговора."},
       {"The dogs eat meat.", "Кучетата ядат месо."},
       {"They work every day.", "Те работят всеки ден."},
       {"Do you speak English?", "Говорите ли английски?"},
   };
   for (const auto& c : cases) EXPECT_EQ(translated(t, c.english), c.bulgarian) << c.english;
+
 }
 
 }  // namespace
