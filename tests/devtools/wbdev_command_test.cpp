@@ -611,7 +611,8 @@ TEST_F(WbdevCommandTest, CommonWordsOfTheRealFolderRaiseNoAlarm) {
 
 // What the real folder makes of right sentences that raised alarms: брой
 // read as a verb only, an ordinal before a plural noun, a number joined to
-// an adjective, hyphenated compounds. None is reported; the hyphenated
+// an adjective, hyphenated compounds, a verb's form read as a noun
+// (задръжте, мелех). None is reported; the hyphenated
 // misspellings are, with their spelling first.
 TEST_F(WbdevCommandTest, RealFolderVerdictsOfHyphensNumbersAndCommonNouns) {
   const fs::path start = real_start();
@@ -622,7 +623,9 @@ TEST_F(WbdevCommandTest, RealFolderVerdictsOfHyphensNumbersAndCommonNouns) {
                                               "Банката дава 10-процентов лихвен процент за 4-ри години.\r\n"
                                               "Прочетох статия от броя на списанието, за слоя и за боя.\r\n"
                                               "Той дойде току-що и провери е-пощата си горе-долу навреме.\r\n"
-                                              "Не съм знал, че го знаеш.\r\n",
+                                              "Не съм знал, че го знаеш.\r\n"
+                                              "Задръжте бутона, докато светне.\r\n"
+                                              "Мелех кафе всяка сутрин.\r\n",
                                               "res");
   EXPECT_EQ(report.find(" -> "), std::string::npos) << report;
   const std::string wrong = real_pane_report(start, "за-това от-тук на-вън до-като не-знам все-пак\r\n", "res2");
