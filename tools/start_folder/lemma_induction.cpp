@@ -225,8 +225,8 @@ struct StemRange {
 };
 
 bool ends_in_vowel(const std::string& word) {
-  static const std::string vowels = cp1251::from_utf8("аеиоуъюя");
-  return !word.empty() && vowels.find(word.back()) != std::string::npos;
+  constexpr std::string_view kVowels = "аеиоуъюя"_cp;
+  return !word.empty() && kVowels.find(word.back()) != std::string_view::npos;
 }
 
 // Whether the type's citation slot gives the word back: its ending, with
