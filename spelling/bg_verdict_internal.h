@@ -94,6 +94,21 @@ bool in_forms(const char* key);
 // b_bulgarian_misspelling, else b_bulgarian_miss_fast.
 const WordPair* find_misspelling(const char* key);
 
+// A word of Bulgarian letters and single hyphens that no list holds whole,
+// read by its parts (bg_verdict_hyphens.cpp). `first` is the spelling
+// suggested first for a misspelling.
+struct HyphenReading {
+  enum Kind {
+    none,      // no such word, a comparative, or a part that is no word
+    compound,  // every part a word, the hyphen right (току-що, е-поща)
+    joined,    // the parts joined are one word (за-това: затова)
+    apart,     // a word that stands apart joined to another (не-знам: не знам)
+  };
+  Kind kind = none;
+  std::string first;
+};
+HyphenReading read_hyphens(const char* word);
+
 // Copies at most kCopySize - 1 bytes of text into out (kCopySize bytes).
 void copy_word(const char* text, char* out);
 // Copies n bytes of text (cut to kCopySize - 1) into out.

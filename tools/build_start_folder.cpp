@@ -387,7 +387,7 @@ int run_tool(int argc, char** argv) {
   FolderInputs in;
   in.rank_table_rows = rank_rows;
   in.closed_words = read_closed_words(closed);
-  in.irregular = read_irregular_lemmas(lists / "irregular_lemmas.txt");
+  in.irregular = read_irregular_lemmas(lists / "irregular_lemmas.txt", &in.irregular_forms);
   in.intransitive = read_lemma_set(lists / "intransitive_verbs.txt");
   in.perfective = read_lemma_set(lists / "perfective_verbs.txt");
   in.english_irregular_verbs = read_file(lists / "english_irregular_verbs.txt");

@@ -268,10 +268,9 @@ bool ends_with_one_of(std::string_view w, const std::string_view (&endings)[N]) 
 // The type ids the exceptions name, looked up once per pass (a test may
 // install another type table between runs).
 struct TypeIds {
-  int t78, t78t, t78n, t89a, t87, t88, t22, t32, t32a, t38c, t38d;
+  int t89a, t87, t88, t22, t32, t32a, t38c, t38d;
   TypeIds()
-      : t78(type_id_of_code("78")), t78t(type_id_of_code("78t")), t78n(type_id_of_code("78n")),
-        t89a(type_id_of_code("89a")), t87(type_id_of_code("87")), t88(type_id_of_code("88")),
+      : t89a(type_id_of_code("89a")), t87(type_id_of_code("87")), t88(type_id_of_code("88")),
         t22(type_id_of_code("22")), t32(type_id_of_code("32")), t32a(type_id_of_code("32a")),
         t38c(type_id_of_code("38c")), t38d(type_id_of_code("38d")) {}
 };
@@ -380,9 +379,14 @@ class Agreement {
       if (!blank_only(p_.separator(j)) || p_.word(j).empty()) break;
     return k;
   }
-  // The masculine singular in -и of the "първи" types (reads as a plural).
-  bool in_i(const AgreementInfo& a) const {
-    return a.suf == 0 && (a.type == ids_.t78 || a.type == ids_.t78t || a.type == ids_.t78n);
+  // The masculine singular in -и of the types whose plural is the same
+  // word (първи, трети, софийски, човешки): it reads as a plural too.
+  static bool in_i(const AgreementInfo& a) {
+    constexpr int kPlural = 7;
+    if (a.suf != 0 || !ascii_adj[a.type] || fixed_suff_ct(a.type) <= kPlural) return false;
+    const InflectionEnding* e = bgtype_ar[size_t(a.type)].endings;
+    return e && e[0].ending_a && e[kPlural].ending_a && std::strcmp(e[0].ending_a, e[kPlural].ending_a) == 0 &&
+           std::strcmp(e[0].ending_a, "-") != 0;
   }
   // The word x before p counts w, and w is in its counted form.
   bool counted(long x, long i, const AgreementInfo& a, const AgreementInfo& n) const {

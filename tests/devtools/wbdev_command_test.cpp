@@ -689,6 +689,31 @@ TEST_F(WbdevCommandTest, CommonWordsOfTheRealFolderRaiseNoAlarm) {
   EXPECT_EQ(report.find(" -> "), std::string::npos) << report;
 }
 
+// What the real folder makes of right sentences that raised alarms: брой
+// read as a verb only, an ordinal before a plural noun, a number joined to
+// an adjective, hyphenated compounds, a verb's form read as a noun
+// (задръжте, мелех). None is reported; the hyphenated
+// misspellings are, with their spelling first.
+TEST_F(WbdevCommandTest, RealFolderVerdictsOfHyphensNumbersAndCommonNouns) {
+  const fs::path start = real_start();
+  if (start.empty()) GTEST_SKIP() << "no start folder built from Debian data";
+  const std::string report = real_pane_report(start,
+                                              "Данните не се предоставят на трети лица.\r\n"
+                                              "Брат ми има 5-годишен син и 12-часов работен ден.\r\n"
+                                              "Банката дава 10-процентов лихвен процент за 4-ри години.\r\n"
+                                              "Прочетох статия от броя на списанието, за слоя и за боя.\r\n"
+                                              "Той дойде току-що и провери е-пощата си горе-долу навреме.\r\n"
+                                              "Не съм знал, че го знаеш.\r\n"
+                                              "Задръжте бутона, докато светне.\r\n"
+                                              "Мелех кафе всяка сутрин.\r\n",
+                                              "res");
+  EXPECT_EQ(report.find(" -> "), std::string::npos) << report;
+  const std::string wrong = real_pane_report(start, "за-това от-тук на-вън до-като не-знам все-пак\r\n", "res2");
+  for (const char* line : {"за-това -> затова", "от-тук -> оттук", "на-вън -> навън", "до-като -> докато",
+                           "не-знам -> не знам", "все-пак -> все пак"})
+    EXPECT_NE(wrong.find(line), std::string::npos) << line << " in " << wrong;
+}
+
 // A file whose name is as long as the file system allows is exported, and
 // so are the files after it.
 TEST_F(WbdevCommandTest, ExportOfTheLongestNameGoesOnToTheNextFile) {

@@ -77,6 +77,7 @@ struct TypeShape {
   std::string tail;             // the citation ending's letters after its last "?": the word ends in them
   std::string citation_ending;  // "" for the empty ending
   int alt = 0;
+  bool plural_citation = false;  // a noun without a singular (клещи): its citation is a plural
 };
 
 // The pronouns, numerals, adverbs, conjunctions, interjections, particles,
@@ -101,6 +102,7 @@ std::vector<std::vector<TypeShape>> shapes_by_cut(bool no_closed) {
     if (ascii_noun[id] && (fixed_suff_ct(id) == 7 || fixed_suff_ct(id) == 5))
       s.vocative = fixed_suff_ct(id) - 1;
     s.citation = get_first_valid_idsuff(uint16_t(id));
+    s.plural_citation = ascii_noun[id] && s.citation >= 2;
     s.alt = bgtype_ar[size_t(id)].alt;
     if (const char* e = bgtype_ar[size_t(id)].endings[s.citation].ending_a) {
       std::string_view tail(e);
@@ -222,6 +224,11 @@ struct StemRange {
   }
 };
 
+bool ends_in_vowel(const std::string& word) {
+  constexpr std::string_view kVowels = "аеиоуъюя"_cp;
+  return !word.empty() && kVowels.find(word.back()) != std::string_view::npos;
+}
+
 // Whether the type's citation slot gives the word back: its ending, with
 // the first "?" read as the word's own letter at the type's place, is the
 // word's last `cut` letters (build_form without the copy).
@@ -322,6 +329,9 @@ void candidates_of(uint32_t w, const std::string& word, const std::vector<std::v
     for (const TypeShape& t : by_cut[cut]) {
       if (t.tail.size() > word.size() || word.compare(word.size() - t.tail.size(), t.tail.size(), t.tail) != 0)
         continue;
+      // A plural ends in a vowel: one in a consonant is a verb's form
+      // (дръж, дръжте; млях, мляхте), never a plural-only noun.
+      if (t.plural_citation && !ends_in_vowel(word)) continue;
       // Every found form is a word of the range: too few words, no fit.
       if (double(range.size()) < o.min_share * double(t.sure_forms) - 1e-9) continue;
       Candidate c;

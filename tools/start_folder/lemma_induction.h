@@ -6,6 +6,9 @@
 //     or more distinct forms: the type must give the word back from its
 //     citation slot. The candidate's forms are the distinct forms (folded to
 //     lower case) of every slot the loader generates (not "-", flag not 2).
+//     A noun type without a singular (клещи) takes no word that ends in a
+//     consonant: a plural ends in a vowel, and such a word beside its form
+//     in "те" is a verb's (дръж, дръжте; млях, мляхте).
 //  2. Fit. A candidate is kept when at least `min_found` of its forms, and
 //     at least `min_share` of them, are in the list; a noun's vocative that
 //     the list lacks is not counted (lists often leave vocatives out: кон,
