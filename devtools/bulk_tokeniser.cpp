@@ -232,7 +232,7 @@ void write_tokens(const std::vector<Tok>& t, long stop_at, const std::filesystem
   save_result(out_folder, bytes);
 }
 
-// Step 5 for one token (mode 0): the word and the separator counted, a
+// Mode 0's tally of one token: the word and the separator counted, a
 // word holding 0x7F kept in UTF-8 from the copy.
 [[gnu::always_inline]] inline void tally_step(const TokenStep& step, const std::u16string* wide, TextTally& tally) {
   if (!step.word.empty()) {

@@ -242,7 +242,7 @@ std::string short_rank(int r, const char* mark) {
   return buf;
 }
 
-// Step 7 of every ";"-line: a final blank, then a final ';'.
+// The end of every ";"-line: a final blank, then a final ';' taken off.
 void trim_end(std::string& out) {
   if (!out.empty() && out.back() == ' ') out.pop_back();
   if (!out.empty() && out.back() == ';') out.pop_back();

@@ -222,7 +222,7 @@ struct FoldedOrder {
 
 // Sorts the records (form without regard to case, type id, form index) and
 // merges runs of equal forms into one record, the run's last, with the
-// analyses text of the whole run (step 5 of the loader).
+// analyses text of the whole run.
 // The records' places are in `pools` (the analyses' pool aside, which is
 // `text`, its places made in `places` when given).
 void sort_and_merge(std::vector<WordForm>& records, std::string& text, const WordFormPools& pools,
@@ -497,7 +497,7 @@ bool make_bgmul_from_a3_or_a2(const std::filesystem::path& folder, bool maintain
   return true;
 }
 
-// Step 3 (maintainer mode): the expanded list. 1 loaded, 0 missing (go on
+// Maintainer mode: the expanded list. 1 loaded, 0 missing (go on
 // with the lemma list), -1 stopped.
 int load_expanded_list(const std::filesystem::path& folder) {
   std::string bytes;

@@ -80,7 +80,7 @@ void status_line(std::string_view text) { p::set_status_text_a(hBig, kBigStatusL
 
 double seconds_since_start() { return double(wordbench_mdate() - gl_start_time_text3) / 1e6; }
 
-// P0 step 5: a long text without normal punctuation is slow to check.
+// A long text without normal punctuation is slow to check.
 bool slow_text(const TextRun& run, bool text_was_read) {
   if (run.fast || run.stress_out) return false;
   if (!text_was_read && run.text_length < run.pane_length / 2) return false;
@@ -111,7 +111,7 @@ void note_pronoun_i(TextRun& run, std::u16string_view pane_text) {
     if (pronoun_i_at(t[i])) run.pronoun_i.push_back(int32_t(i));
 }
 
-// P0 step 6: the UTF-16 copy and the characters 1251 lacks. `read`: the
+// The UTF-16 copy and the characters 1251 lacks. `read`: the
 // pane's text as the run read it, its pronouns noted (null: read it now).
 void read_wide_copy(TextRun& run, std::u16string* read) {
   if (read) {
@@ -149,7 +149,7 @@ void read_wide_copy(TextRun& run, std::u16string* read) {
   WideToREdef(hBigReBot, line);
 }
 
-// P0 step 8: the source pane back to black, not bold, not underlined.
+// The source pane back to black, not bold, not underlined.
 void reset_source_colours(Pane src) {
   if (src == nullptr) return;
   const p::CHARRANGE sel = src->get_selection();
@@ -164,7 +164,8 @@ bool english_key(const char* key) {
          find_in_m(list_tables::kMWlEnglish2, key) != nullptr;
 }
 
-// P0 step 12.
+// 1 when the text is a phrase of a few words that the English dictionary
+// or the second English list holds as a key (blanks as '_').
 uint8_t phrase_found(const std::string& text, uint64_t words) {
   if (words < kPhraseWordsMin || words > kPhraseWordsMax) return 0;
   std::string key = text.substr(0, kPhraseBytesMax);
@@ -183,7 +184,8 @@ std::filesystem::path result_folder() {
   return start_dir.empty() ? std::filesystem::path(".") : start_dir;
 }
 
-// P0 step 15.
+// The spell-checker logs opened in the result folder; the first that
+// cannot be made says so, and the run goes on without it.
 void open_spell_logs(TextRun& run) {
   gl_isFromClipboard = gl_isFromFile = 0;
   const std::filesystem::path folder = result_folder();

@@ -91,7 +91,7 @@ bool ends_with_i(std::string_view w, std::string_view tail) {
 
 // ------------------------------------------------------------ generated form
 
-// Step 3: the generated form and its reduction kind.
+// The stressed form of W and its reduction kind.
 void generate(ClauseWindow& w) {
   w.generated.clear();
   w.reduction_kind = 0;
