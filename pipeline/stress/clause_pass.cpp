@@ -504,8 +504,8 @@ void ni_row(ClauseWindow& w) {
   if (!form.empty()) w.chosen = form;
 }
 
-RuleHooks make_hooks() {
-  RuleHooks h;
+// The predicates on one word of the window.
+void add_word_predicates(RuleHooks& h) {
   h.predicates["name_guard"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
     return name_guard(w, word_arg(a, 0));
   };
@@ -551,6 +551,10 @@ RuleHooks make_hooks() {
     const std::string& x = w.word(a[0].word_offset);
     return !x.empty() && TypeHas(po_nai(x.c_str()), 480) != 0;
   };
+}
+
+// The predicates on the tokens and separators around W.
+void add_neighbour_predicates(RuleHooks& h) {
   // One of the k tokens before T0 (table positions) is one of the words:
   // a quick test that longer patterns need.
   h.predicates["near_before"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
@@ -597,6 +601,10 @@ RuleHooks make_hooks() {
     const std::string& s = a[0].word_offset == 0 ? w.sepm[0] : w.sepp[size_t(std::clamp<int>(a[0].word_offset, 0, kWindowAfter))];
     return !s.empty() && ascii_right_quote.has(s.front());
   };
+}
+
+// The predicates on the clause and the sentence.
+void add_clause_predicates(RuleHooks& h) {
   // The word of the clause end (the first of the next clause) is one of.
   h.predicates["cend_word"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
     return !a.empty() && a[0].kind == RuleArg::Kind::text && word_is(w.cend, a[0].text);
@@ -629,6 +637,13 @@ RuleHooks make_hooks() {
   h.predicates["T0_is_sstart"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
     return w.t0 == w.sstart;
   };
+}
+
+RuleHooks make_hooks() {
+  RuleHooks h;
+  add_word_predicates(h);
+  add_neighbour_predicates(h);
+  add_clause_predicates(h);
   h.actions["ni_row"] = [](ClauseWindow& w, const std::vector<RuleArg>&) { ni_row(w); };
   h.actions["aorist"] = [](ClauseWindow& w, const std::vector<RuleArg>&) { aorist(w); };
   add_imperative_hooks(h);

@@ -944,115 +944,98 @@ class Parser {
     return args;
   }
 
-  int atom() {
-    if (number_start()) {
-      Node n;
-      n.op = Op::cmp;
-      n.lhs = numeric();
-      if (peek().kind != Tok::cmp) fail("expected a comparison");
-      n.cmp = next().text;
-      n.rhs = numeric();
-      return add(std::move(n));
-    }
-    const std::string name = ident("a condition");
+  // A comparison of two numbers: "before >= 1".
+  int comparison() {
     Node n;
-    if (auto c = b_.conds.find(name); c != b_.conds.end()) return c->second;
-    FlagKind f;
-    if (flag_kind(name, f)) {
-      n.op = Op::flag;
-      n.flag = f;
+    n.op = Op::cmp;
+    n.lhs = numeric();
+    if (peek().kind != Tok::cmp) fail("expected a comparison");
+    n.cmp = next().text;
+    n.rhs = numeric();
+    return add(std::move(n));
+  }
+
+  // A test of a word of the window: "w-1 upper", "w+1 is ...", "W is exactly ...".
+  int word_test(Node n, const WordRef& r) {
+    n.ref = r;
+    if (is_ident("upper")) {
+      next();
+      n.op = Op::upper;
       return add(std::move(n));
     }
-    // adj-k.flag, noun+1.flag
-    if ((name.rfind("adj-", 0) == 0 && name.size() > 6 && name[5] == '.') ||
-        name.rfind("noun+1.", 0) == 0) {
-      n.op = Op::agree_flag;
-      n.agree_k = name[0] == 'n' ? 0 : int8_t(name[4] - '0');
-      n.text = name.substr(name.find('.') + 1);
-      if (n.agree_k > 4 || !AgreeFlags{}.known(n.text)) fail("unknown flag: " + name);
-      return add(std::move(n));
+    if (!is_ident("is")) fail("expected 'is' or 'upper' after a word");
+    next();
+    n.op = Op::is;
+    if (is_ident("exactly")) {
+      next();
+      n.op = Op::is_exact;
     }
-    WordRef r;
-    if (parse_word_ref(name, r)) {
-      n.ref = r;
-      if (is_ident("upper")) {
-        next();
-        n.op = Op::upper;
-        return add(std::move(n));
+    n.alts = split_alts(text());
+    if (n.op == Op::is && n.alts.size() > 3)
+      for (std::string a : n.alts) {
+        n.alt_bits.add(a);
+        cp1251::lower_in_place(a);
+        n.lower_alts.insert(std::move(a));
       }
-      if (!is_ident("is")) fail("expected 'is' or 'upper' after a word");
-      next();
-      n.op = Op::is;
-      if (is_ident("exactly")) {
-        next();
-        n.op = Op::is_exact;
-      }
-      n.alts = split_alts(text());
-      if (n.op == Op::is && n.alts.size() > 3)
-        for (std::string a : n.alts) {
-          n.alt_bits.add(a);
-          cp1251::lower_in_place(a);
-          n.lower_alts.insert(std::move(a));
-        }
-      return add(std::move(n));
+    return add(std::move(n));
+  }
+
+  // iz1, iz2, iz3 (a token, a pattern): a pattern of several fitting
+  // forms becomes any of them.
+  int iz_call(const std::string& name, Node n) {
+    next();
+    n.op = Op::iz;
+    n.iz_kind = uint8_t(name[2] - '0');
+    if (peek().kind != Tok::ident || !parse_token_ref(peek().text, n.tok)) fail("expected a token (T0, T-1, T+2)");
+    next();
+    expect(Tok::comma, "','");
+    n.text = text();
+    expect(Tok::rpar, "')'");
+    const std::vector<std::string> parts = fitting_patterns(n.text);
+    if (parts.size() == 1) return add(first_position(std::move(n)));
+    Node any;
+    any.op = Op::any;
+    for (const std::string& part : parts) {
+      Node k = n;
+      k.text = part;
+      any.kids.push_back(add(first_position(std::move(k))));
     }
-    if (peek().kind != Tok::lpar) fail("unknown condition: " + name);
-    if (name == "white") {
-      next();
-      n.op = Op::white;
-      n.ref = word();
-      expect(Tok::rpar, "')'");
-      return add(std::move(n));
-    }
-    if (name == "iz1" || name == "iz2" || name == "iz3") {
-      next();
-      n.op = Op::iz;
-      n.iz_kind = uint8_t(name[2] - '0');
-      if (peek().kind != Tok::ident || !parse_token_ref(peek().text, n.tok)) fail("expected a token (T0, T-1, T+2)");
-      next();
-      expect(Tok::comma, "','");
+    return add(std::move(any));
+  }
+
+  // has, starts, in, type, some, only, none (a word, an argument).
+  int word_call(const std::string& name, Node n) {
+    next();
+    n.ref = word();
+    expect(Tok::comma, "','");
+    if (name == "has" || name == "starts") {
+      n.op = name == "has" ? Op::has : Op::starts;
       n.text = text();
-      expect(Tok::rpar, "')'");
-      const std::vector<std::string> parts = fitting_patterns(n.text);
-      if (parts.size() == 1) return add(first_position(std::move(n)));
-      Node any;
-      any.op = Op::any;
-      for (const std::string& part : parts) {
-        Node k = n;
-        k.text = part;
-        any.kids.push_back(add(first_position(std::move(k))));
-      }
-      return add(std::move(any));
-    }
-    if (name == "has" || name == "starts" || name == "in" || name == "type" || name == "some" || name == "only" ||
-        name == "none") {
-      next();
-      n.ref = word();
-      expect(Tok::comma, "','");
-      if (name == "has" || name == "starts") {
-        n.op = name == "has" ? Op::has : Op::starts;
-        n.text = text();
-      } else if (name == "in") {
-        const std::string list = ident("a list or table name");
-        if (find_clause_table(list, n.table)) {
-          n.op = Op::in_table;
-        } else {
-          n.op = Op::in_list;
-          n.row = list_row(list);
-        }
-      } else if (name == "type") {
-        n.op = Op::type;
-        n.number = number();
+    } else if (name == "in") {
+      const std::string list = ident("a list or table name");
+      if (find_clause_table(list, n.table)) {
+        n.op = Op::in_table;
       } else {
-        n.op = Op::cls;
-        n.cls_mode = name == "some" ? ClsMode::some : name == "only" ? ClsMode::only : ClsMode::none;
-        const std::string c = ident("a class (noun, adj, verb, proper, name, numeral)");
-        n.cls = class_table(c);
-        if (!n.cls) fail("unknown class: " + c);
+        n.op = Op::in_list;
+        n.row = list_row(list);
       }
-      expect(Tok::rpar, "')'");
-      return add(std::move(n));
+    } else if (name == "type") {
+      n.op = Op::type;
+      n.number = number();
+    } else {
+      n.op = Op::cls;
+      n.cls_mode = name == "some" ? ClsMode::some : name == "only" ? ClsMode::only : ClsMode::none;
+      const std::string c = ident("a class (noun, adj, verb, proper, name, numeral)");
+      n.cls = class_table(c);
+      if (!n.cls) fail("unknown class: " + c);
     }
+    expect(Tok::rpar, "')'");
+    return add(std::move(n));
+  }
+
+  // A predicate of the compiled-in table, TypeVerbSUF_ID, or one of the
+  // hooks the pass gives.
+  int predicate_call(const std::string& name, Node n) {
     for (const Pred1& p : kPred1)
       if (name == p.name) {
         next();
@@ -1078,6 +1061,43 @@ class Parser {
     n.hook = it->second;
     n.args = hook_args();
     return add(std::move(n));
+  }
+
+  int atom() {
+    if (number_start()) return comparison();
+    const std::string name = ident("a condition");
+    Node n;
+    if (auto c = b_.conds.find(name); c != b_.conds.end()) return c->second;
+    FlagKind f;
+    if (flag_kind(name, f)) {
+      n.op = Op::flag;
+      n.flag = f;
+      return add(std::move(n));
+    }
+    // adj-k.flag, noun+1.flag
+    if ((name.rfind("adj-", 0) == 0 && name.size() > 6 && name[5] == '.') ||
+        name.rfind("noun+1.", 0) == 0) {
+      n.op = Op::agree_flag;
+      n.agree_k = name[0] == 'n' ? 0 : int8_t(name[4] - '0');
+      n.text = name.substr(name.find('.') + 1);
+      if (n.agree_k > 4 || !AgreeFlags{}.known(n.text)) fail("unknown flag: " + name);
+      return add(std::move(n));
+    }
+    WordRef r;
+    if (parse_word_ref(name, r)) return word_test(std::move(n), r);
+    if (peek().kind != Tok::lpar) fail("unknown condition: " + name);
+    if (name == "white") {
+      next();
+      n.op = Op::white;
+      n.ref = word();
+      expect(Tok::rpar, "')'");
+      return add(std::move(n));
+    }
+    if (name == "iz1" || name == "iz2" || name == "iz3") return iz_call(name, std::move(n));
+    if (name == "has" || name == "starts" || name == "in" || name == "type" || name == "some" || name == "only" ||
+        name == "none")
+      return word_call(name, std::move(n));
+    return predicate_call(name, std::move(n));
   }
 
   std::vector<Token> t_;

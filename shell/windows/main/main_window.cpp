@@ -67,8 +67,6 @@
 #include "shell/windows/main/result_list_click.h"
 #include "shell/windows/main/stress_cancel.h"
 #include "shell/windows/info/word_entry_window.h"
-#include "speech/ebook_markup.h"
-#include "speech/word_pronunciation.h"
 #include "speech/reading_text.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
