@@ -209,7 +209,7 @@ void untranslated_lemmas(WordRun& run) {
 
 // The main summary line, into the statistics pane, the logs and the page's
 // header, with the word's translations after it.
-void main_summary(WordRun& run, const WordFigures& f) {
+void write_main_summary(WordRun& run, const WordFigures& f) {
   const char* w = run.word.c_str();
   BatchLogs& L = *run.logs;
   const std::string main_summary = strf("%d (%d-%d)/%d %.2f%%, missing:%d", int(f.used - run.two_tr), int(f.used),
@@ -331,7 +331,7 @@ void write_word_statistics(WordRun& run) {
   f.other_share = f.total ? double(run.missing) * 100.0 / double(f.total) : 0.0;
   untranslated_lemmas(run);
   context_words(run);
-  main_summary(run, f);
+  write_main_summary(run, f);
   std::string compact = strf("%s ", run.word.c_str());
   translations_found(run, f, compact);
   // Other.

@@ -622,7 +622,7 @@ bool walk_once(const fs::path& path, WalkTotals& totals) {
 
 // The folder's files and subfolders (links followed), by name; false, with
 // a line in the report and the log, when it cannot be read.
-bool list_folder(const fs::path& folder, WalkTotals& totals, std::vector<Entry>& entries) {
+bool list_walked_folder(const fs::path& folder, WalkTotals& totals, std::vector<Entry>& entries) {
   std::error_code ec;
   fs::directory_iterator it;
   if (listing_fault() && listing_fault()(folder))
@@ -738,7 +738,7 @@ uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals, BulkRunCount
     if (!cec) totals.walked.insert(real);
   }
   std::vector<Entry> entries;
-  if (!list_folder(folder, totals, entries)) return 0;
+  if (!list_walked_folder(folder, totals, entries)) return 0;
   uint64_t total = 0;
   uint32_t files = 0;
   for (const Entry& e : entries) {

@@ -779,54 +779,51 @@ bool load_store_image_bytes(std::span<const uint8_t> bytes, const std::filesyste
   return fill_from_image(*g_image, "", english_lists);
 }
 
-bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem::path& where,
-                                         long* english_lists) {
-  auto refuse = [&](const char* why) {
-    gl_store_image.refused = where.string() + ": " + why;
-    image.reset();
-    return false;
-  };
-  if (image.section_count() < kSections) return refuse("damaged sections");
-  ImageIn meta(image.section(kMeta));
+namespace lists_image_detail {
+
+// The meta section: the stores' sizes and every row's place.
+struct StoreMeta {
   uint64_t arl_size = 0, arl3_size = 0;
   int64_t nd = 0, nd3 = 0, english = 0;
   uint8_t c_missing = 0;
-  if (!meta.get(arl_size) || !meta.get(nd) || !meta.get(arl3_size) || !meta.get(nd3) || !meta.get(c_missing) ||
-      !meta.get(english))
-    return refuse("damaged rows");
-  if (arl_size >= kMostStoreSlots || arl3_size >= kMostStoreSlots || nd < 0 || nd3 < 0 || uint64_t(nd) >= arl_size ||
-      uint64_t(nd3) >= arl3_size || c_missing > 1 || english < 0 || english > kMCount)
-    return refuse("damaged rows");
   std::vector<RowPlace> words, sentences;
-  if (!read_rows(meta, size_t(kBCount + kCCount + kMCount), nd, words) ||
-      !read_rows(meta, size_t(kBulkCount + kSentenceFamilies * kSentencesPerFamily), nd3, sentences) ||
-      !meta.at_end())
-    return refuse("damaged rows");
+};
 
-  // The texts a whole number of handle windows ending in a NUL, the store's
-  // slots all there, the sentences one entry each.
+bool read_meta(DataImage& image, StoreMeta& m) {
+  ImageIn meta(image.section(kMeta));
+  if (!meta.get(m.arl_size) || !meta.get(m.nd) || !meta.get(m.arl3_size) || !meta.get(m.nd3) ||
+      !meta.get(m.c_missing) || !meta.get(m.english))
+    return false;
+  if (m.arl_size >= kMostStoreSlots || m.arl3_size >= kMostStoreSlots || m.nd < 0 || m.nd3 < 0 ||
+      uint64_t(m.nd) >= m.arl_size || uint64_t(m.nd3) >= m.arl3_size || m.c_missing > 1 || m.english < 0 ||
+      m.english > kMCount)
+    return false;
+  return read_rows(meta, size_t(kBCount + kCCount + kMCount), m.nd, m.words) &&
+         read_rows(meta, size_t(kBulkCount + kSentenceFamilies * kSentencesPerFamily), m.nd3, m.sentences) &&
+         meta.at_end();
+}
+
+// What is wrong with the texts and the slots (null: nothing). The texts a
+// whole number of handle windows ending in a NUL, the store's slots all
+// there, the sentences one entry each; every handle null or inside the
+// texts, checked with the sums: a note that spares the sums was kept only
+// for an image whose handles were right.
+const char* sections_fault(DataImage& image, const StoreMeta& m) {
   const std::span<const uint8_t> texts = image.section(kTexts);
-  char* const base = reinterpret_cast<char*>(image.writable_section(kTexts));
   if (texts.empty() || texts.size() % kTextWindow != 0 || texts.size() > kImageTextsMost || texts.back() != 0 ||
-      !base)
-    return refuse("damaged texts");
-  const std::span<const uint8_t> pair_bytes = image.section(kPairs);
-  auto* const slots = reinterpret_cast<WordPair*>(image.writable_section(kPairs));
-  const std::span<const uint8_t> sentence_bytes = image.section(kSentences);
-  auto* const sentence_slots = reinterpret_cast<SentencePair*>(image.writable_section(kSentences));
-  if (pair_bytes.size() != arl_size * sizeof(WordPair) || !slots ||
-      sentence_bytes.size() != arl3_size * sizeof(StoredSentence) || !sentence_slots)
-    return refuse("damaged pairs");
-  // Every handle null or inside the texts, before the store changes; the
-  // slots are then read where they lie. Checked with the sums: a note that
-  // spares the sums was kept only for an image whose handles were right.
+      !image.writable_section(kTexts))
+    return "damaged texts";
+  if (image.section(kPairs).size() != m.arl_size * sizeof(WordPair) || !image.writable_section(kPairs) ||
+      image.section(kSentences).size() != m.arl3_size * sizeof(StoredSentence) ||
+      !image.writable_section(kSentences))
+    return "damaged pairs";
   const uint32_t texts_size = uint32_t(texts.size());
   const auto in_texts = [texts_size](uint32_t h) { return h == 0 || uint32_t(h - kImageHandle) < texts_size; };
   const bool handles_ok =
       !image.sums_taken() || image.scan(kPairs, sizeof(WordPair), [&](const uint8_t* b, size_t, size_t n) {
         return handles_in_texts(b, n * sizeof(WordPair) / sizeof(uint32_t), texts_size);
       });
-  if (!handles_ok) return refuse("damaged pairs");
+  if (!handles_ok) return "damaged pairs";
   // The sentence pairs are read in place too, their handles checked alike.
   const bool sentences_ok =
       !image.sums_taken() || image.scan(kSentences, sizeof(StoredSentence), [&](const uint8_t* b, size_t, size_t n) {
@@ -837,29 +834,36 @@ bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem
         }
         return true;
       });
-  if (!sentences_ok) return refuse("damaged pairs");
+  return sentences_ok ? nullptr : "damaged pairs";
+}
 
-  if (!set_image_texts(base, texts.size())) return refuse("damaged texts");
-  arl.borrow(slots, size_t(arl_size));
-  arl3.borrow(sentence_slots, size_t(arl3_size));
+// The stores read in place from the image's slots, each row at its place.
+void take_rows(DataImage& image, const StoreMeta& m) {
+  arl.borrow(reinterpret_cast<WordPair*>(image.writable_section(kPairs)), size_t(m.arl_size));
+  arl3.borrow(reinterpret_cast<SentencePair*>(image.writable_section(kSentences)), size_t(m.arl3_size));
   size_t w = 0;
   for_each_word_row([&](WordPair*& first, long& count, long& room) {
-    first = arl.data() + words[w].at;
-    count = long(words[w].count);
-    room = long(words[w].room);
+    first = arl.data() + m.words[w].at;
+    count = long(m.words[w].count);
+    room = long(m.words[w].room);
     ++w;
   });
   for (ListInfo& r : b_glob) stamp_list(r);
   size_t s = 0;
   for_each_sentence_row([&](SentencePair*& first, long& count, long& room) {
-    first = arl3.data() + sentences[s].at;
-    count = long(sentences[s].count);
-    room = long(sentences[s].room);
+    first = arl3.data() + m.sentences[s].at;
+    count = long(m.sentences[s].count);
+    room = long(m.sentences[s].room);
     ++s;
   });
-  arl_nd = long(nd);
-  arl3_nd = long(nd3);
-  gl_fg_c_folder_missing = c_missing;
+  arl_nd = long(m.nd);
+  arl3_nd = long(m.nd3);
+  gl_fg_c_folder_missing = m.c_missing;
+}
+
+// The filters and places the image keeps, and its table section, for the
+// look-ups that ask them.
+void take_places(DataImage& image) {
   g_places.clear();
   ImageIn filters(image.section(kFilters));
   uint32_t stored_places = 0;
@@ -885,7 +889,27 @@ bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem
   set_list_places_source(g_places.empty() ? nullptr : places_from_image);
   set_list_sorted_source(g_places.empty() ? nullptr : sorted_in_image);
   set_list_places_first_source(g_places.empty() ? nullptr : places_first_in_image);
-  if (english_lists) *english_lists = long(english);
+}
+
+}  // namespace lists_image_detail
+
+bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem::path& where,
+                                         long* english_lists) {
+  auto refuse = [&](const char* why) {
+    gl_store_image.refused = where.string() + ": " + why;
+    image.reset();
+    return false;
+  };
+  if (image.section_count() < kSections) return refuse("damaged sections");
+  StoreMeta m;
+  if (!read_meta(image, m)) return refuse("damaged rows");
+  if (const char* fault = sections_fault(image, m)) return refuse(fault);
+  const std::span<const uint8_t> texts = image.section(kTexts);
+  if (!set_image_texts(reinterpret_cast<char*>(image.writable_section(kTexts)), texts.size()))
+    return refuse("damaged texts");
+  take_rows(image, m);
+  take_places(image);
+  if (english_lists) *english_lists = long(m.english);
   image.keep_note();
   gl_store_image.used = true;
   gl_store_image.path = where;
