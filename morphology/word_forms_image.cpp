@@ -270,6 +270,66 @@ void save_forms_image(const std::filesystem::path& data_folder, const std::vecto
   save_folder_image(writer, data_folder, kFormsImageName, nullptr);
 }
 
+namespace {
+
+// The meta section's load figures (gl_a2_ct's too, in `a2_ct`) and record
+// count, and the keys hash the filter's holes are made for.
+bool read_forms_meta(const DataImage& image, WordFormLoadStats& stats, long& a2_ct, uint64_t& count,
+                     uint64_t& holes_list_hash) {
+  ImageIn meta(image.section(kFormMeta));
+  int64_t v[8];
+  uint8_t differs = 0;
+  uint64_t layout = 0;
+  if (!meta.get(layout) || layout != kFormsLayout || !meta.get_string(stats.source)) return false;
+  for (int64_t& x : v)
+    if (!meta.get(x)) return false;
+  if (!meta.get(differs) || !meta.get(count) || !meta.at_end() || differs > 1) return false;
+  ImageIn holes(image.section(kFormHoles));
+  if (!holes.get(holes_list_hash) || !holes.at_end()) return false;
+  stats.unknown_codes = long(v[0]);
+  stats.damaged_lines = long(v[1]);
+  stats.crlf_lines = long(v[2]);
+  stats.trailer_R = long(v[3]);
+  stats.trailer_P = long(v[4]);
+  stats.trailer_A = long(v[5]);
+  stats.generated = long(v[6]);
+  stats.trailer_differs = differs != 0;
+  stats.from_image = true;
+  a2_ct = long(v[7]);
+  return true;
+}
+
+// Forms read from the lists' texts: only from those very texts, held
+// mapped; any other lists (none, edited, made anew) and the forms are made
+// from their sources again (false).
+bool hold_shared_texts(const DataImage& image, ListsImageTexts& id, std::span<const char>& shared,
+                       std::shared_ptr<const void>& hold) {
+  ImageIn lists_texts(image.section(kFormShared));
+  if (!lists_texts.get(id.size) || !lists_texts.get(id.sum) || !lists_texts.at_end()) return false;
+  if (id.size == 0) return true;
+  hold = hold_lists_image_texts(shared);
+  return hold && lists_image_texts() == id && shared.size() == id.size && !shared.empty() && shared.back() == 0;
+}
+
+// The lemma, form and analyses pools, each ending in a NUL and small
+// enough for the records' places.
+bool read_pools(const DataImage& image, WordFormPools& p) {
+  const auto pool = [&](size_t i) {
+    const std::span<const uint8_t> b = image.section(i);
+    return !b.empty() && b.back() == 0 ? reinterpret_cast<const char*>(b.data()) : nullptr;
+  };
+  p.lemmas = pool(kFormLemmas);
+  p.forms = pool(kFormPool);
+  p.analyses = pool(kFormAnalyses);
+  if (!p.lemmas || !p.forms || !p.analyses) return false;
+  p.lemma_bytes = image.section(kFormLemmas).size();
+  p.form_bytes = image.section(kFormPool).size();
+  p.analyses_bytes = image.section(kFormAnalyses).size();
+  return placeable(p.lemma_bytes) && form_placeable(p.form_bytes) && placeable(p.analyses_bytes);
+}
+
+}  // namespace
+
 bool load_forms_image(const std::filesystem::path& data_folder) {
   DataImage& image = g_forms_image;
   std::string refused;
@@ -283,43 +343,16 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
     return false;
   };
   if (image.section_count() != kFormSections) return refuse();
-  ImageIn meta(image.section(kFormMeta));
   WordFormLoadStats stats;
-  int64_t v[8];
-  uint8_t differs = 0;
-  uint64_t count = 0, layout = 0;
-  if (!meta.get(layout) || layout != kFormsLayout || !meta.get_string(stats.source)) return refuse();
-  for (int64_t& x : v)
-    if (!meta.get(x)) return refuse();
-  if (!meta.get(differs) || !meta.get(count) || !meta.at_end() || differs > 1) return refuse();
-  ImageIn holes(image.section(kFormHoles));
-  uint64_t holes_list_hash = 0;
-  if (!holes.get(holes_list_hash) || !holes.at_end()) return refuse();
-  // Forms read from the lists' texts: only from those very texts, held
-  // mapped; any other lists (none, edited, made anew) and the forms are
-  // made from their sources again.
-  ImageIn lists_texts(image.section(kFormShared));
+  long a2_ct = 0;
+  uint64_t count = 0, holes_list_hash = 0;
+  if (!read_forms_meta(image, stats, a2_ct, count, holes_list_hash)) return refuse();
   ListsImageTexts shared_id;
-  if (!lists_texts.get(shared_id.size) || !lists_texts.get(shared_id.sum) || !lists_texts.at_end()) return refuse();
   std::span<const char> shared;
   std::shared_ptr<const void> shared_hold;
-  if (shared_id.size != 0) {
-    shared_hold = hold_lists_image_texts(shared);
-    if (!shared_hold || lists_image_texts() != shared_id || shared.size() != shared_id.size || shared.empty() ||
-        shared.back() != 0)
-      return refuse();
-  }
-  const auto pool = [&](size_t i) {
-    const std::span<const uint8_t> b = image.section(i);
-    return !b.empty() && b.back() == 0 ? reinterpret_cast<const char*>(b.data()) : nullptr;
-  };
-  const char* lemmas = pool(kFormLemmas);
-  const char* forms = pool(kFormPool);
-  const char* analyses = pool(kFormAnalyses);
-  if (!lemmas || !forms || !analyses) return refuse();
-  const size_t lemma_bytes = image.section(kFormLemmas).size(), form_bytes = image.section(kFormPool).size(),
-               analyses_bytes = image.section(kFormAnalyses).size();
-  if (!placeable(lemma_bytes) || !form_placeable(form_bytes) || !placeable(analyses_bytes)) return refuse();
+  if (!hold_shared_texts(image, shared_id, shared, shared_hold)) return refuse();
+  WordFormPools pools;
+  if (!read_pools(image, pools)) return refuse();
   // The records and slots are read where they lie; each place, type and
   // slot is checked where it is read (WordForm, find_word_form).
   const std::span<const uint8_t> stored = image.section(kFormRecords);
@@ -333,26 +366,16 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
   } else if (!slot_bytes.empty() || shared_id.size == 0 || !read_list_map(map_bytes, count, map)) {
     return refuse();
   }
-  AnalysesPlaces analyses_places;
-  if (!read_analyses_places(image.section(kFormAnalysesPlaces), count, analyses_places)) return refuse();
-  const auto* slot_data = reinterpret_cast<const uint32_t*>(slot_bytes.data());
+  if (!read_analyses_places(image.section(kFormAnalysesPlaces), count, pools.analyses_places)) return refuse();
+  pools.shared = shared.data();
+  pools.shared_bytes = shared.size();
   gl_bgmul_stats = stats;
-  gl_bgmul_stats.unknown_codes = long(v[0]);
-  gl_bgmul_stats.damaged_lines = long(v[1]);
-  gl_bgmul_stats.crlf_lines = long(v[2]);
-  gl_bgmul_stats.trailer_R = long(v[3]);
-  gl_bgmul_stats.trailer_P = long(v[4]);
-  gl_bgmul_stats.trailer_A = long(v[5]);
-  gl_bgmul_stats.generated = long(v[6]);
-  gl_bgmul_stats.trailer_differs = differs != 0;
-  gl_bgmul_stats.from_image = true;
-  gl_a2_ct = long(v[7]);
-  bgmul_pools = {lemmas, lemma_bytes, forms, form_bytes, analyses, analyses_bytes, shared.data(), shared.size(),
-                 analyses_places};
+  gl_a2_ct = a2_ct;
+  bgmul_pools = pools;
   bgmul_bottom = count ? reinterpret_cast<const WordForm*>(stored.data()) : nullptr;
   bgmul_ct = long(count);
   g_index.slots = {};
-  g_index.slot_data = slot_data;
+  g_index.slot_data = reinterpret_cast<const uint32_t*>(slot_bytes.data());
   g_index.slot_count = slots;
   g_index.place_mask = place_mask_for(count);
   g_index.filter.reset();
