@@ -197,17 +197,30 @@ def command_problems(stamp, fallback, history):
     commands = [c for c in stamp["commands"] if program_source(c)] or [c for c in fallback if program_source(c)]
     if not commands:
         return [f"the stamp of {', '.join(stamp['commits'])} names no command of the tree"]
+    # A stamp may name several commands (a caption names each row's): one
+    # that the tree held at the commit, with every benchmark it names, is
+    # the figure's.
+    first_problems = None
     for command in commands:
-        source = program_source(command)
-        held = [c for c in stamp["commits"] if history.text(c, source) is not None]
-        if not held:
-            problems.append(f"`{command}`: {source} is not in commit {' or '.join(stamp['commits'])}")
-            continue
-        filters = re.search(r"--benchmark_filter=(\S+)", command)
-        for name in filters.group(1).split("|") if filters else []:
-            if not any(name in history.text(c, source) for c in held):
-                problems.append(f"`{command}`: no benchmark {name} in {source} at commit {held[0]}")
-    return problems
+        found = command_at(command, stamp["commits"], history)
+        if not found:
+            return []
+        if first_problems is None:
+            first_problems = found
+    return first_problems
+
+
+def command_at(command, commits, history):
+    """What is wrong with a command at any of the commits (empty: nothing)."""
+    source = program_source(command)
+    held = [c for c in commits if history.text(c, source) is not None]
+    if not held:
+        return [f"`{command}`: {source} is not in commit {' or '.join(commits)}"]
+    filters = re.search(r"--benchmark_filter=(\S+)", command)
+    for name in filters.group(1).split("|") if filters else []:
+        if not any(name in history.text(c, source) for c in held):
+            return [f"`{command}`: no benchmark {name} in {source} at commit {held[0]}"]
+    return []
 
 
 def piece_problems(piece, caption, history):
