@@ -237,10 +237,18 @@ sanitizer_environment() {
 # tests in a shuffled order, the programs side by side under ctest
 # (WB_JOBS at a time, the cores by default).
 # WB_TEST_SEED picks the seed (printed, so that a failing order can be
-# repeated).
+# repeated). Then the summary of the test programs' own results
+# (scripts/lib/test_summary.py): the tests skipped and why, and, last,
+# whether the tests of the real start folder ran on it.
 run_tests() {
   local seed="${WB_TEST_SEED:-$(( $(date +%s) % 99999 + 1 ))}"
+  local reports="$ROOT/$1/test-results"
+  rm -rf "$reports"
+  mkdir -p "$reports"
   echo "Every test program once, tests shuffled with seed $seed (WB_TEST_SEED=$seed repeats the order)"
-  GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" \
-    ctest --test-dir "$ROOT/$1" -j "${WB_JOBS:-$(nproc)}" --output-on-failure
+  local status=0
+  GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" GTEST_OUTPUT="xml:$reports/" \
+    ctest --test-dir "$ROOT/$1" -j "${WB_JOBS:-$(nproc)}" --output-on-failure || status=$?
+  python3 "$ROOT/scripts/lib/test_summary.py" "$reports"
+  return "$status"
 }

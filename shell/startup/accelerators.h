@@ -15,7 +15,7 @@ inline constexpr int kAccelRefresh = 40027, kAccelSave = 40059, kAccelOpen = 400
 
 std::vector<platform::Accelerator> accelerator_table(bool maintainer);
 // Installs the table of the current mode for the dictionary window, else
-// the main window (step 38 of the start-up).
+// the main window; the start-up calls it once the windows exist.
 void load_accelerators();
 
 }  // namespace wb

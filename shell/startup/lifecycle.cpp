@@ -56,7 +56,7 @@ bool g_dictionary_waiting = false;  // the hidden dictionary window is still to 
 
 p::WindowHost& host() { return p::window_host(); }
 
-// Step 14: one running copy per user.
+// One running copy per user.
 void check_single_instance(const LifecycleOptions& o) {
   if (!o.single_instance) return;
   fs::path socket = o.socket_path;
@@ -115,7 +115,7 @@ void make_dictionary_window() {
   }
 }
 
-// Step 30: the windows of the edition.
+// The windows of the edition.
 void create_windows(const LifecycleOptions& o) {
   if (hStart != 0) {
     host().destroy_window(hStart);
@@ -164,7 +164,7 @@ void label_dictionary_live() {
   if (window_makers().dictionary_menu_text) window_makers().dictionary_menu_text(kItemShowLive, live);
 }
 
-// Step 32: the show/hide captions.
+// The show/hide captions.
 void label_show_hide() {
   auto& makers = window_makers();
   bool main_visible = hMain != 0 && host().is_visible(hMain);

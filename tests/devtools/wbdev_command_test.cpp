@@ -14,12 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/kit/real_folder.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
-
-#ifndef WB_REAL_START_DIR
-#define WB_REAL_START_DIR ""
-#endif
 
 namespace wb {
 namespace {
@@ -68,11 +65,7 @@ class WbdevCommandTest : public ::testing::Test {
   }
   std::string at(const std::string& rel) const { return (dir_.path() / rel).string(); }
   // The start folder built from Debian's data; empty when there is none.
-  static fs::path real_start() {
-    const char* env = std::getenv("WB_REAL_START_DIR");
-    const fs::path start = env && *env ? env : WB_REAL_START_DIR;
-    return fs::exists(start / "settings.txt") ? start : fs::path();
-  }
+  static fs::path real_start() { return testkit::real_start_folder(); }
   // The pane report (UTF-8) of one text (UTF-8) in the real folder, its
   // results in `results`.
   std::string real_pane_report(const fs::path& start, const std::string& text, const std::string& results) {
@@ -420,7 +413,7 @@ TEST_F(WbdevCommandTest, StatisticsWriteTheSameWordSetsWhateverTheWorkers) {
 // Modes 1 to 3 save the word groups they gather, most frequent first.
 TEST_F(WbdevCommandTest, WordGroupModesSaveTheirGroups) {
   const fs::path start = real_start();
-  if (start.empty()) GTEST_SKIP() << "no start folder built from Debian data";
+  if (start.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   dir_.write("in/book.txt", cp1251::from_utf8("Старата къща е голяма и хубава. Старата къща е голяма.\n"));
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"1", "е_голяма 2\r\nкъща_е 2\r\nСтарата_къща 2\r\nи_хубава 1\r\n"},
@@ -651,7 +644,7 @@ TEST_F(WbdevCommandTest, PaneReportsHoldTheWindowsSectionsWithTheirHeadings) {
 // sentences raise no alarm; an imperative after "да" still does.
 TEST_F(WbdevCommandTest, CommonVerbsOfTheRealFolderRaiseNoAlarm) {
   const fs::path start = real_start();
-  if (start.empty()) GTEST_SKIP() << "no start folder built from Debian data";
+  if (start.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   const std::string report = real_pane_report(start,
                                               "Ако решите да държите файла, можете да го запазите.\r\n"
                                               "Той реши да го запази.\r\n"
@@ -675,7 +668,7 @@ TEST_F(WbdevCommandTest, CommonVerbsOfTheRealFolderRaiseNoAlarm) {
 // reported.
 TEST_F(WbdevCommandTest, CommonWordsOfTheRealFolderRaiseNoAlarm) {
   const fs::path start = real_start();
-  if (start.empty()) GTEST_SKIP() << "no start folder built from Debian data";
+  if (start.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   const std::string report = real_pane_report(start,
                                               "Г-н Иванов и д-р Петрова се срещнаха през май.\r\n"
                                               "Той май е прав, г-жо.\r\n"

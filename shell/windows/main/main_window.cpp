@@ -68,8 +68,6 @@
 #include "shell/windows/main/result_list_click.h"
 #include "shell/windows/main/stress_cancel.h"
 #include "shell/windows/info/word_entry_window.h"
-#include "speech/ebook_markup.h"
-#include "speech/word_pronunciation.h"
 #include "speech/reading_text.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
@@ -120,7 +118,7 @@ void watch_messages(Window main) {
   });
 }
 
-// The parts of the creation on the panes (steps 3, 9, 14, 18-21).
+// A new window's panes: handles, counters, notices and event masks.
 void init_panes(Window w) {
   gl_search_start = gl_word_start = 0;
   gl_log.clear();
@@ -152,7 +150,7 @@ void init_panes(Window w) {
     }
 }
 
-// Step 12: a translation or context module is on; its windows come with
+// A translation or context module is on; its windows come with
 // their own modules, and the punctuation check is off while they run.
 void module_windows(Window w) {
   if (!(gl_MACHINE_TRANSLATION || gl_SHOW_CONTEXT || gl_CORPUS_TRANSLATION)) return;
@@ -345,7 +343,7 @@ StressEnd stress_cut(const StressOutput& out) {
   return StressEnd::cut;
 }
 
-// Stress passes of the automatic stress (step 12.3.1): pass 1 and 2 write
+// Stress passes of the automatic stress: pass 1 and 2 write
 // the stressed text into the other buffer; the passes end when one changes
 // nothing. The buffers hold q bytes. With `files` (cancel mode over a
 // loaded file) pass 1 keeps its concordance logs and the text after pass 1
@@ -399,7 +397,7 @@ StressEnd stress_passes(Pane pane, std::string& r, size_t q, bool files) {
 // run_by_mode makes a report run (report_run).
 bool runs_report() { return !gl_SEN_ONLY && !gl_REMOVE_STRESS_AND_PHRASES && !gl_STRESS_MODE && !gl_cancel; }
 
-// Step 12: the calls by mode.
+// The analysis of the text by the mode the switches set.
 void run_by_mode(Window w, Pane pane, std::string& text) {
   if (gl_SEN_ONLY) {
     set_label(w, kBigLabelUp, u"");
