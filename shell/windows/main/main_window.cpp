@@ -49,6 +49,7 @@
 #include "shell/windows/bgtext/bgtext_window.h"
 #include "shell/windows/main/cancel_command.h"
 #include "shell/windows/main/context_menu.h"
+#include "shell/windows/main/shared_keys.h"
 #include "shell/windows/dictionary/dictionary_commands.h"
 #include "shell/windows/satellites/find_replace.h"
 #include "shell/windows/satellites/scanned_pages.h"
@@ -979,11 +980,11 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     case kItemMachineTranslation:
     case kItemShowContext: machine_module(w, id); return 0;
     // Keys of the accelerator table while no dictionary window takes them.
-    case kAccelRefresh: host().send(w, p::WM_COMMAND, kRunAgain, 0); return 0;
+    case kAccelRefresh:
+    case kAccelFind:
+    case kAccelReplace:
     case kAccelSave:
-    case kAccelOpen:
-      if (hBigReRight) hReFocus = hBigReRight;
-      return 0;
+    case kAccelOpen: shared_key_command(id); return 0;
     default: return 0;
   }
 }
