@@ -173,7 +173,8 @@ bool read_index_value(std::string_view stored_key, const char* value, int64_t& o
   return true;
 }
 
-int64_t audio_to_buffer(const char* key, int list, std::vector<uint8_t>& out) {
+int64_t audio_to_buffer(const char* key, int list, std::vector<uint8_t>& out, bool* whole) {
+  if (whole) *whole = true;
   if (list < kPackListFirst || list >= kPackListFirst + gl_audio_fl_ct || !key) return -1;
   const WordPair* entry = find_in_b(list, key);
   if (!entry) return -1;
@@ -209,6 +210,7 @@ int64_t audio_to_buffer(const char* key, int list, std::vector<uint8_t>& out) {
                                                    std::to_string(length) + ")");
     return -1;
   }
+  if (got < length && whole) *whole = false;
   if (got < length)
     oops_box_once_per_run("clip cut short", "\""s + entry->key.get() + "\" is cut short in pack " + std::to_string(pack) +
                                                 ": " + std::to_string(got) + " of " + std::to_string(length) +

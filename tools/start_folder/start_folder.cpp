@@ -252,7 +252,9 @@ void add_lemma_figures(FolderBuild& b) {
 }
 
 void add_pack_ranks(FolderBuild& b) {
-  b.report.pack_ranks = pack_ranks(mean_frequencies(b.sources), b.report.induction.lemmas, b.known);
+  b.report.pack_evidence = pack_evidence(mean_frequencies(b.sources), b.report.induction.lemmas, b.known,
+                                         translated_use(b.in.en_bg_list, b.english_frequencies));
+  b.report.pack_ranks = pack_ranks(b.report.pack_evidence);
 }
 
 void write_ranked_bulgarian(FolderBuild& b) {
@@ -280,7 +282,6 @@ void write_ranked_bulgarian(FolderBuild& b) {
 
 void write_bulgarian_list(FolderBuild& b) {
   add_lemma_figures(b);
-  add_pack_ranks(b);
   write_ranked_bulgarian(b);
 }
 
@@ -453,9 +454,9 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder, 
   // what the induction left and write their own files and figures, beside
   // the ranks and b_bulgarian.
   SideStep lemma_files([&] { write_lemma_file_pair(b); });
-  SideStep pack_order([&] { add_pack_ranks(b); });
   english_step.join();
   b.english_frequencies = std::move(english.english_frequencies);
+  SideStep pack_order([&] { add_pack_ranks(b); });
   TranslationCounts sets;
   SideStep translation_step([&] { make_translation_sets(b, sets); });
   write_ranked_bulgarian(b);

@@ -40,6 +40,7 @@
 
 #include "tools/start_folder/catalogue_pairs.h"
 #include "tools/start_folder/lemma_induction.h"
+#include "tools/start_folder/pack_words.h"
 #include "tools/start_folder/report_lists.h"
 
 namespace wb::start_folder {
@@ -94,6 +95,7 @@ struct FolderReport {
   InductionResult induction;  // lemmas included
   std::unordered_map<std::string, long> ranks;  // folded 1251 word -> rank
   std::unordered_map<std::string, long> pack_ranks;  // the same, in the order a recorded pack takes words
+  PackEvidence pack_evidence;  // what that order rests on
   std::string rank_tables;    // the best-ranked words with their figures (UTF-8)
   std::vector<std::pair<std::string, double>> phases;  // what took how long (seconds), in order
 };
