@@ -456,6 +456,20 @@ bool edit_settings_text(std::string& text, std::span<const SettingValue> values)
   return true;
 }
 
+std::optional<std::string> settings_file_value(const std::filesystem::path& start_folder, std::string_view key) {
+  std::ifstream in(start_folder / "settings.txt", std::ios::binary);
+  std::string line;
+  while (in && std::getline(in, line)) {
+    const std::string_view k = line_key(line);
+    if (k.empty() || cp1251::icmp(std::string(k).c_str(), std::string(key).c_str()) != 0) continue;
+    std::string_view value = std::string_view(line).substr(k.size());
+    if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    return std::string(value);
+  }
+  return std::nullopt;
+}
+
 bool save_settings_values(const std::filesystem::path& start_folder, std::span<const SettingValue> values,
                           std::string* why) {
   const std::filesystem::path file = start_folder / "settings.txt";

@@ -13,13 +13,27 @@
 
 namespace wb::platform {
 
+namespace {
+
+SpecialFile special_of(mode_t mode) {
+  if (S_ISDIR(mode)) return SpecialFile::folder;
+  if (S_ISFIFO(mode)) return SpecialFile::fifo;
+  if (S_ISSOCK(mode)) return SpecialFile::socket;
+  if (S_ISCHR(mode)) return SpecialFile::char_device;
+  if (S_ISBLK(mode)) return SpecialFile::block_device;
+  return SpecialFile::other;
+}
+
+}  // namespace
+
 RegularFile::~RegularFile() { close(); }
 
 RegularFile::RegularFile(RegularFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       state_(std::exchange(other.state_, FileOpen::failed)),
       error_(std::exchange(other.error_, 0)),
-      size_(std::exchange(other.size_, 0)) {}
+      size_(std::exchange(other.size_, 0)),
+      special_(std::exchange(other.special_, SpecialFile::none)) {}
 
 RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
   if (this != &other) {
@@ -28,6 +42,7 @@ RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
     state_ = std::exchange(other.state_, FileOpen::failed);
     error_ = std::exchange(other.error_, 0);
     size_ = std::exchange(other.size_, 0);
+    special_ = std::exchange(other.special_, SpecialFile::none);
   }
   return *this;
 }
@@ -41,6 +56,7 @@ FileOpen RegularFile::open(const std::filesystem::path& path) {
   close();
   error_ = 0;
   size_ = 0;
+  special_ = SpecialFile::none;
   // O_NONBLOCK: a FIFO opens at once without a writer, a device without
   // its carrier; O_NOCTTY: a terminal never becomes ours.
   fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -48,8 +64,10 @@ FileOpen RegularFile::open(const std::filesystem::path& path) {
     error_ = errno;
     // A socket cannot be opened at all (ENXIO); it is still no text file.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      special_ = special_of(st.st_mode);
       return state_ = S_ISDIR(st.st_mode) ? FileOpen::folder : FileOpen::not_regular;
+    }
     return state_ = FileOpen::failed;
   }
   struct stat st {};
@@ -60,6 +78,7 @@ FileOpen RegularFile::open(const std::filesystem::path& path) {
   }
   if (!S_ISREG(st.st_mode)) {
     close();
+    special_ = special_of(st.st_mode);
     return state_ = S_ISDIR(st.st_mode) ? FileOpen::folder : FileOpen::not_regular;
   }
   // Reads of a regular file wait for the disk as they always do.

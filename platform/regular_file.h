@@ -33,6 +33,9 @@ enum class FileOpen : std::uint8_t {
   not_regular,  // a FIFO, a device, a socket: nothing is kept open
 };
 
+// What a path that is no regular file is, so that a box can name it.
+enum class SpecialFile : std::uint8_t { none, folder, fifo, socket, char_device, block_device, other };
+
 enum class ReadEnd : std::uint8_t { whole, too_large, failed };
 
 class RegularFile {
@@ -55,6 +58,9 @@ class RegularFile {
   void close();
 
   FileOpen state() const { return state_; }
+  // After open(): what the path is when it is a folder or not_regular
+  // (none for a regular file and a path that could not be opened).
+  SpecialFile special() const { return special_; }
   int error() const { return error_; }              // errno of the failed open or read
   std::int64_t size() const { return size_; }       // when it was opened
   bool is_open() const { return fd_ >= 0; }
@@ -64,6 +70,7 @@ class RegularFile {
   FileOpen state_ = FileOpen::failed;
   int error_ = 0;
   std::int64_t size_ = 0;
+  SpecialFile special_ = SpecialFile::none;
 };
 
 // What open_own_file found.

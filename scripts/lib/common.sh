@@ -4,7 +4,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libpcre2-dev libuchardet-dev pkg-config zlib1g-dev libxxhash-dev dict-freedict-eng-bul
-  qt6-base-dev libxcb1-dev xvfb xclip unrtf libespeak-ng-dev espeak-ng-data espeak-ng
+  qt6-base-dev libxcb1-dev xvfb xclip xdotool unrtf libespeak-ng-dev espeak-ng-data espeak-ng
   libpulse-dev libpcaudio-dev libsndfile1-dev libsamplerate0-dev libsoundtouch-dev sox
   wbulgarian wamerican fortunes-bg gettext hunspell-bg iso-codes
   hunspell hunspell-en-us

@@ -29,6 +29,7 @@
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
 #include "base/web_pages.h"
+#include "shell/files/file_refusals.h"
 #include "shell/files/pane_streams.h"
 
 namespace wb {
@@ -99,21 +100,8 @@ void aligner_range(Pane target) {
 }  // namespace
 
 bool open_user_file(std::u16string_view name, p::RegularFile& file) {
-  const std::u16string shown(name);
-  switch (file.open(fs::path(cp1251::utf16_to_utf8(name)))) {
-    case p::FileOpen::regular:
-      return true;
-    case p::FileOpen::folder:
-      error_box(0, shown + u" is a folder; open or drop a text file.");
-      return false;
-    case p::FileOpen::not_regular:
-      error_box(0, shown + u" is not a text file; open or drop a text file.");
-      return false;
-    case p::FileOpen::failed:
-      break;
-  }
-  error_box(0, u"Cannot open " + shown + u", reason: " + reason_of(file.error()) + u", (errno = " +
-                   cp1251::utf8_to_utf16(std::to_string(file.error())) + u").");
+  if (file.open(fs::path(cp1251::utf16_to_utf8(name))) == p::FileOpen::regular) return true;
+  error_box(0, refused_file_text(name, file, open_or_drop_a_text_file()));
   return false;
 }
 
@@ -122,13 +110,12 @@ bool read_user_file(p::RegularFile& file, std::u16string_view name, std::int64_t
     case p::ReadEnd::whole:
       return true;
     case p::ReadEnd::too_large:
-      error_box(0, u"The file is too large");
+      error_box(0, too_large_file_text(name, file.size(), limit));
       return false;
     case p::ReadEnd::failed:
       break;
   }
-  error_box(0, u"Cannot read " + std::u16string(name) + u", reason: " + reason_of(file.error()) + u", (errno = " +
-                   cp1251::utf8_to_utf16(std::to_string(file.error())) + u").");
+  error_box(0, unreadable_file_text(name, file.error()));
   return false;
 }
 
@@ -155,10 +142,10 @@ std::optional<UserFileText> read_dropped_file(const std::vector<std::u16string>*
   if (file.size() > kDroppedFileLimit) {
     bool go_on = false;
     if (gl_SHOW_CONTROLS)
-      go_on = p::message_box(0, u"The file is very large! Continue?", u"Warning!",
+      go_on = p::message_box(0, very_large_file_question(name, file.size(), kDroppedFileLimit), u"Warning!",
                              p::MB_YESNO | p::MB_ICONQUESTION) == p::IDYES;
     else
-      error_box(0, u"The file is too large");
+      error_box(0, too_large_file_text(name, file.size(), kDroppedFileLimit));
     if (!go_on) return std::nullopt;
     limit = std::numeric_limits<std::int64_t>::max();
   }

@@ -109,6 +109,8 @@ void make_dictionary_window() {
   WindowMakers& makers = window_makers();
   if (!makers.dictionary_window) return;
   hMain = makers.dictionary_window();
+  // The keys go to the window they are made for from now on.
+  if (hMain != 0) load_accelerators();
   if (hMain != 0 && option_int(opt_row::START_MAIN_WINDOW) == 0) {
     host().show_window(hMain, p::SW_HIDE);
     host().repaint(hMain);

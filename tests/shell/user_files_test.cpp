@@ -52,7 +52,11 @@ std::u16string u16(const fs::path& f) { return cp1251::utf8_to_utf16(f.string())
 
 bool drop(Pane pane, const fs::path& f) { return static_cast<p::PaneCore*>(pane)->drop_files({u16(f)}); }
 
-std::u16string not_a_text_file(const fs::path& f) { return u16(f) + u" is not a text file; open or drop a text file."; }
+// The box of a path that is no text file, naming what it is.
+std::u16string not_a_text_file(const fs::path& f, std::u16string_view what = u"именуван канал (FIFO)") {
+  return u"\u201E" + u16(f) + u"\u201C е " + std::u16string(what) +
+         u", а не текстов файл; отворете или пуснете текстов файл.";
+}
 
 class UserFiles : public testing_main::MainWindowFixture {
  protected:
@@ -188,14 +192,16 @@ TEST_F(UserFiles, DevicesAndSocketsAreNamedAndLoadNothing) {
   testkit::TempDir short_dir;  // a socket's path must be short
   const fs::path socket = short_dir.path() / "sock";
   testkit::UnixSocketFile listening(socket);
-  for (const fs::path& f : {fs::path("/dev/null"), fs::path("/dev/zero"), socket}) {
+  const std::pair<fs::path, std::u16string_view> paths[] = {
+      {"/dev/null", u"символно устройство"}, {"/dev/zero", u"символно устройство"}, {socket, u"сокет"}};
+  for (const auto& [f, what] : paths) {
     SCOPED_TRACE(f.string());
     hBigReRight->set_text(u"kept");
     boxes.clear();
     drop(hBigReRight, f);
     EXPECT_EQ(hBigReRight->get_text(), u"kept");
     ASSERT_EQ(boxes.calls.size(), 1u);
-    EXPECT_EQ(boxes.calls[0].text, not_a_text_file(f));
+    EXPECT_EQ(boxes.calls[0].text, not_a_text_file(f, what));
     EXPECT_NE(gl_droppedW, u16(f)) << "the loaded file is still the one before";
   }
 }
@@ -238,8 +244,8 @@ TEST_F(DictionaryWindowFiles, ItsDropsNeitherWaitOnAFifoNorLoadIt) {
   drop(hAddReShort2, d.start_dir() / "missing.txt");
   EXPECT_EQ(hAddReShort2->get_text(), u"kept");
   ASSERT_EQ(boxes.calls.size(), 1u);
-  EXPECT_EQ(boxes.calls[0].text, u"Cannot open " + u16(d.start_dir() / "missing.txt") +
-                                     u", reason: No such file or directory, (errno = 2).");
+  EXPECT_EQ(boxes.calls[0].text, u"Файлът \u201E" + u16(d.start_dir() / "missing.txt") +
+                                     u"\u201C не може да бъде отворен: няма такъв файл (errno 2).");
 }
 
 // Started with a file named and text on the clipboard with "Клипборд"

@@ -42,6 +42,7 @@
 #include "shell/windows/dictionary/dictionary_window.h"
 #include "shell/windows/curation/batch_run_command.h"
 #include "shell/windows/main/cancel_command.h"
+#include "shell/windows/main/shared_keys.h"
 #include "shell/windows/dictionary/dictionary_small_commands.h"
 #include "shell/windows/main/main_buttons.h"
 #include "shell/windows/main/main_controls.h"
@@ -231,12 +232,6 @@ void browse_input_file(Window w) {
   if (path) p::set_text_ex(hAddReInputFile, *path, p::ST_DEFAULT);
 }
 
-void send_to_main(int command) {
-  if (hBig == 0) return;
-  if (hBigReRight) hReFocus = hBigReRight;
-  host().send(hBig, p::WM_COMMAND, std::uintptr_t(command), 0);
-}
-
 }  // namespace
 
 int dictionary_web_peer(int id) {
@@ -383,15 +378,14 @@ bool dictionary_command(Window w, int id) {
       return true;
     // Keys.
     case kAccelRefresh:
-      if (hBig != 0) host().send(hBig, p::WM_COMMAND, kRunAgain, 0);
-      else host().send(w, p::WM_COMMAND, 1069, 0);  // the IPA button "ʌ"
+      if (!shared_key_command(id)) host().send(w, p::WM_COMMAND, 1069, 0);  // the IPA button "ʌ"
       return true;
     case 40035: web_lookup(1131); return true;
     case 40052: show_about_box(w); return true;
-    case 40054:
-    case 40058: ContextMenu(kContextFindReplace); return true;
-    case kAccelSave: send_to_main(8102); return true;
-    case kAccelOpen: send_to_main(9787); return true;
+    case kAccelFind:
+    case kAccelReplace:
+    case kAccelSave:
+    case kAccelOpen: return shared_key_command(id);
     // 40019-40032 (F1-F10): the IPA buttons of label and transcription
     // insertion; 40041 (F12): add the entry (dictionary editing).
     default: return false;

@@ -50,6 +50,7 @@
 #include "shell/windows/bgtext/bgtext_window.h"
 #include "shell/windows/main/cancel_command.h"
 #include "shell/windows/main/context_menu.h"
+#include "shell/windows/main/shared_keys.h"
 #include "shell/windows/dictionary/dictionary_commands.h"
 #include "shell/windows/satellites/find_replace.h"
 #include "shell/windows/satellites/scanned_pages.h"
@@ -482,14 +483,16 @@ void run_by_mode(Window w, Pane pane, std::string& text) {
 }
 
 // A text pane emptied by an edit (an undo, a deletion) has nothing to
-// report: the report of the text that was there goes, and so does its token
-// table.
-void forget_report_of_empty_text() {
+// report: the report of the text that was there goes, and so do its counts
+// in the status lines and its token table.
+void forget_report_of_empty_text(Window w) {
   if (hBigReLeft && hBigReLeft->text_length() > 0) {
     const std::uint32_t mask = hBigReLeft->set_event_mask(0);
     hBigReLeft->set_text(u"");
     hBigReLeft->set_event_mask(mask);
   }
+  if (hBigLabel) p::status_labels().set_text(hBigLabel, 0, u"");
+  p::status_labels().set_text(w, kBigStatusLine, u"");
   clear_main_token_table();
 }
 
@@ -516,7 +519,7 @@ void run_text(Window w) {
   const long x = positions > 1000 ? positions : p::get_window_text_length(pane);
   if (!pane) return;
   if (x == 0) {
-    forget_report_of_empty_text();
+    forget_report_of_empty_text(w);
     return;
   }
   if (gl_cancel == 1 && gl_OLD_ILVR == 1 &&
@@ -982,11 +985,11 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     case kItemMachineTranslation:
     case kItemShowContext: machine_module(w, id); return 0;
     // Keys of the accelerator table while no dictionary window takes them.
-    case kAccelRefresh: host().send(w, p::WM_COMMAND, kRunAgain, 0); return 0;
+    case kAccelRefresh:
+    case kAccelFind:
+    case kAccelReplace:
     case kAccelSave:
-    case kAccelOpen:
-      if (hBigReRight) hReFocus = hBigReRight;
-      return 0;
+    case kAccelOpen: shared_key_command(id); return 0;
     default: return 0;
   }
 }
