@@ -163,7 +163,7 @@ int64_t syllable_length(const std::string& word) {
 }
 
 // The words read by syllables against their own clips: the median ratio of
-// the lengths; the words' ratios printed (the examples first).
+// the lengths; the words' ratios printed (произволна and дизайнер first).
 double length_ratio(std::vector<std::string> words) {
   std::string error;
   const speech_pack::Voice voice = speech_pack::espeak_bulgarian(error);
@@ -303,12 +303,18 @@ void BM_ReadAloud(benchmark::State& state, const char* file) {
   reset_main_window_state();
 }
 // fortunes-bg, and Bulgarian prose no choice of the pack's words was made
-// on (the messages of two language packs; scripts/bench fetches them).
+// on: the messages of two language packs (scripts/bench fetches them), and
+// everyday prose written for this benchmark (travel, shopping, a repair, a
+// visit to the doctor, ...; bench/data), saved before the pack's words were
+// chosen by what people use them for as well as by what texts show.
 BENCHMARK_CAPTURE(BM_ReadAloud, fortunes, "/usr/share/games/fortunes/bg/bgauthors.u8")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 #ifdef WB_HELD_OUT_PROSE
 BENCHMARK_CAPTURE(BM_ReadAloud, held_out, WB_HELD_OUT_PROSE)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
+#ifdef WB_EVERYDAY_PROSE
+BENCHMARK_CAPTURE(BM_ReadAloud, everyday, WB_EVERYDAY_PROSE)->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/box_title.h"
 #include "platform/message_box.h"
 #include "speech/speech_lists.h"
+#include "speech/syllable_stress.h"
 #include "speech/syllables.h"
 #include "speech/wav_output.h"
 #include "text/cp1251.h"
@@ -113,6 +114,39 @@ bool consonant(char c) { return ascii_cyrillic_conson.has(c); }
 
 void speak(std::string_view key, std::FILE* log) { read_8(std::string(key), 0, log); }
 
+// The syllable of the split that carries the word's stress, as the word's
+// marks give it (a reading run's words come stressed); -1 for one
+// syllable or no mark.
+int stressed_of(const std::string& word, const std::string& syllables) {
+  if (syllables.find(' ') == std::string::npos) return -1;
+  return stressed_syllable(word, syllables);
+}
+
+// Says the syllables of one word: its stressed syllable stressed and the
+// others unstressed; all as recorded when the word has no mark.
+class SyllableSpeaker {
+ public:
+  SyllableSpeaker(const std::string& word, const std::string& syllables, std::FILE* log)
+      : stressed_(stressed_of(word, syllables)), log_(log) {}
+  void syllable(const std::string& syllable, int k) const {
+    const SyllableStressScope scope(way(k == stressed_));
+    speak("3" + syllable, log_);
+  }
+  // Two syllables recorded together as a word.
+  void joined(const std::string& key, int first, int second) const {
+    const SyllableStressScope scope(way(first == stressed_ || second == stressed_));
+    read_8_no_search(key, 0, log_);
+  }
+
+ private:
+  SyllableStress way(bool stressed) const {
+    if (stressed_ < 0) return SyllableStress::as_recorded;
+    return stressed ? SyllableStress::stressed : SyllableStress::unstressed;
+  }
+  int stressed_;
+  std::FILE* log_;
+};
+
 }  // namespace
 
 std::vector<std::string_view> letter_name_keys(unsigned char byte) { return letter_table()[byte]; }
@@ -204,35 +238,41 @@ int read_sylables8(const std::string& word, std::FILE* log) {
     return a == b;
   });
   if (!quiet) log_line(log, std::string("чете срички: |"_cp) + word + "| -> |" + syllables + "|\r\n");
-  std::string held;
+  const SyllableSpeaker speaker(word, syllables, log);
+  // A syllable ending in a vowel waits for the next: the two may be
+  // recorded together as a word.
+  int held = -1;
+  std::vector<std::string> cut;
   size_t at = 0;
   while (at < syllables.size()) {
     size_t end = syllables.find(' ', at);
     if (end == std::string::npos) end = syllables.size();
-    const std::string syllable = syllables.substr(at, end - at);
+    cut.push_back(syllables.substr(at, end - at));
     at = end + 1;
+  }
+  for (int k = 0; k < int(cut.size()); ++k) {
+    const std::string& syllable = cut[size_t(k)];
     if (syllable.empty()) continue;
-    const std::string key = "3" + syllable;
     const bool ends_vowel = vowel(syllable.back());
-    if (!held.empty() && vowel(syllable.front())) {
-      const std::string joined = held + syllable;
+    if (held >= 0 && vowel(syllable.front())) {
+      const std::string joined = cut[size_t(held)] + syllable;
       if (find_part_list(joined)) {
-        read_8_no_search(joined, 0, log);
+        speaker.joined(joined, held, k);
       } else {
-        speak("3" + held, log);
-        speak(key, log);
+        speaker.syllable(cut[size_t(held)], held);
+        speaker.syllable(syllable, k);
       }
-      held.clear();
+      held = -1;
     } else {
-      if (!held.empty()) speak("3" + held, log);
-      held.clear();
+      if (held >= 0) speaker.syllable(cut[size_t(held)], held);
+      held = -1;
       if (ends_vowel)
-        held = syllable;
+        held = k;
       else
-        speak(key, log);
+        speaker.syllable(syllable, k);
     }
   }
-  if (!held.empty()) speak("3" + held, log);
+  if (held >= 0) speaker.syllable(cut[size_t(held)], held);
   return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/run_boxes.h"
 #include "platform/box_title.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "platform/status_label.h"
 #include "speech/speech_lists.h"
 #include "text/cp1251.h"
@@ -112,7 +113,9 @@ bool open_pack(int pack, bool startup_box) {
       oops_box_once_per_run("Липсва папката %s", std::string("Липсва папката "_cp) + name);
     return false;
   }
-  std::FILE* f = std::fopen((folder / "audio").c_str(), "rb");
+  platform::RegularFile audio;
+  if (platform::open_own_file(folder / "audio", audio) != platform::OwnFile::regular) return false;
+  std::FILE* f = audio.release_stream();
   if (!f) return false;
   gl_audio_fl[static_cast<size_t>(pack)] = AudioPack::from_file(f, folder / "audio");
   return true;
@@ -173,7 +176,8 @@ bool read_index_value(std::string_view stored_key, const char* value, int64_t& o
   return true;
 }
 
-int64_t audio_to_buffer(const char* key, int list, std::vector<uint8_t>& out) {
+int64_t audio_to_buffer(const char* key, int list, std::vector<uint8_t>& out, bool* whole) {
+  if (whole) *whole = true;
   if (list < kPackListFirst || list >= kPackListFirst + gl_audio_fl_ct || !key) return -1;
   const WordPair* entry = find_in_b(list, key);
   if (!entry) return -1;
@@ -209,6 +213,7 @@ int64_t audio_to_buffer(const char* key, int list, std::vector<uint8_t>& out) {
                                                    std::to_string(length) + ")");
     return -1;
   }
+  if (got < length && whole) *whole = false;
   if (got < length)
     oops_box_once_per_run("clip cut short", "\""s + entry->key.get() + "\" is cut short in pack " + std::to_string(pack) +
                                                 ": " + std::to_string(got) + " of " + std::to_string(length) +

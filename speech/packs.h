@@ -100,8 +100,10 @@ bool read_index_value(std::string_view stored_key, const char* value, int64_t& o
 // Appends the clip or part named by key in list (80..88) to out. Result:
 // the bytes appended, -1 when the key is not listed, the pack cannot be
 // opened or its index value is malformed (a box names the clip for a value
-// without a blank and for a clip outside its pack).
-int64_t audio_to_buffer(const char* key, int list, std::vector<uint8_t>& out);
+// without a blank and for a clip outside its pack). A clip the pack holds
+// only in part is appended as far as it goes, a box says so, and `whole`
+// (when given) is set false.
+int64_t audio_to_buffer(const char* key, int list, std::vector<uint8_t>& out, bool* whole = nullptr);
 
 // Pack 8 into memory: 1 loaded (or already), 0 not loaded and the user
 // goes on, -1 not loaded and the user stops.

@@ -1,6 +1,8 @@
 #include "speech/syllables.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
@@ -149,7 +151,44 @@ bool vowels_kept_together(std::string_view m, size_t p) {
   return false;
 }
 
+// The prefixes a word may be made of: their last letter stays in their
+// syllable. Prefixes of one letter are left out: they make no syllable.
+constexpr std::string_view kPrefixes[] = {
+    "пред"_cp, "през"_cp, "чрез"_cp, "без"_cp, "въз"_cp, "низ"_cp, "под"_cp, "над"_cp, "раз"_cp, "пре"_cp,
+    "при"_cp,  "про"_cp,  "из"_cp,   "об"_cp,  "от"_cp,  "по"_cp,  "на"_cp,  "за"_cp,  "до"_cp,  "не"_cp};
+
+bool all_letters(std::string_view m) { return std::all_of(m.begin(), m.end(), letter); }
+
+// Where prefixes end in m from `at` on: a chain of prefixes before a listed
+// word of three letters or more (про|из|водителя, под|редба), each
+// prefix's end once. False when no chain reaches a listed word.
+bool prefix_chain(std::string_view m, size_t at, int depth, std::vector<size_t>& ends) {
+  for (std::string_view p : kPrefixes) {
+    if (!m.substr(at).starts_with(p)) continue;
+    const size_t end = at + p.size();
+    if (m.size() - end < 3) continue;
+    const bool listed = is_bulgarian_word(std::string(m.substr(end)));
+    std::vector<size_t> further;
+    if (depth < 2 && prefix_chain(m, end, depth + 1, further)) {
+      ends.push_back(end);
+      ends.insert(ends.end(), further.begin(), further.end());
+      return true;
+    }
+    if (listed) {
+      ends.push_back(end);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+std::vector<size_t> prefix_ends(std::string_view m) {
+  std::vector<size_t> ends;
+  if (all_letters(m)) prefix_chain(m, 0, 0, ends);
+  return ends;
+}
 
 int generate_syllables(std::string_view word, std::string& out) {
   out.clear();
@@ -200,6 +239,13 @@ int generate_syllables(std::string_view word, std::string& out) {
     put(m);
     return -1;
   }
+  // A cut never moves a letter across the end of a prefix.
+  const std::vector<size_t> prefixes = prefix_ends(m);
+  auto prefix_end_in = [&](size_t from, size_t to) -> size_t {
+    for (size_t e : prefixes)
+      if (e >= from && e <= to) return e;
+    return 0;
+  };
   size_t s = 0;
   auto cut_at = [&](size_t cut) {
     if (cut > s) {
@@ -223,11 +269,12 @@ int generate_syllables(std::string_view word, std::string& out) {
         continue;
       }
       const std::string_view cluster = m.substr(p + 1, q - p - 1);
-      const size_t k = kept_consonants(cluster, m.substr(q));
+      const size_t prefix = prefix_end_in(p + 1, q);
+      const size_t k = prefix ? prefix - p - 1 : kept_consonants(cluster, m.substr(q));
       cut_at(p + 1 + k);
       p += k;
     } else if (vowel_like(c) && has_next) {
-      if (!vowels_kept_together(m, p)) cut_at(p + 1);
+      if (prefix_end_in(p + 1, p + 1) || !vowels_kept_together(m, p)) cut_at(p + 1);
     } else if (digit(c)) {
       if (has_next && !digit(m[p + 1])) cut_at(p + 1);
     } else if (!letter(c)) {
@@ -244,6 +291,50 @@ int generate_syllables(std::string_view word, std::string& out) {
   }
   out.pop_back();
   return 1;
+}
+
+namespace {
+
+// The vowel numbers (from 1) of the word's vowels that a mark stands before.
+int marked_vowel(std::string_view word, char mark, int& vowels) {
+  int found = 0;
+  vowels = 0;
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (!ascii_cyrillic_vowel_stress.has(word[i])) continue;
+    ++vowels;
+    if (i > 0 && word[i - 1] == mark && !found) found = vowels;
+  }
+  return found;
+}
+
+}  // namespace
+
+int stressed_syllable(std::string_view marked, std::string_view syllables) {
+  int vowels = 0;
+  int n = marked_vowel(marked, '`', vowels);
+  if (!n) n = marked_vowel(marked, '\'', vowels);
+  if (!n) return -1;
+  std::vector<int> per_syllable;  // vowels of each syllable
+  int total = 0;
+  size_t at = 0;
+  while (at <= syllables.size()) {
+    size_t end = syllables.find(' ', at);
+    if (end == std::string_view::npos) end = syllables.size();
+    const std::string_view syl = syllables.substr(at, end - at);
+    const int v = int(std::count_if(syl.begin(), syl.end(), [](char c) { return ascii_cyrillic_vowel_stress.has(c); }));
+    per_syllable.push_back(v);
+    total += v;
+    at = end + 1;
+  }
+  if (total == 0) return -1;
+  // The stressed vowel's number in the split's spelling.
+  const int wanted = total == vowels ? n : std::clamp(total - (vowels - n), 1, total);
+  int seen = 0;
+  for (size_t k = 0; k < per_syllable.size(); ++k) {
+    seen += per_syllable[k];
+    if (seen >= wanted) return int(k);
+  }
+  return -1;
 }
 
 }  // namespace wb

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wb {
 
@@ -22,10 +23,25 @@ void replace_ii2(std::string& text, std::string_view pattern, std::string_view r
 // The word never grows.
 void normalize_word(std::string& word);
 
+// Where the prefixes of a word in the recorded syllables' spelling end
+// (offsets behind each): a chain of prefixes before a listed word of three
+// letters or more (про|из|водителя gives 3 and 5); none when no chain
+// reaches a listed word. The split cuts there, whatever its cluster tables
+// say, so that no syllable takes letters from both sides.
+std::vector<size_t> prefix_ends(std::string_view word);
+
 // The syllables of the word, separated by single blanks, into out;
 // returns 1. Returns -1 when the word is to be spelled instead (a word of
 // the audio replacement list, digits only, a whole-word entry such as an
 // abbreviation, nothing to cut); out may then hold a partial text.
 int generate_syllables(std::string_view word, std::string& out);
+
+// Which syllable of `syllables` (as generate_syllables gives them, blank
+// separated) carries the stress of `marked`, the word they were cut from:
+// the vowel with the grave mark before it (else the half-stress mark "'"),
+// counted from the start, or from the end when the split's spelling has
+// another count of vowels than the word. -1 when the word has no mark or
+// the syllables have no vowel.
+int stressed_syllable(std::string_view marked, std::string_view syllables);
 
 }  // namespace wb

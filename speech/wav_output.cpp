@@ -17,6 +17,7 @@
 #include "speech/letters.h"
 #include "speech/packs.h"
 #include "speech/speech_lists.h"
+#include "speech/syllable_stress.h"
 #include "stress/phrase_stress.h"
 #include "stress/stress_marks.h"
 #include "text/cp1251.h"
@@ -61,9 +62,15 @@ bool in_table(std::string_view key, std::span<const std::string_view> table) {
 }
 
 // Writes the first `size` bytes of the buffer, less a trim (nothing when
-// the trim is larger than the sound).
+// the trim is larger than the sound), said as the syllable stress asks.
 void write_trimmed(const std::vector<uint8_t>& buffer, size_t size, size_t trim) {
-  if (size > trim) write_audio8(buffer.data(), size - trim);
+  if (size <= trim) return;
+  if (current_syllable_stress() == SyllableStress::as_recorded) {
+    write_audio8(buffer.data(), size - trim);
+    return;
+  }
+  const std::vector<uint8_t> said = said_with_stress({buffer.data(), size - trim}, current_syllable_stress());
+  write_audio8(said.data(), said.size());
 }
 
 }  // namespace
@@ -168,7 +175,8 @@ size_t tail_trim(const std::string& key) {
   return kPartsTailTrim;
 }
 
-int64_t fill_buffer8(const std::string& key, std::vector<uint8_t>& buffer) {
+int64_t fill_buffer8(const std::string& key, std::vector<uint8_t>& buffer, long* unread) {
+  if (unread) *unread = 0;
   const WordPair* entry = find_part_list(key);
   if (!entry) return -1;
   std::string parts;
@@ -181,21 +189,29 @@ int64_t fill_buffer8(const std::string& key, std::vector<uint8_t>& buffer) {
     const std::string name = parts.substr(at, std::min(end - at, kPartNameMax));
     at = end + 1;
     if (name.empty()) continue;
-    const int64_t got = audio_to_buffer(name.c_str(), kPackListFirst + 8, buffer);
+    bool whole = true;
+    const int64_t got = audio_to_buffer(name.c_str(), kPackListFirst + 8, buffer, &whole);
     if (got < 0)
       oops_box_once_per_run("%s missing in audio8", name + " missing in audio8 (" + entry->key.get() + ")");
     else
       total += got;
+    if ((got < 0 || !whole) && unread) ++*unread;
   }
   return total;
 }
 
 namespace {
 
-// Gathers the key into gl_buffer8 (emptied first).
-int64_t gather(const std::string& key) {
+// Gathers the key into gl_buffer8 (emptied first). A key with a part that
+// could not be read whole is listed in the log: the shared parts (the
+// silence that ends most clips) may still be there when its own sound is
+// not.
+int64_t gather(const std::string& key, std::FILE* log) {
   gl_buffer8.clear();
-  return fill_buffer8(key, gl_buffer8);
+  long unread = 0;
+  const int64_t got = fill_buffer8(key, gl_buffer8, &unread);
+  if (unread > 0) note_missing_word(log, key);
+  return got;
 }
 
 // Whether the first occurrence of what in key stands alone (after the
@@ -244,7 +260,7 @@ int read_8(const std::string& key, int, std::FILE* log) {
     return -1;
   if (!part_lists_loaded()) return -1;
   if (gl_fg_wav7 == 1 && read_8_from_folder(key) == 1) return 1;
-  int64_t got = gather(key);
+  int64_t got = gather(key, log);
   if (got >= 0) {
     write_trimmed(gl_buffer8, static_cast<size_t>(got), got > static_cast<int64_t>(kPartsTrimThreshold) ? kPartsTailTrim : 0);
     return 1;
@@ -254,7 +270,7 @@ int read_8(const std::string& key, int, std::FILE* log) {
   std::string copy = key;
   if (apply_particle_rule(copy)) {
     if (copy.find('\'') == std::string::npos) half = false;
-    got = gather(copy);
+    got = gather(copy, log);
     if (got >= 0) {
       const size_t trim = got > static_cast<int64_t>(kPartsTrimThreshold) ? tail_trim(copy) : 0;
       write_trimmed(gl_buffer8, static_cast<size_t>(got), trim);
@@ -269,7 +285,7 @@ int read_8(const std::string& key, int, std::FILE* log) {
   if (stressed) plain = without(plain, '`');
   if (half) plain = without(plain, '\'');
   if (is_stress_good_audio8(copy, plain) == -1) return -1;
-  got = gather(plain);
+  got = gather(plain, log);
   if (got < 0) {
     read_sylables8(copy, log);
     return -1;
@@ -340,7 +356,7 @@ int read_8_from_folder(const std::string& key) {
 }
 
 int read_8_no_search(const std::string& key, int, std::FILE* log) {
-  const int64_t got = gather(key);
+  const int64_t got = gather(key, log);
   if (got < 0) {
     oops_box_once_per_run("|%s|", "|" + key + "|");
     note_missing_word(log, key);
@@ -450,6 +466,7 @@ void reset_wav_output() {
   g_sink_failed = false;
   g_full_reported = false;
   g_missing_notes = 0;
+  reset_syllable_stress();
 }
 
 }  // namespace wb

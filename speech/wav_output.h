@@ -95,13 +95,16 @@ void fix_wav_header(uint32_t data_size, WavSink& sink);
 
 // Gathers the parts of the key's part list behind what buffer holds: the
 // bytes placed, -1 when the key has no part list. A part that cannot be
-// read shows "%s missing in audio8" and is skipped.
-int64_t fill_buffer8(const std::string& key, std::vector<uint8_t>& buffer);
+// read whole shows "%s missing in audio8" and is skipped; `unread` (when
+// given) gets how many were.
+int64_t fill_buffer8(const std::string& key, std::vector<uint8_t>& buffer, long* unread = nullptr);
 
 // Speaks one token with every fall-back (recordings, parts, the particle
 // and stress variants, syllables, letters): 1 when sound was appended, -1
 // otherwise (fall-backs may still have appended sound). log: missing
-// syllables and letters, or null.
+// syllables and letters, or null. A key whose part list names a part that
+// cannot be read whole is listed in the log as a missing word, whatever
+// its other parts give (here and in read_8_no_search).
 int read_8(const std::string& key, int unused, std::FILE* log);
 int read_8_from_folder(const std::string& key);
 // A key known to have a part list; "|%s|" box and -1 when it has none (the

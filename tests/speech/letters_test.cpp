@@ -3,9 +3,11 @@
 // "ъ", and fall-backs that would lead back to themselves.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "speech/letters.h"
+#include "speech/syllable_stress.h"
 #include "tests/speech/speech_fixture.h"
 
 namespace wb {
@@ -76,6 +78,59 @@ TEST_F(Letters, SyllablesJoinAVowelPairWhereThePairIsRecorded) {
   // directly (with the trim of a direct read).
   EXPECT_EQ(runs(speak([] { EXPECT_EQ(read_sylables8(cp("поезия"), nullptr), 1); })),
             (Runs{{1, 3000}, {2, 3000}, {5, 3000 - 1920}}));
+}
+
+// 100 ms of a 200 Hz tone, a syllable's stand-in.
+std::vector<uint8_t> voiced(double amplitude) {
+  std::vector<uint8_t> out;
+  for (int i = 0; i < 4800; ++i) {
+    const auto v = static_cast<uint16_t>(static_cast<int16_t>(amplitude * std::sin(i * 2 * M_PI * 200 / 48000)));
+    out.push_back(uint8_t(v & 0xFF));
+    out.push_back(uint8_t(v >> 8));
+  }
+  return out;
+}
+
+double peak(const std::vector<uint8_t>& b) {
+  double p = 0;
+  for (size_t i = 0; i + 1 < b.size(); i += 2)
+    p = std::max(p, std::abs(double(static_cast<int16_t>(static_cast<uint16_t>(b[i] | b[i + 1] << 8)))));
+  return p;
+}
+
+// Each recorded syllable is stressed: in a word read by syllables the
+// marked one is said stressed (longer) and the others unstressed
+// (shorter, softer, lower).
+TEST_F(Letters, TheStressedSyllableIsSaidStressedAndTheOthersNot) {
+  const std::vector<uint8_t> sound = voiced(12000);
+  const std::vector<uint8_t> stressed = said_with_stress(sound, SyllableStress::stressed);
+  const std::vector<uint8_t> unstressed = said_with_stress(sound, SyllableStress::unstressed);
+  EXPECT_EQ(said_with_stress(sound, SyllableStress::as_recorded), sound);
+  EXPECT_NEAR(double(stressed.size()) / double(sound.size()), 1.15, 0.01);
+  EXPECT_NEAR(double(unstressed.size()) / double(sound.size()), 0.88, 0.01);
+  EXPECT_LT(peak(unstressed), 0.7 * peak(stressed));
+
+  PackWriter w;
+  ASSERT_TRUE(w.add_part("a", sound));
+  ASSERT_TRUE(w.add_word(cp("3кот"), {"a"}));
+  ASSERT_TRUE(w.add_part("b", voiced(9000)));
+  ASSERT_TRUE(w.add_word(cp("3ка"), {"b"}));
+  install(w);
+  auto as = [](const std::vector<uint8_t>& part, SyllableStress how) { return said_with_stress(part, how); };
+  const struct {
+    const char* word;
+    SyllableStress first, second;
+  } cases[] = {
+      {"к`отка", SyllableStress::stressed, SyllableStress::unstressed},
+      {"котк`а", SyllableStress::unstressed, SyllableStress::stressed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    std::vector<uint8_t> expected = as(sound, c.first);
+    const std::vector<uint8_t> second = as(voiced(9000), c.second);
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(speak([&] { read_sylables8(cp(c.word), nullptr); }), expected);
+  }
 }
 
 TEST_F(Letters, MissingSyllablesAreTriedWithAnInsertedHardSign) {

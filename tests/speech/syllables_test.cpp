@@ -74,6 +74,51 @@ TEST_F(Syllables, PrefixOfTheSecondTableNeedsAKnownRest) {
   EXPECT_EQ(u8(s), "де се ти те");
 }
 
+// A prefix before a listed word keeps its letters: the cluster tables
+// would give "про и зво ди те ля", "по дре дба", "бе зо па сен". A start
+// that only looks like a prefix (no listed word behind it) and a cut the
+// tables already make at the prefix's end are left as they were.
+TEST_F(Syllables, ACutNeverCrossesTheEndOfAPrefix) {
+  set_b(speech_row::b_bulgarian, words({"водителя", "редба", "опасен", "вестен", "раждат", "виден", "ремонт"}));
+  const std::pair<const char*, const char*> cases[] = {
+      {"производителя", "про из во ди те ля"},
+      {"подредба", "под ред ба"},
+      {"безопасен", "без о па сен"},
+      {"произв`одителя", "про из во ди те ля"},
+      {"известен", "из ве стен"},
+      {"непредвиден", "не пред ви ден"},
+      {"пораждат", "по ра ждат"},
+      {"обратно", "о брат но"},
+      {"отрема", "о тре ма"},
+  };
+  for (const auto& [in, out] : cases) {
+    SCOPED_TRACE(in);
+    std::string syllables;
+    EXPECT_EQ(generate_syllables(cp(in), syllables), 1);
+    EXPECT_EQ(u8(syllables), out);
+  }
+  EXPECT_EQ(prefix_ends(cp("производителя")), (std::vector<size_t>{3, 5}));
+  EXPECT_TRUE(prefix_ends(cp("обратно")).empty());
+}
+
+// The stressed syllable of a split, by the word's mark; counted from the
+// end when the split's spelling lost a vowel (doubled letters made one).
+TEST_F(Syllables, TheStressedSyllableIsTheOneOfTheMarkedVowel) {
+  const std::tuple<const char*, const char*, int> cases[] = {
+      {"произв`одителя", "про из во ди те ля", 2},
+      {"пор`аждат", "по ра ждат", 1},
+      {"к`отка", "кот ка", 0},
+      {"кооперац`ия", "ко пе ра ци я", 3},
+      {"д'ума", "ду ма", 0},
+      {"котка", "кот ка", -1},
+      {"бг`", "бг", -1},
+  };
+  for (const auto& [word, syllables, stressed] : cases) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(stressed_syllable(cp(word), cp(syllables)), stressed);
+  }
+}
+
 TEST_F(Syllables, WordsThatAreSpelledInstead) {
   set_b(speech_row::b_audio_replace, words({"виж"}));
   for (const char* word : {"123", "г-н", "бул.", "виж", "-"}) {

@@ -175,6 +175,50 @@ TEST_F(WavOutput, AMissingPartIsNamedAndTheRestOfTheWordJoined) {
   EXPECT_EQ(runs(buffer), (std::vector<std::pair<uint8_t, size_t>>{{1, 300}, {3, 200}}));
 }
 
+// A cut pack: the word's own sound lies past the pack's end (or runs over
+// it) while the silence it shares with every clip is still there. The
+// word is listed as missing, by each reader that takes it from the pack.
+TEST_F(WavOutput, AWordWhoseOwnSoundIsCutOffIsListedThoughItsSilenceIsFound) {
+  struct Case {
+    const char* what;
+    size_t kept;  // bytes of the pack kept
+    bool direct;  // read_8_no_search, else read_8
+  };
+  const Case cases[] = {
+      {"sound past the end, read_8", 500, false},
+      {"sound past the end, taken directly", 500, true},
+      {"sound cut short, read_8", 900, false},
+      {"sound cut short, taken directly", 900, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    PackWriter w;
+    ASSERT_TRUE(w.add_part("s", std::vector<uint8_t>(400, 0)));  // the shared silence
+    ASSERT_TRUE(w.add_part("o", tone(200, 6)));
+    ASSERT_TRUE(w.add_word(cp("куче"), {"o", "s"}));
+    ASSERT_TRUE(w.add_part("k", tone(600, 5)));
+    ASSERT_TRUE(w.add_word(cp("котка"), {"k", "s"}));
+    install(w);
+    std::vector<uint8_t> pack = w.pack();
+    ASSERT_EQ(pack.size(), 1200u);
+    pack.resize(c.kept);
+    set_audio_pack_bytes(8, pack);
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* log = open_memstream(&text, &size);
+    speak([&] {
+      if (c.direct)
+        read_8_no_search(cp("котка"), 0, log);
+      else
+        read_8(cp("котка"), 0, log);
+    });
+    std::fclose(log);
+    EXPECT_EQ(speech_test::u8(std::string(text, size)), "липсва дума: котка\r\n");
+    std::free(text);
+  }
+}
+
 TEST_F(WavOutput, ExportWritesOneWordAsAWavFile) {
   words({{"дом", 3000, 9}});
   testkit::TempDir dir;

@@ -66,13 +66,10 @@ TEST_F(PackWordsTest, UnshownFormsTakeTheirSlotsShareOfTheLemmasUse) {
     EXPECT_FALSE(use.count(pw(none))) << none;
 }
 
-// The pack takes every form the sources show before any form it expects:
-// a word one program message shows once (файл) before the best-expected
-// form of a common lemma; ties share a rank; words without either get none.
-TEST_F(PackWordsTest, ShownFormsComeBeforeExpectedOnes) {
-  // A word only the program messages show, but often, counts for as much
-  // as those messages read it: it comes before a word the subtitles show
-  // rarely, where the word list's combined figure puts it after.
+// Kinds of text count alike: a word only the program messages show, but
+// often, counts for as much as those messages read it, where the word
+// list's combined figure puts it after a word the subtitles show rarely.
+TEST_F(PackWordsTest, EachKindOfTextCountsAlike) {
   const std::vector<FrequencySource> sources = {{"subtitles", {{pw("град"), 600.0}, {pw("стол"), 4.0}}, true},
                                                 {"messages", {{pw("файл"), 300.0}}, false}};
   const Frequencies mean = mean_frequencies(sources);
@@ -80,18 +77,59 @@ TEST_F(PackWordsTest, ShownFormsComeBeforeExpectedOnes) {
   EXPECT_DOUBLE_EQ(mean.at(pw("град")), 300.0);
   const Frequencies combined = combine_frequencies(sources);
   EXPECT_LT(combined.at(pw("файл")), combined.at(pw("стол")));
+}
 
+// The order serves as many words of a text as the pack's bytes can: a
+// word's use per letter of its clip, a predicted use weighing a small
+// share of a shown one. Ties share a rank; words without either get none.
+TEST_F(PackWordsTest, WordsComeByTheUseTheirClipServesPerByte) {
   const auto ranks = pack_ranks(shown, lemmas, known);
   std::map<std::string, long> r;
   for (const auto& [w, n] : ranks) r[cp1251::to_utf8(w)] = n;
   EXPECT_EQ(r.at("град"), 1);
-  EXPECT_EQ(r.at("жените"), 2);
-  EXPECT_EQ(r.at("файл"), long(shown.size()));
-  EXPECT_EQ(r.at("плода"), long(shown.size()) + 1);
+  // плод (40, four letters) before жените (50, six).
+  EXPECT_EQ(r.at("плод"), 2);
+  EXPECT_EQ(r.at("жените"), 3);
+  EXPECT_EQ(r.at("стол"), r.at("жени"));  // equal use, equal length
+  // Equal use, longer word: later.
+  EXPECT_LT(r.at("стола"), r.at("жената"));
+  EXPECT_GT(pack_value(10.0, pw("ден")), pack_value(10.0, pw("денят")));
+  // A predicted form of a well-used lemma comes after a word the sources
+  // show rarely, and the forms' own order holds among them.
+  EXPECT_GT(r.at("плода"), r.at("файл"));
   EXPECT_LT(r.at("плодът"), r.at("плодовете"));
-  EXPECT_EQ(r.at("плодовете"), r.at("столовете"));  // equal figures
+  EXPECT_EQ(r.at("плодовете"), r.at("столовете"));  // equal values
   EXPECT_FALSE(r.count("рак"));
   EXPECT_FALSE(r.count("ракът"));
+}
+
+// A lemma no source shows takes the use of the English words it
+// translates, to the scale of the lemmas both show, shared out by its
+// slots: so a common word the Bulgarian texts happen to lack (рак
+// "cancer", "crab") is in the pack's order, its forms as a masculine
+// noun's are used.
+TEST_F(PackWordsTest, ALemmaNoSourceShowsTakesTheUseOfWhatItTranslates) {
+  const std::string list = pw("cancer n рак, карцином\ncrab n рак\ncity n град (голям), столица\nchair n стол\n");
+  const Frequencies english = {{"cancer", 40.0}, {"crab", 10.0}, {"city", 200.0}, {"chair", 40.0}};
+  const Frequencies translated = translated_use(list, english);
+  EXPECT_DOUBLE_EQ(translated.at(pw("рак")), 40.0 / 2 + 10.0);
+  EXPECT_DOUBLE_EQ(translated.at(pw("карцином")), 20.0);
+  EXPECT_DOUBLE_EQ(translated.at(pw("град")), 100.0);
+  EXPECT_FALSE(translated.count(pw("голям"))) << "a gloss in brackets is no translation";
+
+  const PackEvidence e = pack_evidence(shown, lemmas, known, translated);
+  // The lemmas both show: град 100 / 100, стол 40 / 40: the scale is 1.
+  EXPECT_DOUBLE_EQ(e.scale, 1.0);
+  const SlotShares shares = slot_shares(shown, lemmas, known);
+  double base_share = 0;
+  for (const auto& [slot, share] : shares)
+    if (slot.first == fixed_suff_ct(type_id_of_code("1")) && slot.second == 0) base_share = share;
+  EXPECT_NEAR(e.from_translation.at(pw("рак")), 30.0 * base_share, 1e-9);
+  EXPECT_GT(e.from_translation.at(pw("ракът")), 0.0);
+  EXPECT_FALSE(e.from_translation.count(pw("плода"))) << "a lemma the sources show keeps its own prediction";
+  const auto ranks = pack_ranks(e);
+  EXPECT_GT(ranks.at(pw("рак")), ranks.at(pw("сестра")));
+  EXPECT_LT(ranks.at(pw("рак")), ranks.at(pw("ракът")));
 }
 
 }  // namespace

@@ -240,6 +240,8 @@ msgstr "Затваряне на прозореца"
   long before = b.pairs;
   write_english_lists(b);
   EXPECT_EQ(b.pairs - before, b.report.english_words + b.report.english_names + b.report.english_abbreviations);
+  add_pack_ranks(b);
+  EXPECT_EQ(b.report.pack_ranks, expected.pack_ranks);
   before = b.pairs;
   write_en_bg_dictionary(b);
   EXPECT_EQ(b.pairs - before, 2);

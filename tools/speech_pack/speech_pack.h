@@ -160,7 +160,7 @@ struct FolderPack {
 // words (unless `syllables` is off) and the `words` running text uses most, rendered
 // by `workers` processes.
 struct FolderPackSettings {
-  size_t words = 16000;
+  size_t words = 16200;
   unsigned workers = 1;
   bool syllables = true;
 };

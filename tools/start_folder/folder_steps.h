@@ -46,11 +46,12 @@ void write_lemma_files(FolderBuild& b, const InductionOptions& options);
 void induce_folder_lemmas(FolderBuild& b, const InductionOptions& options);
 void write_lemma_file_pair(const FolderBuild& b);
 // The ranks (the lemmas pass theirs on to their forms) and b_bulgarian:
-// add_lemma_figures, add_pack_ranks, then write_ranked_bulgarian. The
-// pack's order and the ranks read the figures as the induction left them,
-// so the second and the third may run side by side.
+// add_lemma_figures, then write_ranked_bulgarian.
 void write_bulgarian_list(FolderBuild& b);
 void add_lemma_figures(FolderBuild& b);
+// The order the recorded pack takes words in (pack_words.h): it reads the
+// figures as the induction left them and the English words' use
+// (write_english_lists), so it may run beside write_ranked_bulgarian.
 void add_pack_ranks(FolderBuild& b);
 void write_ranked_bulgarian(FolderBuild& b);
 // wl_english, wl_surname and wl_abbreviation with their ranks.

@@ -90,30 +90,94 @@ Frequencies expected_use(const Frequencies& shown, const std::vector<InducedLemm
   return out;
 }
 
-std::unordered_map<std::string, long> pack_ranks(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
-                                                 const std::unordered_set<std::string>& known) {
+Frequencies translated_use(std::string_view en_bg_list, const Frequencies& english) {
+  // Each headword's one-word translations, in the list's order.
+  std::unordered_map<std::string, std::vector<std::string>> translations;
+  for_each_one_word_translation(en_bg_list, [&](std::string_view key, std::string_view word) {
+    auto& list = translations[cp1251::to_lower(std::string(key))];
+    std::string w = cp1251::to_lower(std::string(word));
+    if (std::find(list.begin(), list.end(), w) == list.end()) list.push_back(std::move(w));
+  });
+  Frequencies out;
+  for (const auto& [key, words] : translations) {
+    const auto it = english.find(key);
+    if (it == english.end() || it->second <= 0) continue;
+    for (const std::string& w : words) out[w] += it->second / double(words.size());
+  }
+  return out;
+}
+
+PackEvidence pack_evidence(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
+                           const std::unordered_set<std::string>& known, const Frequencies& translated) {
+  PackEvidence e;
+  for (const auto& [w, v] : shown)
+    if (v > 0 && known.count(w)) e.shown[w] = v;
+  e.from_lemma = expected_use(shown, lemmas, known);
+  const SlotShares shares = slot_shares(shown, lemmas, known);
+  const std::vector<double> uses = lemma_uses(shown, lemma_families(lemmas), known);
+  // English use to the lemmas' own scale: the median ratio over the lemmas
+  // both show.
+  std::vector<double> ratios;
+  std::vector<double> english(lemmas.size(), 0.0);
+  for (size_t i = 0; i < lemmas.size(); ++i) {
+    const auto t = translated.find(cp1251::to_lower(lemmas[i].lemma));
+    if (t == translated.end()) continue;
+    english[i] = t->second;
+    if (uses[i] > 0) ratios.push_back(uses[i] / t->second);
+  }
+  if (ratios.empty()) return e;
+  std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(ratios.size() / 2), ratios.end());
+  e.scale = ratios[ratios.size() / 2];
+  for (size_t i = 0; i < lemmas.size(); ++i) {
+    if (uses[i] > 0 || english[i] <= 0) continue;
+    const std::vector<std::string> forms = slot_forms(lemmas[i]);
+    const int n = int(forms.size());
+    std::unordered_map<std::string_view, double> of_lemma;
+    for (int k = 0; k < n; ++k) {
+      const std::string& w = forms[size_t(k)];
+      if (w.empty() || !known.count(w) || shown.count(w)) continue;
+      if (auto s = shares.find({n, k}); s != shares.end()) of_lemma[w] += e.scale * english[i] * s->second;
+    }
+    // A lemma of one form (an adverb, an indeclinable word) is all its use.
+    if (n <= 1 && !forms.empty() && !forms[0].empty() && known.count(forms[0]) && !shown.count(forms[0]))
+      of_lemma[forms[0]] = e.scale * english[i];
+    for (const auto& [w, v] : of_lemma) {
+      if (v <= 0) continue;
+      auto [it, fresh] = e.from_translation.try_emplace(std::string(w), v);
+      if (!fresh) it->second = std::max(it->second, v);
+    }
+  }
+  return e;
+}
+
+double pack_value(double use, const std::string& word) { return use / double(word.size() + kClipLetters); }
+
+std::unordered_map<std::string, long> pack_ranks(const PackEvidence& e) {
   struct Entry {
-    bool predicted;
-    double figure;
+    double value;
     const std::string* word;
   };
-  const Frequencies predicted = expected_use(shown, lemmas, known);
   std::vector<Entry> order;
-  for (const auto& [w, v] : shown)
-    if (v > 0 && known.count(w)) order.push_back({false, v, &w});
-  for (const auto& [w, v] : predicted) order.push_back({true, v, &w});
+  for (const auto& [w, v] : e.shown) order.push_back({pack_value(v, w), &w});
+  for (const auto& [w, v] : e.from_lemma)
+    if (!e.shown.count(w)) order.push_back({pack_value(v * kPredictedWeight, w), &w});
+  for (const auto& [w, v] : e.from_translation)
+    if (!e.shown.count(w) && !e.from_lemma.count(w)) order.push_back({pack_value(v * kPredictedWeight, w), &w});
   std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
-    if (a.predicted != b.predicted) return !a.predicted;
-    return a.figure != b.figure ? a.figure > b.figure : *a.word < *b.word;
+    return a.value != b.value ? a.value > b.value : *a.word < *b.word;
   });
   std::unordered_map<std::string, long> ranks;
   long rank = 0;
   for (size_t k = 0; k < order.size(); ++k) {
-    if (k == 0 || order[k].predicted != order[k - 1].predicted || order[k].figure != order[k - 1].figure)
-      rank = long(k) + 1;
+    if (k == 0 || order[k].value != order[k - 1].value) rank = long(k) + 1;
     ranks[*order[k].word] = rank;
   }
   return ranks;
+}
+
+std::unordered_map<std::string, long> pack_ranks(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
+                                                 const std::unordered_set<std::string>& known) {
+  return pack_ranks(pack_evidence(shown, lemmas, known, {}));
 }
 
 }  // namespace wb::start_folder

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -49,5 +50,38 @@ Frequencies expected_use(const Frequencies& shown, const std::vector<InducedLemm
 // Words with neither get none.
 std::unordered_map<std::string, long> pack_ranks(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
                                                  const std::unordered_set<std::string>& known);
+
+// The use the English-Bulgarian dictionary suggests for Bulgarian words
+// (folded): each English headword's figure (`english`, per million words)
+// shared equally among its one-word translations, added up over the
+// headwords that give a word. The dictionary gives lemmas: кабел from
+// "cable", луксозен from "luxurious".
+Frequencies translated_use(std::string_view en_bg_list_1251, const Frequencies& english);
+
+// What the pack's order rests on, word by word (folded): the figure the
+// sources show a word with (`shown`, mean_frequencies); for a form they do
+// not show, the use its lemma's shown forms predict (expected_use); for a
+// form of a lemma no source shows at all, the use the English words the
+// lemma translates predict: translated_use to the scale of the lemmas'
+// own use (`scale`: the median ratio over the lemmas both show) times
+// the share of its slot.
+struct PackEvidence {
+  Frequencies shown, from_lemma, from_translation;
+  double scale = 0;
+};
+PackEvidence pack_evidence(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
+                           const std::unordered_set<std::string>& known, const Frequencies& translated);
+
+// The order a recorded pack takes words in (1 first; equal values share a
+// rank), by the use a clip serves per byte of the pack: a word's use over
+// its letters and kClipLetters (a clip's length grows with its word's,
+// from a start of about that many letters' worth), so that the pack's
+// size serves as many words of a text as it can. A predicted use weighs
+// kPredictedWeight of a shown one: the sources did not show the word, and
+// its prediction is less sure.
+inline constexpr double kClipLetters = 3;
+inline constexpr double kPredictedWeight = 0.03;
+double pack_value(double use, const std::string& word);
+std::unordered_map<std::string, long> pack_ranks(const PackEvidence& evidence);
 
 }  // namespace wb::start_folder

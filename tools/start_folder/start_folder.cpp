@@ -252,7 +252,9 @@ void add_lemma_figures(FolderBuild& b) {
 }
 
 void add_pack_ranks(FolderBuild& b) {
-  b.report.pack_ranks = pack_ranks(mean_frequencies(b.sources), b.report.induction.lemmas, b.known);
+  b.report.pack_evidence = pack_evidence(mean_frequencies(b.sources), b.report.induction.lemmas, b.known,
+                                         translated_use(b.in.en_bg_list, b.english_frequencies));
+  b.report.pack_ranks = pack_ranks(b.report.pack_evidence);
 }
 
 void write_ranked_bulgarian(FolderBuild& b) {
@@ -264,6 +266,9 @@ void write_ranked_bulgarian(FolderBuild& b) {
     report.rank_tables = rank_table("Bulgarian", b.sources, b.frequencies, report.ranks, b.in.rank_table_rows);
   std::vector<Line> lines;
   lines.reserve(b.bulgarian.size());
+  // The forms written by hand are the grammar's, whatever the lists hold.
+  for (const std::string& form : b.in.irregular_forms)
+    if (!b.known.count(cp1251::to_lower(form))) lines.push_back({form, ""});
   for (size_t i = 0; i < b.bulgarian.size(); ++i) {
     auto r = report.ranks.find(b.folded[i]);
     lines.push_back({std::move(b.bulgarian[i]), r == report.ranks.end() ? std::string() : std::to_string(r->second)});
@@ -280,7 +285,6 @@ void write_ranked_bulgarian(FolderBuild& b) {
 
 void write_bulgarian_list(FolderBuild& b) {
   add_lemma_figures(b);
-  add_pack_ranks(b);
   write_ranked_bulgarian(b);
 }
 
@@ -453,9 +457,9 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder, 
   // what the induction left and write their own files and figures, beside
   // the ranks and b_bulgarian.
   SideStep lemma_files([&] { write_lemma_file_pair(b); });
-  SideStep pack_order([&] { add_pack_ranks(b); });
   english_step.join();
   b.english_frequencies = std::move(english.english_frequencies);
+  SideStep pack_order([&] { add_pack_ranks(b); });
   TranslationCounts sets;
   SideStep translation_step([&] { make_translation_sets(b, sets); });
   write_ranked_bulgarian(b);

@@ -40,6 +40,7 @@
 
 #include "tools/start_folder/catalogue_pairs.h"
 #include "tools/start_folder/lemma_induction.h"
+#include "tools/start_folder/pack_words.h"
 #include "tools/start_folder/report_lists.h"
 
 namespace wb::start_folder {
@@ -53,6 +54,9 @@ struct FolderInputs {
   std::string settings_common, settings;  // Windows-1251 settings templates
   std::vector<InducedLemma> closed_words;  // lemmas with their types given (closed_words.h)
   std::vector<InducedLemma> irregular;     // irregular lemmas with their types (lemma_lists.h)
+  // The forms written by hand beside them (1251): words of b_bulgarian,
+  // which the word lists may lack (знал of зная).
+  std::vector<std::string> irregular_forms;
   // Verbs without an object, and perfective verbs without a prefix (1251).
   std::unordered_set<std::string> intransitive, perfective;
   std::string english_irregular_verbs;    // UTF-8 (translation_sets.h)
@@ -94,6 +98,7 @@ struct FolderReport {
   InductionResult induction;  // lemmas included
   std::unordered_map<std::string, long> ranks;  // folded 1251 word -> rank
   std::unordered_map<std::string, long> pack_ranks;  // the same, in the order a recorded pack takes words
+  PackEvidence pack_evidence;  // what that order rests on
   std::string rank_tables;    // the best-ranked words with their figures (UTF-8)
   std::vector<std::pair<std::string, double>> phases;  // what took how long (seconds), in order
 };

@@ -1,6 +1,7 @@
 #include "tools/start_folder/word_ranks.h"
 
 #include <algorithm>
+#include <functional>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -495,8 +496,8 @@ std::unordered_map<std::string, long> rank_frequencies(const Frequencies& f,
   return ranks;
 }
 
-std::unordered_set<std::string> one_word_translations(std::string_view list) {
-  std::unordered_set<std::string> out;
+void for_each_one_word_translation(std::string_view list,
+                                   const std::function<void(std::string_view key, std::string_view word)>& take) {
   size_t pos = 0;
   while (pos < list.size()) {
     size_t end = list.find('\n', pos);
@@ -505,6 +506,7 @@ std::unordered_set<std::string> one_word_translations(std::string_view list) {
     pos = end + 1;
     size_t blank = line.find(' ');
     if (blank == std::string_view::npos) continue;
+    const std::string_view key = line.substr(0, blank);
     std::string item;
     int depth = 0;
     // An item's words after the part-of-speech word ("n", "adj").
@@ -522,7 +524,7 @@ std::unordered_set<std::string> one_word_translations(std::string_view list) {
         ++first;
       if (words.size() == first + 1 &&
           std::all_of(words[first].begin(), words[first].end(), [](char c) { return cyrillic(uint8_t(c)); }))
-        out.insert(std::string(words[first]));
+        take(key, words[first]);
       item.clear();
     };
     for (char c : line.substr(blank + 1)) {
@@ -533,6 +535,11 @@ std::unordered_set<std::string> one_word_translations(std::string_view list) {
     }
     flush();
   }
+}
+
+std::unordered_set<std::string> one_word_translations(std::string_view list) {
+  std::unordered_set<std::string> out;
+  for_each_one_word_translation(list, [&](std::string_view, std::string_view word) { out.insert(std::string(word)); });
   return out;
 }
 

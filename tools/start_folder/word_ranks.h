@@ -2,6 +2,7 @@
 // words of a word list (1 = the most frequent).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -128,5 +129,9 @@ std::unordered_map<std::string, long> rank_frequencies(const Frequencies& f,
 // the values between ',', ';', '#', '[' and ']', glosses in parentheses
 // left out, that are one Cyrillic word. Dictionaries give lemmas there.
 std::unordered_set<std::string> one_word_translations(std::string_view list_1251);
+// The same items with the key of their line (the English headword), in
+// the list's order.
+void for_each_one_word_translation(std::string_view list_1251,
+                                   const std::function<void(std::string_view key, std::string_view word)>& take);
 
 }  // namespace wb::start_folder
