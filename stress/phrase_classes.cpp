@@ -1,9 +1,9 @@
 // Homographs of the phrase stress decided by the word class their
-// neighbours call for: a noun after a preposition or a number, an
-// adjective or participle after the copula, a verb of the subject's person
-// after a personal pronoun or a subject noun, a present after "да", a
-// preposition before a noun phrase (пр`еди това / пред`и), an object noun
-// after a verb (плащам н`аема / фирмата на`ема).
+// neighbours call for: a noun after a preposition, a number, a quantifier
+// or an adjective, an adjective or participle after the copula, a verb of
+// the subject's person after a personal pronoun or a subject noun, a
+// present after "да", a preposition before a noun phrase (пр`еди това /
+// пред`и), an object noun after a verb (плащам н`аема / фирмата на`ема).
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -105,6 +105,15 @@ std::vector<int> pronoun_slots(const std::string& w) {
   return {};
 }
 
+// A quantifier, demonstrative or possessive that stands before a noun
+// phrase (всички отговори, няколко промени).
+bool determiner(const std::string& w) {
+  return one_of(w, {"всички"_cp, "всичките"_cp, "няколко"_cp, "някои"_cp, "тези"_cp, "тия"_cp, "онези"_cp,
+                    "други"_cp, "другите"_cp, "много"_cp, "малко"_cp, "повече"_cp, "едни"_cp, "някакви"_cp,
+                    "такива"_cp, "всякакви"_cp, "моите"_cp, "твоите"_cp, "нашите"_cp, "вашите"_cp,
+                    "техните"_cp, "неговите"_cp, "нейните"_cp});
+}
+
 bool finite_form(const std::string& w) {
   return some_analysis(w, [](const Analysis& a) { return verb_type(a.type) && a.suf <= 19; });
 }
@@ -177,6 +186,13 @@ std::optional<std::string> class_decision(const Context& c, const std::vector<Cl
   if (slots.empty()) slots = subject_noun_slots(c);
   if (!slots.empty())
     if (auto f = subject_form(readings, slots)) return f;
+  // A determiner or an adjective of no other reading before: a noun or
+  // adjective (тежки рани); a neuter adjective in -о or -е stands for an
+  // adverb as often (бързо отговори), so it decides nothing.
+  const bool adjective_before = !prev.empty() && !short_object(prev) && has_adj(prev) && !has_noun(prev) &&
+                                !finite_form(prev) && !one_of(prev.substr(prev.size() - 1), {"о"_cp, "е"_cp});
+  if (determiner(prev) || adjective_before)
+    if (auto f = kind_in({ClassKind::noun, ClassKind::adjective})) return f;
   if (object_before(c) || (c.first() && short_object(next) && !finite_form(c.N(2))))
     return kind_in({ClassKind::finite});
   // A preposition before a noun phrase (пр`еди това, пр`еди да).

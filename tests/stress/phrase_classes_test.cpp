@@ -1,6 +1,7 @@
 // Homographs of the phrase stress decided by the word class their
-// neighbours call for (a noun after a preposition or a number, an
-// adjective after the copula, the subject's verb, a present after "да").
+// neighbours call for (a noun after a preposition, a number, a quantifier
+// or an adjective, an adjective after the copula, the subject's verb, a
+// present after "да").
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,12 +21,16 @@ class PhraseClasses : public stresstest::StressFixture {
   void SetUp() override {
     load("преди 192\nпреда 145az\nкажа 156da\nказах 7\nправ 76\nправя 173az\nправа 41\nмина 152da\n"
          "мина 41\nкола 41\nколя 158az\nдам 1811da\nдали 189\nсъм 142\nвидя 147\nнаем 7\nнаемам 186az\n"
-         "плащам 186az\nфирма 41\nтри 134\nна 192\n",
+         "плащам 186az\nфирма 41\nтри 134\nна 192\nотговор 7\nотговоря 173da\nрана 41\nраня 174az\nнов 76\n",
          {{"b_stress_file3",
            {{"преди_192", "пр`еди"}, {"преда_145az", "пред`а"}, {"кажа_156da", "к`ажа"}, {"казах_7", "каз`ах"},
             {"правя_173az", "пр`авя"}, {"права_41", "пр`ава"}, {"мина_152da", "мин`а"}, {"мина_41", "м`ина"},
             {"кола_41", "кол`а"}, {"коля_158az", "кол`я"}, {"видя_147", "в`идя"}, {"наем_7", "н`аем"},
-            {"наемам_186az", "на`емам"}, {"плащам_186az", "пл`ащам"}, {"фирма_41", "ф`ирма"}}}});
+            {"наемам_186az", "на`емам"}, {"плащам_186az", "пл`ащам"}, {"фирма_41", "ф`ирма"}, {"отговор_7", "отгов`ор"},
+            {"отговоря_173da", "отговор`я"}, {"рана_41", "р`ана"}, {"раня_174az", "ран`я"}, {"нов_76", "н`ов"}}},
+          // The verbs' readings, the ones real text uses most, are preferred
+          // where the neighbours decide nothing.
+          {"b_S3_prefer", {{"отговори", "отговор`и"}, {"рани", "ран`и"}}}});
     init_ascii_LETTERS_arrays();
     init_gmake4_limits();
   }
@@ -83,6 +88,10 @@ TEST_F(PhraseClasses, NeighboursChooseTheReading) {
       {"фирмата наема", 1, 2},     // the verb after a subject noun
       {"той видя", 1, 2},          // a perfective verb after its subject: the aorist
       {"да видя", 1, 1},           // after да: the present
+      {"всички отговори", 1, 3},   // a noun after a quantifier, not the verb's отговори́
+      {"той отговори", 1, 4},
+      {"нови рани", 1, 1},         // a noun after an adjective, not the verb's рани́
+      {"той рани", 1, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.phrase);
