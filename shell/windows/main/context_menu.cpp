@@ -250,13 +250,17 @@ void ContextMenu(std::uintptr_t wp) {
     case 8088: clipboard_search(pane, false); return;
     case 8090: clipboard_search(pane, true); return;
     case 8094: paste(pane); return;
+    // Clear+Paste and Clear take the text out as an edit: Ctrl+Z brings
+    // it back (Clear+Paste as one step, as the "Paste" button does).
     case 8095:
-      pane->set_text(u"");
+      pane->begin_undo_group();
+      pane->set_text(u"", p::ST_KEEPUNDO);
       paste(pane);
+      pane->end_undo_group();
       return;
     case 8096:
       without_notices(pane, [](Pane q) {
-        q->set_text(u"");
+        q->set_text(u"", p::ST_KEEPUNDO);
         if (q == hBgTextRe) show_bg_text_empty();
       });
       return;
