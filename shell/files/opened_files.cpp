@@ -29,6 +29,7 @@
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
 #include "base/web_pages.h"
+#include "shell/files/file_refusals.h"
 #include "shell/files/pane_streams.h"
 
 namespace wb {
@@ -59,6 +60,8 @@ std::optional<std::u16string> utf16_text(std::string_view bytes) {
 // temporary in the same folder, flushed, then renamed over the file). On
 // failure the old file stays as it was and a box says what went wrong.
 bool save_whole(const fs::path& file, std::string_view bytes) {
+  // A FIFO or a device in the file's place is named, never written.
+  if (p::own_file_in_the_way(file)) return false;
   std::string why;
   int err = 0;
   if (p::save_file_replacing(file, bytes, &why, &err)) return true;
@@ -97,21 +100,8 @@ void aligner_range(Pane target) {
 }  // namespace
 
 bool open_user_file(std::u16string_view name, p::RegularFile& file) {
-  const std::u16string shown(name);
-  switch (file.open(fs::path(cp1251::utf16_to_utf8(name)))) {
-    case p::FileOpen::regular:
-      return true;
-    case p::FileOpen::folder:
-      error_box(0, shown + u" is a folder; open or drop a text file.");
-      return false;
-    case p::FileOpen::not_regular:
-      error_box(0, shown + u" is not a text file; open or drop a text file.");
-      return false;
-    case p::FileOpen::failed:
-      break;
-  }
-  error_box(0, u"Cannot open " + shown + u", reason: " + reason_of(file.error()) + u", (errno = " +
-                   cp1251::utf8_to_utf16(std::to_string(file.error())) + u").");
+  if (file.open(fs::path(cp1251::utf16_to_utf8(name))) == p::FileOpen::regular) return true;
+  error_box(0, refused_file_text(name, file, open_or_drop_a_text_file()));
   return false;
 }
 
@@ -120,13 +110,12 @@ bool read_user_file(p::RegularFile& file, std::u16string_view name, std::int64_t
     case p::ReadEnd::whole:
       return true;
     case p::ReadEnd::too_large:
-      error_box(0, u"The file is too large");
+      error_box(0, too_large_file_text(name, file.size(), limit));
       return false;
     case p::ReadEnd::failed:
       break;
   }
-  error_box(0, u"Cannot read " + std::u16string(name) + u", reason: " + reason_of(file.error()) + u", (errno = " +
-                   cp1251::utf8_to_utf16(std::to_string(file.error())) + u").");
+  error_box(0, unreadable_file_text(name, file.error()));
   return false;
 }
 
@@ -153,10 +142,10 @@ std::optional<UserFileText> read_dropped_file(const std::vector<std::u16string>*
   if (file.size() > kDroppedFileLimit) {
     bool go_on = false;
     if (gl_SHOW_CONTROLS)
-      go_on = p::message_box(0, u"The file is very large! Continue?", u"Warning!",
+      go_on = p::message_box(0, very_large_file_question(name, file.size(), kDroppedFileLimit), u"Warning!",
                              p::MB_YESNO | p::MB_ICONQUESTION) == p::IDYES;
     else
-      error_box(0, u"The file is too large");
+      error_box(0, too_large_file_text(name, file.size(), kDroppedFileLimit));
     if (!go_on) return std::nullopt;
     limit = std::numeric_limits<std::int64_t>::max();
   }
@@ -239,7 +228,7 @@ void save_recent_file() { save_whole(dir_alt / "recent_fileW.txt", utf16le_bytes
 std::u16string read_recent_file() {
   p::RegularFile file;
   std::string bytes;
-  if (file.open(dir_alt / "recent_fileW.txt") != p::FileOpen::regular ||
+  if (p::open_own_file(dir_alt / "recent_fileW.txt", file) != p::OwnFile::regular ||
       file.read_all(bytes, kDroppedFileLimit) != p::ReadEnd::whole)
     return {};
   return from_utf16le(bytes);
@@ -288,23 +277,18 @@ void save_bookmark() {
 
 void load_bookmark() {
   p::set_window_text(hBigReBot, u"");
-  fs::path file = dir_alt / "bookmarkW.txt";
   std::string bytes;
-  std::error_code ec;
-  if (fs::exists(file, ec)) {  // a missing bookmark reads as empty and is not created
-    std::FILE* f = fopen_a(cp1251::from_utf8(file.string()).c_str(), "rb");
-    if (!f) {
-      int err = errno;
-      format_glMsgW(u"Cannot open %ls, reason: %s, (errno = %d).", u"bookmark.txt", reason_of(err).c_str(), err);
-      error_box(0, glMsgW);
-      return;
-    }
-    bool failed = false;
-    char buf[kStreamChunk];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-    failed = std::ferror(f);
-    std::fclose(f);
-    (void)failed;
+  // A missing bookmark reads as empty and is not created; one that is no
+  // regular file is named by the open.
+  p::RegularFile file;
+  const p::OwnFile opened = p::open_own_file(dir_alt / "bookmarkW.txt", file);
+  if (opened == p::OwnFile::not_regular) return;
+  if (opened == p::OwnFile::failed || (opened == p::OwnFile::regular &&
+                                       file.read_all(bytes, kDroppedFileLimit) != p::ReadEnd::whole)) {
+    const int err = file.error() ? file.error() : EFBIG;
+    format_glMsgW(u"Cannot open %ls, reason: %s, (errno = %d).", u"bookmark.txt", reason_of(err).c_str(), err);
+    error_box(0, glMsgW);
+    return;
   }
   std::u16string mark = from_utf16le(bytes);
   WideToREdef(hBigReBot, mark);

@@ -88,7 +88,7 @@ void open_named_file(const std::u16string& file);
 // main window.
 void serve_instance_requests();
 
-// The first-run message of the edition (step 41).
+// The first-run message of the edition, shown once the windows are up.
 void show_first_run_message();
 
 // ------------------------------------------------------------ shutdown

@@ -1,5 +1,6 @@
 // The pane contract, run against the in-memory pane and the Qt pane alike.
 #include <gtest/gtest.h>
+#include <QTextEdit>
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -660,6 +662,51 @@ TEST(QtPaneOnly, KeysFromTheWidget) {
   EXPECT_EQ(p.get_text(), u"a\r");
   EXPECT_TRUE(p.undo());
   EXPECT_EQ(p.get_text(), u"a\ra");
+  p.set_listener(nullptr);
+}
+
+// The owner's notice of a click or a key may change the pane (show its
+// selection, scroll, move the caret): the click and the key still go where
+// the user put them, every time.
+TEST(QtPaneOnly, ANoticeThatTouchesThePaneLosesNoClickNorKey) {
+  wb::testing::qt_app();
+  QtRichPane p;
+  struct Owner : PaneListener {
+    std::intptr_t on_pane_notify(RichPane& pane, const PaneNotification& n) override {
+      if (n.code != EN_MSGFILTER) return 0;
+      // As the word information run does at a press, after a run that hid
+      // the selection; and a scroll of the kind a run leaves.
+      pane.hide_selection(true);
+      pane.hide_selection(false);
+      pane.v_scroll(SB_TOP);
+      return 0;
+    }
+  } owner;
+  p.set_listener(&owner);
+  p.set_event_mask(ENM_MOUSEEVENTS | ENM_KEYEVENTS);
+  p.set_text(u"one two three four five");
+  QTextEdit* e = p.widget();
+  e->resize(400, 100);
+  e->show();
+  auto point = [&](int pos) {
+    QTextCursor c(e->document());
+    c.setPosition(pos);
+    return e->cursorRect(c).center() + QPoint(1, 0);
+  };
+  auto send_mouse = [&](QEvent::Type type, QPoint at) {
+    QMouseEvent m(type, at, e->viewport()->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(e->viewport(), &m);
+  };
+  for (int at : {4, 14, 0, 19, 8}) {
+    SCOPED_TRACE(at);
+    send_mouse(QEvent::MouseButtonPress, point(at));
+    send_mouse(QEvent::MouseButtonRelease, point(at));
+    EXPECT_EQ(p.get_selection(), (CHARRANGE{at, at}));
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(e, &right);
+    EXPECT_EQ(p.get_selection(), (CHARRANGE{at + 1, at + 1}));
+  }
   p.set_listener(nullptr);
 }
 

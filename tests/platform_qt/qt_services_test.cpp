@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -23,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "text/cp1251.h"
 #include "tests/platform_qt/qt_app.h"
 
@@ -234,62 +236,105 @@ class PaintCount : public QWidget {
   void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
-// Lets Qt deliver what is pending for about `ms` milliseconds.
-void run_events_for(int ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < until) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// A pump whose wake-ups are recorded, not timed: the test brings the held
+// paints back itself, as the pump's timer would when they are due.
+class RecordingPump : public QtEventPump {
+ public:
+  std::vector<int> wakes;  // the milliseconds each held paint asked for
+  void wake() { post_held_paints(); }
+
+ protected:
+  void wake_after(int ms) override { wakes.push_back(ms); }
+};
+
+// Lets Qt deliver what is pending (outside any pump) until `done` holds.
+// The window system brings a paint request on a timer of its own, so this
+// waits for it; the bound only stops a test that would hang.
+bool events_until(const std::function<bool()>& done) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    std::this_thread::yield();
   }
+  return true;
 }
+
+// Pauses of a job (peeks) until the pump has held a paint request, or the
+// window was painted; true when a paint was held.
+bool pauses_until_held(RecordingPump& pump, const PaintCount& w) {
+  const size_t wakes = pump.wakes.size();
+  const int paints = w.paints;
+  Msg m;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (pump.wakes.size() == wakes && w.paints == paints) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    pump.peek(m, true);
+    std::this_thread::yield();
+  }
+  return pump.wakes.size() > wakes && w.paints == paints;
+}
+
+struct FakeClockInstalled {
+  FakeClock clock;
+  FakeClockInstalled() { set_clock(&clock); }
+  ~FakeClockInstalled() { set_clock(nullptr); }
+};
 
 }  // namespace
 
 // While a job holds paints, its pauses serve input but keep a window's
 // paint until it is due (a timer brings it then, in whatever loop runs) or
-// the hold ends; the window is then painted once.
+// the hold ends; the window is then painted once. The time due is read on
+// the platform clock, here a fake one that moves only when told.
 TEST(QtEventPumpTest, HeldPaintsWaitForTheirTimeOrTheHoldsEnd) {
   wb::testing::qt_app();
   PaintCount w;
   w.resize(60, 40);
   w.show();
-  for (int i = 0; i < 200 && w.paints == 0; ++i) run_events_for(5);
-  ASSERT_GT(w.paints, 0) << "the window was never painted";
-  QtEventPump pump;
+  ASSERT_TRUE(events_until([&] { return w.paints > 0; })) << "the window was never painted";
+  FakeClockInstalled fake;
+  RecordingPump pump;
   Msg m;
   int paints = w.paints;
   {
     const PaintsHeld hold(pump, 60'000);
     w.update();
-    for (int i = 0; i < 5; ++i) pump.peek(m, true);
-    EXPECT_EQ(w.paints, paints) << "painted in a pause";
+    ASSERT_TRUE(pauses_until_held(pump, w)) << "painted in a pause";
+    EXPECT_EQ(pump.wakes.back(), 60'000);
     QCoreApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
     ASSERT_TRUE(pump.peek(m, true)) << "the key was not served in the pause";
     EXPECT_EQ(m.message, unsigned(WM_KEYDOWN));
     EXPECT_EQ(w.paints, paints);
   }
-  run_events_for(20);
-  EXPECT_EQ(w.paints, paints + 1) << "the held paint after the hold";
+  ASSERT_TRUE(events_until([&] { return w.paints > paints; })) << "the held paint after the hold";
+  EXPECT_EQ(w.paints, paints + 1);
   paints = w.paints;
   {
     const PaintsHeld hold(pump, 50);
+    fake.clock.advance_us(20'000);
     w.update();
-    pump.peek(m, true);
-    EXPECT_EQ(w.paints, paints);
-    // Another loop than the pump's, past the time due.
-    for (int i = 0; i < 300 && w.paints == paints; ++i) run_events_for(1);
-    EXPECT_EQ(w.paints, paints + 1) << "the held paint when it was due";
-    paints = w.paints;
-    w.update();
-    pump.peek(m, true);  // a paint was just made: the next waits again
-    EXPECT_EQ(w.paints, paints);
-  }
-  {
-    const PaintsHeld hold(pump, 0);  // nothing waits
-    run_events_for(20);
-    paints = w.paints;
-    w.update();
-    pump.peek(m, true);
+    ASSERT_TRUE(pauses_until_held(pump, w)) << "painted in a pause before it was due";
+    EXPECT_EQ(pump.wakes.back(), 30) << "the wake-up is not when the paint is due";
+    fake.clock.advance_us(30'000);
+    pump.wake();  // the timer, in another loop than the pump's
+    ASSERT_TRUE(events_until([&] { return w.paints > paints; })) << "the held paint when it was due";
     EXPECT_EQ(w.paints, paints + 1);
+    paints = w.paints;
+    w.update();
+    ASSERT_TRUE(pauses_until_held(pump, w)) << "a paint was just made: the next must wait again";
+    EXPECT_EQ(pump.wakes.back(), 50);
+  }
+  ASSERT_TRUE(events_until([&] { return w.paints > paints; })) << "the held paint after the hold";
+  for (const int every_ms : {0, 50}) {
+    SCOPED_TRACE(every_ms);
+    const PaintsHeld hold(pump, every_ms);
+    fake.clock.advance_us(uint64_t(every_ms) * 1000);  // due now: nothing waits
+    pump.wakes.clear();
+    paints = w.paints;
+    w.update();
+    EXPECT_FALSE(pauses_until_held(pump, w));
+    EXPECT_EQ(w.paints, paints + 1);
+    EXPECT_TRUE(pump.wakes.empty());
   }
 }
