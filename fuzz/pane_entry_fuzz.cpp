@@ -2,7 +2,9 @@
 // (a copy read back as Ctrl+V, the capture and the "Paste" button read it)
 // and as a drop. The input's bytes after the first are UTF-16 units, lone
 // surrogates and NULs included; the first picks where the text goes (0xFF
-// with U+FEFF first: the text grown past 160 KB, a few times a run).
+// with U+FEFF first: the text grown past 160 KB, a few times a run). Once
+// a process, before the first input, an 8 MB copy (NULs, lone surrogates
+// and every kind of break in it) goes the same way.
 // Whatever comes in:
 // - the clipboard gives the whole text back, a NUL a blank, in both text
 //   formats, one 1251 byte per unit;
@@ -29,9 +31,12 @@ namespace {
 
 // The size a grown text reaches, and how many grown texts a process runs:
 // under the fuzzer's instrumentation every pass over a large text is slow
-// (an 8 MB copy, which the pane tests paste, takes seconds), and inputs
-// that grow would soon take most of the time.
+// (an 8 MB copy takes about 5 s, too near the run's 10 s a unit while
+// every target runs at once), and inputs that grow would soon take most of
+// the time. The 8 MB copy runs once a process, at its start, where no
+// unit's time limit counts.
 constexpr size_t kLargeBytes = 160u << 10;
+constexpr size_t kHugeBytes = 8u << 20;
 constexpr int kLargeRuns = 32;
 
 std::string_view as_bytes(std::u16string_view t) {
@@ -98,11 +103,11 @@ void into_pane(std::u16string_view before, std::u16string_view text, long from, 
 }
 
 // A large copy: the text (its first unit, U+FEFF, the mark that asks for
-// it) repeated, through the clipboard's wide form into a pane, with the
-// checks that pass over it once.
-void large(std::u16string_view piece) {
+// it) repeated to `bytes`, through the clipboard's wide form into a pane,
+// with the checks that pass over it once.
+void large(std::u16string_view piece, size_t bytes = kLargeBytes) {
   std::u16string text(piece);
-  while (text.size() * sizeof(char16_t) < kLargeBytes) text += text;
+  while (text.size() * sizeof(char16_t) < bytes) text += text;
   MemoryClipboard clip;
   clip.put_text_w(text);
   fuzz::check(clip.open(0), "the clipboard opens");
@@ -121,6 +126,12 @@ void large(std::u16string_view piece) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  large(std::u16string(u"\xFEFFГолям текст\0с нула, \xD800 и \xDC00, \xDC00\xD800.\r\nред\rред\n", 41),
+        kHugeBytes);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

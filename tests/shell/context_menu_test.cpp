@@ -85,6 +85,33 @@ TEST_F(ContextMenuTest, CutCopyPasteAndClear) {
   EXPECT_GT(gl_main_runs, before_clear_paste);
 }
 
+// "Clear+Paste" and "Clear" in the text pane take the text out as an edit:
+// one Ctrl+Z brings back the text as it was, the steps before it kept.
+TEST_F(ContextMenuTest, ClearPasteAndClearAreOneUndoStepEach) {
+  type(u"моят текст");
+  type(u" и още");
+  p::default_clipboard().put_text_w(u"поставен");
+  choose(8095);
+  ASSERT_EQ(p::get_text(hBigReRight), u"поставен");
+  choose(8103);
+  EXPECT_EQ(p::get_text(hBigReRight), u"моят текст и още");
+  choose(8103);
+  EXPECT_EQ(p::get_text(hBigReRight), u"моят текст") << "the steps before it are kept";
+  choose(8104);
+  choose(8104);
+  EXPECT_EQ(p::get_text(hBigReRight), u"поставен");
+  choose(8096);
+  EXPECT_EQ(p::get_text(hBigReRight), u"");
+  choose(8103);
+  EXPECT_EQ(p::get_text(hBigReRight), u"поставен");
+  // Nothing on the clipboard: Clear+Paste empties the pane, undoably.
+  p::default_clipboard().reset();
+  choose(8095);
+  EXPECT_EQ(p::get_text(hBigReRight), u"");
+  choose(8103);
+  EXPECT_EQ(p::get_text(hBigReRight), u"поставен");
+}
+
 // Undo and redo in the text pane are edits like any others (the text runs
 // again); select all and red start no run.
 TEST_F(ContextMenuTest, UndoRedoRunTheTextSelectAllAndRedDoNot) {

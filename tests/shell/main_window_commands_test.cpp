@@ -134,7 +134,10 @@ TEST_F(MainWindowCommands, SavedEncodingAndLineEnds) {
   }
   {
     SCOPED_TRACE("a 1251 file saved as UTF-8 gets the mark");
+    boxes.clear();
+    boxes.answers.push_back(p::IDNO);  // the lossy save left the text unsaved: left when asked
     open(d.raw("ansi.txt", "\xE0\xE1\r\n"));
+    EXPECT_EQ(boxes.calls.size(), 1u);
     save(kItemSaveUtf8, d.start_dir() / "b.txt");
     EXPECT_EQ(read_file(d.start_dir() / "b.txt"), "\xEF\xBB\xBF" "аб\r\n");
   }

@@ -21,10 +21,12 @@
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "shell/files/opened_files.h"
+#include "shell/startup/accelerators.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/windows/bgtext/bgtext_window.h"
 #include "shell/windows/main/main_menus.h"
 #include "shell/windows/main/main_window.h"
+#include "shell/windows/main/shared_keys.h"
 #include "tests/shell/dictionary_window_fixture.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
@@ -104,6 +106,11 @@ class ReplacingText : public testing_main::MainWindowFixture {
          [this](const fs::path& f) {
            files.answers.push_front(replacing_u16(f));  // before the save's name
            windows.send(hBig, p::WM_COMMAND, kItemOpen, 0);
+         }},
+        {"Ctrl+O",
+         [this](const fs::path& f) {
+           files.answers.push_front(replacing_u16(f));
+           shared_key_command(kAccelOpen);
          }},
         {"the recent file",
          [this](const fs::path& f) {
@@ -204,6 +211,60 @@ TEST_F(ReplacingText, NothingIsAskedWhenNothingWouldBeLost) {
   replacing_drop(hBigReRight, d.start_dir());  // a folder: refused before anything is asked
   EXPECT_EQ(p::get_text(hBigReRight), u"First file. Typed.");
   EXPECT_EQ(questions(), 0);
+}
+
+// A save that holds every character of the text makes it count as saved:
+// nothing is asked before the next file replaces it. A save in 1251 of
+// characters 1251 lacks does not.
+TEST_F(ReplacingText, OnlyASaveThatHoldsTheWholeTextCountsAsSaved) {
+  const fs::path file = write("in/a.txt", "A file.");
+  hReFocus = hBigReRight;
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::function<void()> save;
+    bool asked;
+  } cases[] = {
+      {"File > Save as UTF-8", u"≠ and ѝ",
+       [&] {
+         files.answers.push_back(replacing_u16(d.start_dir() / "u.txt"));
+         windows.send(hBig, p::WM_COMMAND, kItemSaveUtf8, 0);
+       },
+       false},
+      {"File > Save (1251) of text 1251 holds", u"Текст и още",
+       [&] {
+         files.answers.push_back(replacing_u16(d.start_dir() / "a.txt"));
+         windows.send(hBig, p::WM_COMMAND, kItemSave, 0);
+       },
+       false},
+      {"File > Save (1251) of ѝ, saved as и", u"ѝ",
+       [&] {
+         files.answers.push_back(replacing_u16(d.start_dir() / "c.txt"));
+         windows.send(hBig, p::WM_COMMAND, kItemSave, 0);
+       },
+       true},
+      {"File > Save (1251) of text 1251 lacks", u"≠",
+       [&] {
+         files.answers.push_back(replacing_u16(d.start_dir() / "b.txt"));
+         windows.send(hBig, p::WM_COMMAND, kItemSave, 0);
+       },
+       true},
+      {"the fixed copy in UTF-8", u"≠", [&] { windows.send(hBig, p::WM_COMMAND, 8101, 0); }, false},
+      {"the fixed copy in 1251 (Ctrl+S)", u"≠", [] { shared_key_command(kAccelSave); }, true},
+      {"the fixed copy in 1251 of text 1251 holds", u"Текст", [] { shared_key_command(kAccelSave); }, false},
+      {"the pane as RTF", u"≠", [&] { windows.send(hBig, p::WM_COMMAND, 8100, 0); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hBigReRight->set_text(u"");
+    type(c.text);
+    c.save();
+    boxes.clear();
+    boxes.answers.push_back(p::IDCANCEL);
+    replacing_drop(hBigReRight, file);
+    EXPECT_EQ(questions(), c.asked ? 1 : 0);
+    EXPECT_EQ(p::get_text(hBigReRight), c.asked ? c.text : u"A file.");
+  }
 }
 
 // The English-interface edition asks in English.

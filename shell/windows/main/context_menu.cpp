@@ -112,7 +112,9 @@ void save_rtf(Pane pane) {
   const fs::path path = start_dir / "FILE.rtf";
   const bool saved = save_file_or_say(path, std::string_view(bytes ? bytes : "", size));
   std::free(bytes);
-  if (saved) done_box(cp1251::utf8_to_utf16(path.string()));
+  if (!saved) return;
+  p::set_modify(pane, false);  // the file holds the pane whole
+  done_box(cp1251::utf8_to_utf16(path.string()));
 }
 
 // The pane's text with the loaded file's line ends: CR LF, CR, else LF.
@@ -154,7 +156,10 @@ void save_text(Pane pane, bool utf8) {
   }
   const fs::path path = fixed_path("FIXED");
   if (!save_file_or_say(path, bytes)) return;
-  if (!utf8 && pane) tell_of_characters_1251_lacks(p::get_text(pane));
+  const std::u16string text = p::get_text(pane);
+  // The text counts as saved when the file holds every character of it.
+  if (utf8 || held_whole_in_1251(text)) p::set_modify(pane, false);
+  if (!utf8 && pane) tell_of_characters_1251_lacks(text);
   if (gl_SPELL_CHECKER_LOG && !gl_log.empty()) save_file_or_say(fixed_path("LOG"), correction_log());
   // The whole path also beside a loaded file: the user must find the copy.
   done_box(cp1251::utf8_to_utf16(path.string()));
@@ -250,13 +255,17 @@ void ContextMenu(std::uintptr_t wp) {
     case 8088: clipboard_search(pane, false); return;
     case 8090: clipboard_search(pane, true); return;
     case 8094: paste(pane); return;
+    // Clear+Paste and Clear take the text out as an edit: Ctrl+Z brings
+    // it back (Clear+Paste as one step, as the "Paste" button does).
     case 8095:
-      pane->set_text(u"");
+      pane->begin_undo_group();
+      pane->set_text(u"", p::ST_KEEPUNDO);
       paste(pane);
+      pane->end_undo_group();
       return;
     case 8096:
       without_notices(pane, [](Pane q) {
-        q->set_text(u"");
+        q->set_text(u"", p::ST_KEEPUNDO);
         if (q == hBgTextRe) show_bg_text_empty();
       });
       return;

@@ -55,6 +55,9 @@ std::u16string correction_log_name(std::u16string_view name);
 // After a save in 1251: characters the code page cannot hold were written
 // as '?'; when there were any, a box says how many.
 void tell_of_characters_1251_lacks(std::u16string_view text);
+// Whether text saved in 1251 comes back whole (no '?', no ѝ saved as и):
+// only then does the saved file hold the text.
+bool held_whole_in_1251(std::u16string_view text);
 // The statistics text of 9803.
 std::u16string statistics_text();
 

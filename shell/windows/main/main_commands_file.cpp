@@ -132,8 +132,10 @@ bool save_file(Window w, int id) {
     p::message_box_a(0, glMsg, "Oops!", p::MB_OK | p::MB_ICONERROR);
   }
   if (!save_file_or_say(file, bytes)) return false;
-  p::set_modify(hBigReRight, false);
-  if (id == kItemSave) tell_of_characters_1251_lacks(p::get_text(hBigReRight));
+  const std::u16string text = p::get_text(hBigReRight);
+  // The text counts as saved when the file holds every character of it.
+  if (id != kItemSave || held_whole_in_1251(text)) p::set_modify(hBigReRight, false);
+  if (id == kItemSave) tell_of_characters_1251_lacks(text);
   if (gl_SPELL_CHECKER_LOG && !gl_log.empty())
     save_file_or_say(file.parent_path() / to_path(correction_log_name(from_path(file.filename()))), log_text());
   p::message_box(w, gl_lang[kSavedFileSlot] + u" " + *chosen, u"Done!", p::MB_OK | p::MB_ICONINFORMATION);
@@ -194,6 +196,8 @@ void tell_of_characters_1251_lacks(std::u16string_view text) {
                 lost);
   p::oops_box_w(0, glMsgW);
 }
+
+bool held_whole_in_1251(std::u16string_view text) { return cp1251::to_utf16(cp1251::from_utf16(text)) == text; }
 
 std::u16string correction_log_name(std::u16string_view name) {
   const bool txt = name.size() > 4 && cp1251::icmp(name.substr(name.size() - 4), u".txt") == 0;
