@@ -79,6 +79,7 @@ class PaneMirror {
   // Drops the copy: the next catch_up reads the whole pane.
   void forget();
   bool has_copy() const { return copy_ != nullptr; }
+  const MemoryRichPane* copy() const { return copy_.get(); }
 
  private:
   void read_all(PaneCore& pane);

@@ -224,6 +224,7 @@ bool tokenise(TextRun& run) {
         if (report) {
           ++run.tokens_seen;
           run_phase(run, PhaseId::word_pass);
+          if (run.gave_way) return true;
         }
         continue;
       case TokenResult::end:
@@ -344,6 +345,7 @@ void take_options(TextRun& run, const TextRunOptions& options) {
   run.wtext = options.wtext;
   run.stress_out = options.stress_out;
   run.fast = options.fast;
+  run.stale = options.stale;
   run.tag = options.tag ? options.tag : "";
   if (run.stress_out) run.stress_out->clear();
 }
@@ -484,7 +486,17 @@ void translate_text(const TextRunOptions& options) {
   run.first_token = *run.table->first_ref;
   run.end_token = *run.table->end_ref;
   quotes.restore();
+  if (run.gave_way) {
+    if (options.gave_way) *options.gave_way = true;
+    return;
+  }
   phases_by_mode(run);
+}
+
+void word_pass_pause(TextRun& run) {
+  if (gl_REAL_TIME && !run.stale) return;
+  unfreeze2();
+  if (run.stale && run.stale()) run.gave_way = run.stopped = true;
 }
 
 }  // namespace wb

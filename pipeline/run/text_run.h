@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -161,7 +162,14 @@ struct TextRun {
   RunMode mode() const;
   bool lookup_only = false;
   bool stopped = false;  // a phase ended the run: the later phases do not run
+  std::function<bool()> stale;  // see TextRunOptions
+  bool gave_way = false;        // a newer edit stopped the run
 };
+
+// A pause of the report-mode word pass: events are let through with real
+// time off, or when the run's caller watches for a newer edit (which then
+// stops the run).
+void word_pass_pause(TextRun& run);
 
 // Closes the spell-checker logs (the run closes them at its end anyway).
 void close_spell_logs(TextRun& run);
@@ -210,6 +218,11 @@ struct TextRunOptions {
   bool fast = false;                   // tokenise only
   const char* tag = nullptr;           // one of the tags above
   uint64_t* word_count = nullptr;      // receives the words the run counted (0: it counted none)
+  // Asked at the word pass's pauses, which then let events through in real
+  // time too: true when a newer edit made the run's text old. The run then
+  // stops (its later phases do not run) and `gave_way` is set.
+  std::function<bool()> stale = nullptr;
+  bool* gave_way = nullptr;
 };
 
 void translate_text(const TextRunOptions& run);
