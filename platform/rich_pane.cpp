@@ -663,6 +663,15 @@ std::vector<PaneCore::Run> MemoryRichPane::stored_runs(long min, long max) const
   return runs;
 }
 
+void MemoryRichPane::hold(const std::u16string& text, const std::vector<PaneCharFmt>& fmt) {
+  text_ = text;
+  fmt_ = fmt;
+  fmt_.resize(text_.size());
+  breaks_ = count_breaks(text_);
+  set_selection(get_selection());  // kept inside the text
+  clamp_scroll();
+}
+
 void MemoryRichPane::store(long pos, long len, const std::vector<Run>& runs) {
   std::u16string text;
   std::vector<Fmt> fmt;

@@ -517,6 +517,10 @@ class MemoryRichPane : public PaneCore {
   // another pane compares them).
   const std::u16string& held_text() const { return text_; }
   const std::vector<PaneCharFmt>& held_formats() const { return fmt_; }
+  // Holds this text and these formats (a position each) again, outside the
+  // undo history and without notices: a copy kept level with another pane
+  // goes back to what it held.
+  void hold(const std::u16string& text, const std::vector<PaneCharFmt>& fmt);
 
   long line_count() const override;
   long line_from_char(long pos) const override;

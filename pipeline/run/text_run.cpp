@@ -23,6 +23,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
 #include "foundation/pane_output.h"
+#include "platform/clock.h"
 #include "text/cp1251.h"
 #include "foundation/text_utils.h"
 #include "platform/file_replace.h"
@@ -58,7 +59,11 @@ std::vector<RunPhase>& phase_list() {
 
 void run_phase(TextRun& run, PhaseId id) {
   for (const RunPhase& ph : phase_list())
-    if (ph.id == id && !run.stopped) ph.run(run);
+    if (ph.id == id && !run.stopped) {
+      ph.run(run);
+      // (The word pass pauses every so many tokens itself.)
+      if (run.stale && id != PhaseId::word_pass) run_pause(run);
+    }
 }
 
 // Sets the guard for the call and clears it on every way out.
@@ -486,15 +491,19 @@ void translate_text(const TextRunOptions& options) {
   run.first_token = *run.table->first_ref;
   run.end_token = *run.table->end_ref;
   quotes.restore();
-  if (run.gave_way) {
-    if (options.gave_way) *options.gave_way = true;
-    return;
-  }
-  phases_by_mode(run);
+  if (!run.gave_way) phases_by_mode(run);
+  if (run.gave_way && options.gave_way) *options.gave_way = true;
 }
 
-void word_pass_pause(TextRun& run) {
-  if (gl_REAL_TIME && !run.stale) return;
+void run_pause(TextRun& run) {
+  if (gl_REAL_TIME) {
+    // In real time only a watched run pauses, and not more often than the
+    // eye follows a key.
+    if (!run.stale) return;
+    const std::uint64_t now = p::active_clock().now_us();
+    if (now - run.paused_us < kRealTimePauseEveryUs) return;
+    run.paused_us = now;
+  }
   unfreeze2();
   if (run.stale && run.stale()) run.gave_way = run.stopped = true;
 }

@@ -91,6 +91,10 @@ constexpr int kDictionaryAddTrans = 1178;  // the dictionary window's button hel
 bool g_running = false;  // a run of the main window is in progress
 bool g_pending = false;  // a change came meanwhile: run once more after it
 bool g_replaying = false;  // the user's input held during a run is handled
+std::uint64_t g_edits_run = 0;  // the text pane's user edits when the last run began
+// A text at least this long (positions) is shown before a run its user's
+// edit starts: the run takes longer than the eye waits for a key.
+constexpr long kShowEditFirstFrom = 100'000;
 p::Cursor g_cursor = p::Cursor::arrow;
 
 p::WindowHost& host() { return p::window_host(); }
@@ -535,6 +539,9 @@ void run_text(Window w) {
   if (gl_cancel == 1 && gl_OLD_ILVR == 1 &&
       !ask(u"Опцията за стария глас е включена. Искате ли да продължите?"))
     return;
+  // The user's edit that starts a long run shows before it.
+  if (gl_REAL_TIME && positions > kShowEditFirstFrom && pane->user_edits() != g_edits_run) host().repaint(w);
+  g_edits_run = pane->user_edits();
   g_running = true;
   ++gl_main_runs;
   // Esc while the run lets events through sets the cancel flag (the run

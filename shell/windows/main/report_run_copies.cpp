@@ -424,10 +424,11 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
     write = on.alive();
   }
   if (gave_way && write) {
-    // Nothing of it is shown: the copies, half done, are read again.
+    // Nothing of it is shown: the copies go back to what the panes held
+    // when it began (the next run reads only what the user changed since).
     ++gl_report_run_stats.gave_way;
-    c.text.forget();
-    c.report.forget();
+    c.text.revert();
+    c.report.revert();
     return;
   }
   if (!write) return;
