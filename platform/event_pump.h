@@ -48,10 +48,13 @@ class EventPump {
   // in its pauses wait until `every_ms` have passed since the hold began or
   // since the last paint: a short job's windows are painted once, after it,
   // a long one's at most every every_ms. Input, Esc and the other events
-  // are served as before. A nested hold keeps the outer one's interval.
-  void begin_paint_hold(int every_ms) {
+  // are served as before. The first paint may come sooner, `first_ms`
+  // after the hold began (a key that starts a long job shows before it
+  // ends). A nested hold keeps the outer one's intervals.
+  void begin_paint_hold(int every_ms, int first_ms = -1) {
     if (paint_hold_depth_++ == 0) {
       paint_every_ms_ = every_ms;
+      paint_first_ms_ = first_ms < 0 ? every_ms : first_ms;
       paint_hold_started();
     }
   }
@@ -60,6 +63,7 @@ class EventPump {
   }
   bool paints_held() const { return paint_hold_depth_ > 0; }
   int paint_every_ms() const { return paint_every_ms_; }
+  int paint_first_ms() const { return paint_first_ms_; }
 
  protected:
   // The forms that paint start and end their hold here.
@@ -75,12 +79,15 @@ class EventPump {
   std::uint8_t* cancel_flag_ = nullptr;
   int paint_hold_depth_ = 0;
   int paint_every_ms_ = 0;
+  int paint_first_ms_ = 0;
 };
 
 // A paint hold on a pump for a scope.
 class PaintsHeld {
  public:
-  PaintsHeld(EventPump& pump, int every_ms) : pump_(pump) { pump_.begin_paint_hold(every_ms); }
+  PaintsHeld(EventPump& pump, int every_ms, int first_ms = -1) : pump_(pump) {
+    pump_.begin_paint_hold(every_ms, first_ms);
+  }
   ~PaintsHeld() { pump_.end_paint_hold(); }
   PaintsHeld(const PaintsHeld&) = delete;
   PaintsHeld& operator=(const PaintsHeld&) = delete;

@@ -463,7 +463,7 @@ PaneMirror::Written PaneMirror::write_back(PaneCore& pane, bool rewrite_if_moved
   if (pane.touched().any) {
     w.moved = true;
     if (!rewrite_if_moved) {
-      forget();
+      revert();
       pane.set_event_mask(mask);
       return w;
     }
@@ -531,6 +531,12 @@ PaneMirror::Written PaneMirror::give_back(PaneCore& pane, const Content& c) {
   before_paras_made_ = true;
   level_ = true;
   return w;
+}
+
+void PaneMirror::revert() {
+  if (!copy_) return;
+  copy_->hold(before_text_, before_fmt_);
+  level_ = true;
 }
 
 void PaneMirror::forget() {

@@ -47,8 +47,9 @@ class PaneMirror {
   // selection, the text limit and the options.
   MemoryRichPane& catch_up(PaneCore& pane);
   // The copy's differences into the pane. When the pane changed since
-  // catch_up (the user typed meanwhile) nothing is written and the copy is
-  // dropped, unless `rewrite_if_moved`: then the pane takes the copy whole.
+  // catch_up (the user typed meanwhile) nothing is written and the copy
+  // goes back to what it held at catch_up (revert), unless
+  // `rewrite_if_moved`: then the pane takes the copy whole.
   Written write_back(PaneCore& pane, bool rewrite_if_moved);
   // A paragraph of a text: [start, end) with its break, and a hash of its
   // text and formats.
@@ -76,9 +77,14 @@ class PaneMirror {
   // The pane as catch_up found it.
   const std::u16string& text_at_catch_up() const { return before_text_; }
   const std::vector<FormatRun>& runs_at_catch_up() const;
+  // Drops the work done on the copy since catch_up: the copy holds again
+  // what the pane held then, and the next catch_up reads only the stretch
+  // the pane's own changes touched since (not the whole pane).
+  void revert();
   // Drops the copy: the next catch_up reads the whole pane.
   void forget();
   bool has_copy() const { return copy_ != nullptr; }
+  const MemoryRichPane* copy() const { return copy_.get(); }
 
  private:
   void read_all(PaneCore& pane);

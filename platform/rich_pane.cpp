@@ -330,6 +330,7 @@ void PaneCore::replace_with_prepared(std::u16string t, bool can_undo) {
   sel_ = {caret, caret};
   selection_moved();
   record(std::move(e), can_undo);
+  if (user_typing_) user_acted(true);
   after_text_change(old);
 }
 
@@ -421,6 +422,7 @@ void PaneCore::adopt_selection(CHARRANGE r) {
   typing_open_ = false;
   sel_ = r;
   pending_fmt_.reset();
+  user_acted(false);
   notify(note(EN_SELCHANGE, sel_));
 }
 
@@ -508,6 +510,7 @@ bool PaneCore::undo() {
   sel_ = normalise(e.sel_before);
   selection_moved();
   redo_.push_back(std::move(e));
+  user_acted(true);
   after_text_change(old);
   return true;
 }
@@ -524,6 +527,7 @@ bool PaneCore::redo() {
   sel_ = {caret, caret};
   selection_moved();
   undo_.push_back(std::move(e));
+  user_acted(true);
   after_text_change(old);
   return true;
 }
@@ -578,8 +582,9 @@ bool PaneCore::type_text(std::u16string_view text, bool key) {
   if (after > text_limit_) return false;
   join_typing_ = key && joins_typing(t);
   const bool typed = key && !t.empty();
+  user_typing_ = true;
   replace_with_prepared(std::move(t), true);
-  join_typing_ = false;
+  user_typing_ = join_typing_ = false;
   typing_open_ = typed && !undo_.empty();
   return true;
 }
@@ -656,6 +661,15 @@ std::vector<PaneCore::Run> MemoryRichPane::stored_runs(long min, long max) const
     i = j;
   }
   return runs;
+}
+
+void MemoryRichPane::hold(const std::u16string& text, const std::vector<PaneCharFmt>& fmt) {
+  text_ = text;
+  fmt_ = fmt;
+  fmt_.resize(text_.size());
+  breaks_ = count_breaks(text_);
+  set_selection(get_selection());  // kept inside the text
+  clamp_scroll();
 }
 
 void MemoryRichPane::store(long pos, long len, const std::vector<Run>& runs) {

@@ -263,6 +263,21 @@ class RichPane {
   virtual void set_focus() = 0;
   virtual bool has_focus() const = 0;
 
+  // --- what the user did ---
+  // Counts of the user's edits (typing, pasting, dropping text, undo and
+  // redo) and of all the user's acts in the pane (those, and every move of
+  // the caret or the selection by key or mouse), and the selection the
+  // last act left: a job that lets events through tells by them whether
+  // the user acted meanwhile, and where the user put the caret.
+  virtual std::uint64_t user_edits() const = 0;
+  virtual std::uint64_t user_acts() const = 0;
+  virtual CHARRANGE user_selection() const = 0;
+  // While held (calls nest), the user's keys, clicks and typing in the
+  // pane's window wait, in order, and are handled when the last hold ends:
+  // a job that works on the pane itself lets events through meanwhile. A
+  // form without such input holds nothing.
+  virtual void hold_user_input(bool hold) { (void)hold; }
+
   // Delivers a notification to the listener when the event mask allows it
   // (EN_SETFOCUS and EN_KILLFOCUS always go); returns the listener's answer.
   // Implementations call it; it is public so a focus change can reach the
@@ -320,6 +335,10 @@ class PaneCore : public RichPane {
 
   std::uint32_t event_mask() const override { return event_mask_; }
   std::uint32_t set_event_mask(std::uint32_t mask) override;
+
+  std::uint64_t user_edits() const override { return user_edits_; }
+  std::uint64_t user_acts() const override { return user_acts_; }
+  CHARRANGE user_selection() const override { return normalise(user_sel_); }
 
   bool can_undo() const override { return !undo_.empty(); }
   bool can_redo() const override { return !redo_.empty(); }
@@ -457,10 +476,18 @@ class PaneCore : public RichPane {
   bool modified_ = false;
   bool typing_open_ = false;  // the last undo step is typing that may go on
   bool join_typing_ = false;  // the edit being recorded joins that step
+  bool user_typing_ = false;  // the edit being made is the user's typing
   int undo_limit_ = 100;
   int group_depth_ = 0;  // above 0: a group is open
   Edit group_;           // the open group's edits
   Touched touched_;
+  std::uint64_t user_edits_ = 0, user_acts_ = 0;
+  CHARRANGE user_sel_{0, 0};
+  void user_acted(bool edit) {
+    user_edits_ += edit ? 1 : 0;
+    ++user_acts_;
+    user_sel_ = sel_;
+  }
   std::uint32_t options_ = 0;
   long text_limit_ = 32767;
 };
@@ -490,6 +517,10 @@ class MemoryRichPane : public PaneCore {
   // another pane compares them).
   const std::u16string& held_text() const { return text_; }
   const std::vector<PaneCharFmt>& held_formats() const { return fmt_; }
+  // Holds this text and these formats (a position each) again, outside the
+  // undo history and without notices: a copy kept level with another pane
+  // goes back to what it held.
+  void hold(const std::u16string& text, const std::vector<PaneCharFmt>& fmt);
 
   long line_count() const override;
   long line_from_char(long pos) const override;

@@ -562,6 +562,10 @@ void punctuation_block(TextRun& run) {
       run_by_paragraph(pass, check, slot);
     else
       check.run(pass);
+    if (run.stale) {
+      run_pause(run);
+      if (run.stopped) break;
+    }
   }
   end_kept_run(pass);
   pass.write_cut_note();

@@ -23,6 +23,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
 #include "foundation/pane_output.h"
+#include "platform/clock.h"
 #include "text/cp1251.h"
 #include "foundation/text_utils.h"
 #include "platform/file_replace.h"
@@ -58,7 +59,11 @@ std::vector<RunPhase>& phase_list() {
 
 void run_phase(TextRun& run, PhaseId id) {
   for (const RunPhase& ph : phase_list())
-    if (ph.id == id && !run.stopped) ph.run(run);
+    if (ph.id == id && !run.stopped) {
+      ph.run(run);
+      // (The word pass pauses every so many tokens itself.)
+      if (run.stale && id != PhaseId::word_pass) run_pause(run);
+    }
 }
 
 // Sets the guard for the call and clears it on every way out.
@@ -224,6 +229,7 @@ bool tokenise(TextRun& run) {
         if (report) {
           ++run.tokens_seen;
           run_phase(run, PhaseId::word_pass);
+          if (run.gave_way) return true;
         }
         continue;
       case TokenResult::end:
@@ -344,6 +350,7 @@ void take_options(TextRun& run, const TextRunOptions& options) {
   run.wtext = options.wtext;
   run.stress_out = options.stress_out;
   run.fast = options.fast;
+  run.stale = options.stale;
   run.tag = options.tag ? options.tag : "";
   if (run.stress_out) run.stress_out->clear();
 }
@@ -484,7 +491,21 @@ void translate_text(const TextRunOptions& options) {
   run.first_token = *run.table->first_ref;
   run.end_token = *run.table->end_ref;
   quotes.restore();
-  phases_by_mode(run);
+  if (!run.gave_way) phases_by_mode(run);
+  if (run.gave_way && options.gave_way) *options.gave_way = true;
+}
+
+void run_pause(TextRun& run) {
+  if (gl_REAL_TIME) {
+    // In real time only a watched run pauses, and not more often than the
+    // eye follows a key.
+    if (!run.stale) return;
+    const std::uint64_t now = p::active_clock().now_us();
+    if (now - run.paused_us < kRealTimePauseEveryUs) return;
+    run.paused_us = now;
+  }
+  unfreeze2();
+  if (run.stale && run.stale()) run.gave_way = run.stopped = true;
 }
 
 }  // namespace wb

@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -161,7 +162,19 @@ struct TextRun {
   RunMode mode() const;
   bool lookup_only = false;
   bool stopped = false;  // a phase ended the run: the later phases do not run
+  std::function<bool()> stale;  // see TextRunOptions
+  bool gave_way = false;        // a newer edit stopped the run
+  std::uint64_t paused_us = 0;  // the last pause in real time (active clock)
 };
+
+// How often a run in real time pauses at most.
+inline constexpr std::uint64_t kRealTimePauseEveryUs = 8000;
+
+// A pause of a report run (in its word pass, between its phases and
+// between the punctuation checks): events are let through with real time
+// off, or when the run's caller watches for a newer edit (which then stops
+// the run: its later phases do not run).
+void run_pause(TextRun& run);
 
 // Closes the spell-checker logs (the run closes them at its end anyway).
 void close_spell_logs(TextRun& run);
@@ -210,6 +223,11 @@ struct TextRunOptions {
   bool fast = false;                   // tokenise only
   const char* tag = nullptr;           // one of the tags above
   uint64_t* word_count = nullptr;      // receives the words the run counted (0: it counted none)
+  // Asked at the run's pauses (run_pause), which then let events through
+  // in real time too: true when a newer edit made the run's text old. The
+  // run then stops (its later phases do not run) and `gave_way` is set.
+  std::function<bool()> stale = nullptr;
+  bool* gave_way = nullptr;
 };
 
 void translate_text(const TextRunOptions& run);

@@ -476,7 +476,7 @@ void report_word_pass(TextRun& run) {
     const std::string progress = word_pass_progress(before, run.word_count);
     if (!progress.empty()) p::status_labels().set_text(run.label, 0, cp1251::to_utf16(progress));
   }
-  if (run.tokens_seen % kRespondEvery == 0 && !gl_REAL_TIME) unfreeze2();
+  if (run.tokens_seen % kRespondEvery == 0) run_pause(run);
 
   const TokenStep& step = run.step;
   if (dictionary_trace_on() && gl_PRINT_FILTERED && !step.separator.empty() && step.separator != " ")

@@ -2,6 +2,7 @@
 #include "platform/qt/qt_text.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QDragLeaveEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -88,6 +89,35 @@ PaneEdit::PaneEdit(QtRichPane& pane, QWidget* parent) : QTextEdit(parent), pane_
   // A right click goes to the dialog, whose procedure shows the popup.
   setContextMenuPolicy(Qt::NoContextMenu);
 }
+
+namespace {
+bool is_user_input(const QEvent& e) {
+  switch (e.type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+bool PaneEdit::held(QObject* target, QEvent* e) {
+  if (pane_.input_holds_ == 0 || !is_user_input(*e)) return false;
+  pane_.held_input_.push_back({target, std::unique_ptr<QEvent>(e->clone())});
+  e->accept();
+  return true;
+}
+
+bool PaneEdit::event(QEvent* e) { return held(this, e) || QTextEdit::event(e); }
+
+bool PaneEdit::viewportEvent(QEvent* e) { return held(viewport(), e) || QTextEdit::viewportEvent(e); }
 
 void PaneEdit::keyPressEvent(QKeyEvent* e) {
   pane_.sync_widget();
@@ -636,6 +666,21 @@ void QtRichPane::sync_widget() {
       default:
         break;
     }
+  }
+}
+
+void QtRichPane::hold_user_input(bool hold) {
+  if (hold) {
+    ++input_holds_;
+    return;
+  }
+  if (input_holds_ == 0 || --input_holds_ > 0) return;
+  // In the order the user made them; input that comes meanwhile (a key
+  // that starts a job that holds it again) queues behind.
+  while (input_holds_ == 0 && !held_input_.empty()) {
+    HeldInput in = std::move(held_input_.front());
+    held_input_.pop_front();
+    if (in.target) QCoreApplication::sendEvent(in.target, in.event.get());
   }
 }
 

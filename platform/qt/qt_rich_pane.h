@@ -20,6 +20,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ class PaneEdit : public QTextEdit {
   PaneEdit(QtRichPane& pane, QWidget* parent);
 
  protected:
+  bool event(QEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
@@ -55,6 +58,8 @@ class PaneEdit : public QTextEdit {
 
  private:
   static bool types_text(const QKeyEvent& e);
+  // Kept while the pane holds the user's input: true when it was.
+  bool held(QObject* target, QEvent* e);
   QtRichPane& pane_;
 };
 }  // namespace detail
@@ -94,6 +99,7 @@ class QtRichPane : public PaneCore {
   void set_target_device(long line_width) override;
   void set_focus() override;
   bool has_focus() const override { return focused_pane() == this; }
+  void hold_user_input(bool hold) override;
 
  protected:
   std::u16string stored_text(long min, long max) const override;
@@ -138,6 +144,14 @@ class QtRichPane : public PaneCore {
   int busy_ = 0;  // >0 while the pane itself edits the document
   bool sync_pending_ = false;
   bool look_pending_ = false;  // the selection's look waits for the next turn
+  // The user's input while it is held, in order: the widget it went to
+  // and a copy of the event.
+  struct HeldInput {
+    QPointer<QObject> target;
+    std::unique_ptr<QEvent> event;
+  };
+  int input_holds_ = 0;
+  std::deque<HeldInput> held_input_;
   bool shown_hidden_ = false;  // the selection as the palette shows it
   std::optional<unsigned> pending_scroll_;  // an SB_ code not applied yet
   bool redraw_ = true;

@@ -287,7 +287,9 @@ bool QtEventPump::peek(Msg& out, bool remove) {
   return true;
 }
 
-void QtEventPump::paint_hold_started() { paint_seen(); }
+void QtEventPump::paint_hold_started() {
+  paint_due_us_ = active_clock().now_us() + std::uint64_t(std::max(paint_first_ms(), 0)) * 1000;
+}
 
 void QtEventPump::paint_hold_ended() { post_held_paints(); }
 

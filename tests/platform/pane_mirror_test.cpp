@@ -313,7 +313,9 @@ TEST(PaneMirror, FormatsGivenBackKeepTheHistory) {
 }
 
 // The pane changed while the copy was worked on: nothing is written (the
-// copy is dropped), or the pane takes the copy whole when asked.
+// copy goes back to what it held, and the next catch_up brings it level
+// with the pane from the stretch the pane's change touched), or the pane
+// takes the copy whole when asked.
 TEST(PaneMirror, APaneThatMovedOnMeanwhile) {
   for (bool rewrite : {false, true}) {
     SCOPED_TRACE(rewrite);
@@ -331,7 +333,9 @@ TEST(PaneMirror, APaneThatMovedOnMeanwhile) {
       EXPECT_EQ(view(pane), want);
     } else {
       EXPECT_EQ(pane.get_text(), u"xalpha beta\rgamma\r");
-      EXPECT_FALSE(mirror.has_copy());
+      ASSERT_TRUE(mirror.has_copy());
+      EXPECT_EQ(mirror.copy()->get_text(), u"alpha beta\rgamma\r");
+      EXPECT_EQ(view(mirror.catch_up(pane)), view(pane));
     }
   }
 }

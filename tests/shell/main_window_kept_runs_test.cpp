@@ -305,14 +305,17 @@ TEST_F(KeptRuns, TheRunsOwnLineInTheBottomPaneKeepsThem) {
   const long end = p::get_text_length(hBigReRight);
   text_pane().set_selection({end, end});
   size_t runs = gl_report_run_stats.kept_runs;
+  // With real time off an edit starts no run: "run again" (F5) does.
   for (std::u16string_view word : {u" котка", u" хубво", u" на"}) {
     text_pane().type_text(word, false);
+    windows.send(hBig, p::WM_COMMAND, kRunAgain, 0);
     EXPECT_EQ(gl_report_run_stats.kept_runs, ++runs);
     EXPECT_GT(kept_word_results(), 0u);
   }
   ASSERT_EQ(cp1251::utf16_to_utf8(p::get_text(hBigReBot)).substr(0, 17), "1 Unicode chars: ");
   const long given = gl_report_run_stats.kept_given_back;
   ASSERT_TRUE(text_pane().undo());
+  windows.send(hBig, p::WM_COMMAND, kRunAgain, 0);
   EXPECT_EQ(gl_report_run_stats.kept_given_back, given + 1);
   EXPECT_EQ(gl_report_run_stats.kept_runs, runs) << "the line given back is the run's own too";
   expect_as_from_scratch("undo with real time off");

@@ -471,6 +471,15 @@ TEST_F(MainWindowDropTest, ADroppedFileOpensInTheTextPaneAndRunsOnce) {
   EXPECT_EQ(gl_REAL_TIME, 0);
   EXPECT_EQ(gl_TRANSLATE_CLIPBOARD, 0);
   EXPECT_EQ(cp1251::utf16_to_utf8(gl_droppedW), file.string());
+  // With real time off the opened text's edits start no run, before a
+  // click into the pane and after it.
+  auto* pane = dynamic_cast<p::PaneCore*>(hBigReRight);
+  pane->set_selection({8, 8});
+  pane->type_text(u" три");
+  pane->send_input(p::WM_LBUTTONDOWN);
+  pane->type_text(u" четири");
+  EXPECT_EQ(seen.runs, 1);
+  EXPECT_EQ(p::get_text(hBigReRight), u"едно две три четири");
 }
 
 TEST_F(MainWindowDropTest, Utf16FilesWithTheirMarkOpenInEitherByteOrder) {

@@ -92,6 +92,8 @@ TEST(MainWindowEditRunsQt, RandomEditsShowWhatARunFromScratchShows) {
   size_t runs = 0;
   for (std::u16string_view word : {u" котка", u" на"}) {
     pane.type_text(word, false);
+    // With real time off an edit starts no run: "run again" (F5) does.
+    host->send(hBig, p::WM_COMMAND, kRunAgain, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(gl_report_run_stats.kept_runs, ++runs);
     EXPECT_GT(kept_word_results(), 0u);

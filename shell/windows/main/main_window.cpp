@@ -90,6 +90,11 @@ constexpr int kDictionaryAddTrans = 1178;  // the dictionary window's button hel
 
 bool g_running = false;  // a run of the main window is in progress
 bool g_pending = false;  // a change came meanwhile: run once more after it
+bool g_replaying = false;  // the user's input held during a run is handled
+std::uint64_t g_edits_run = 0;  // the text pane's user edits when the last run began
+// A text at least this long (positions) is shown before a run its user's
+// edit starts: the run takes longer than the eye waits for a key.
+constexpr long kShowEditFirstFrom = 100'000;
 p::Cursor g_cursor = p::Cursor::arrow;
 
 p::WindowHost& host() { return p::window_host(); }
@@ -97,6 +102,13 @@ p::WindowHost& host() { return p::window_host(); }
 void set_label(Window w, int id, std::u16string_view text) { host().set_item_text(w, id, text); }
 
 void run_text(Window w);
+
+// The text pane's edits start a run while "Реално време" is ticked; a
+// load from outside (a file, the clipboard) asks for its own run by
+// setting the notice again before it writes.
+std::uint32_t real_time_mask(std::uint32_t mask) {
+  return gl_REAL_TIME ? mask | p::ENM_CHANGE : mask & ~std::uint32_t(p::ENM_CHANGE);
+}
 
 // An owed result made by a real run of the text, when one can run now.
 bool settle_kept_run(Window w) {
@@ -144,6 +156,7 @@ void init_panes(Window w) {
       pane->set_event_mask(0x41A0011);
       pane->set_target_device(0);
     }
+  if (hBigReRight) hBigReRight->set_event_mask(real_time_mask(hBigReRight->event_mask()));
   for (Pane pane : {hBigReLeft, hBigReRight, hBigReBot})
     if (pane) {
       pane->set_text_limit(0x7FFFFF);
@@ -497,8 +510,9 @@ void forget_report_of_empty_text(Window w) {
 }
 
 // How often a run's pauses paint (its progress line): about as often as
-// the eye follows, and never for a run shorter than this.
-constexpr int kRunPaintEveryMs = 100;
+// the eye follows, and never for a run shorter than this. The first paint
+// comes sooner: a key that starts a long run shows at once.
+constexpr int kRunPaintEveryMs = 100, kRunFirstPaintMs = 25;
 
 // One run over the whole text of the text pane.
 void run_text(Window w) {
@@ -507,7 +521,7 @@ void run_text(Window w) {
     return;
   }
   // A reading run walks the main token table: the text waits for it.
-  if (g_running || gl_translate_text_running || fg_audio_running) {
+  if (g_running || g_replaying || gl_translate_text_running || fg_audio_running) {
     g_pending = true;
     return;
   }
@@ -525,6 +539,9 @@ void run_text(Window w) {
   if (gl_cancel == 1 && gl_OLD_ILVR == 1 &&
       !ask(u"Опцията за стария глас е включена. Искате ли да продължите?"))
     return;
+  // The user's edit that starts a long run shows before it.
+  if (gl_REAL_TIME && positions > kShowEditFirstFrom && pane->user_edits() != g_edits_run) host().repaint(w);
+  g_edits_run = pane->user_edits();
   g_running = true;
   ++gl_main_runs;
   // Esc while the run lets events through sets the cancel flag (the run
@@ -532,15 +549,17 @@ void run_text(Window w) {
   p::EventPump& pump = p::event_pump();
   std::uint8_t* const outer_flag = pump.cancel_flag();
   pump.set_cancel_flag(&gl_cancel);
-  // The run's pauses paint at most every kRunPaintEveryMs: a run over a
-  // typed key paints its window once, after it, with the key and the
-  // colours and report the run gave it.
-  const p::PaintsHeld paints(pump, kRunPaintEveryMs);
+  // The run's pauses paint at most every kRunPaintEveryMs: a short run
+  // over a typed key paints its window once, after it, with the key and
+  // the colours and report the run gave it.
+  const p::PaintsHeld paints(pump, kRunPaintEveryMs, kRunFirstPaintMs);
   const std::uint32_t mask = pane->set_event_mask(0);
   if (hMain != 0) host().enable_item(hMain, kDictionaryAddTrans, false);
   if (x > 1000) host().enable_item(w, kBigRefresh, false);
   gl_search_start = 0;
   const bool from_outside = fg_from_dropped || fg_from_clipboard;
+  // What the user does in the pane while the run lets events through.
+  const std::uint64_t user_edits = pane->user_edits(), user_acts = pane->user_acts();
   p::CHARRANGE sel{0, 0};
   long first_line = 0;
   if (from_outside) {
@@ -552,8 +571,13 @@ void run_text(Window w) {
   // A run that changes the pane as it goes keeps it from redrawing until
   // the end; one on copies writes its result at once, and the pane shows
   // no more than what changed.
+  // The user's keys and clicks reach a pane the run does not change (it
+  // works on copies) at once; one it changes takes them after the run.
   const bool frozen = !(runs_report() && report_run_on_copies(pane));
-  if (frozen) pane->set_redraw(false);
+  if (frozen) {
+    pane->set_redraw(false);
+    pane->hold_user_input(true);
+  }
   gl_start_time_text = cpu_seconds();
   gl_start_time_text3 = wordbench_mdate();
   gl_fg_stress_crc = 0;
@@ -572,7 +596,13 @@ void run_text(Window w) {
       pane->set_redraw(true);
       pane->invalidate();
     }
-    if (!from_outside && !(sel.cpMin == 0 && sel.cpMax == 0)) {
+    if (pane->user_acts() != user_acts) {
+      // The user typed, clicked or moved the caret meanwhile: the caret and
+      // the view stay where the user put them, and the text the user
+      // changed is run again when its edits run it.
+      p::ex_set_sel(pane, pane->user_selection());
+      if (pane->user_edits() != user_edits && gl_REAL_TIME) g_pending = true;
+    } else if (!from_outside && !(sel.cpMin == 0 && sel.cpMax == 0)) {
       p::ex_set_sel(pane, sel);
       pane->line_scroll(first_line - pane->first_visible_line());
     } else {
@@ -582,12 +612,18 @@ void run_text(Window w) {
       p::ex_set_sel(pane, 0, 0);
     }
     host().enable_item(w, kBigRefresh, true);
-    pane->set_event_mask(mask);
+    pane->set_event_mask(real_time_mask(mask));
   }
   fg_from_dropped = fg_from_clipboard = 0;
   if (hMain != 0 && dictionary_control_built(kDictionaryAddTrans)) host().enable_item(hMain, kDictionaryAddTrans, true);
   pump.set_cancel_flag(outer_flag);
   g_running = false;
+  if (frozen && hBigReRight == pane) {
+    // What the user did meanwhile, in order; its edits run the text once.
+    g_replaying = true;
+    pane->hold_user_input(false);
+    g_replaying = false;
+  }
   if (g_pending && hBigReRight == pane) {
     g_pending = false;
     run_text(w);
@@ -622,11 +658,12 @@ void clear_panes(Window w) {
 // 1212 "Undo" and 1213 "Redo" in the text pane. The change is an edit like
 // any other: the text and its report are analysed again.
 void undo_redo(bool undo) {
-  Pane pane = hBigReRight;
+  // (During a run that lets events through, the pane the user sees.)
+  Pane pane = users_text_pane();
   if (!pane) return;
   if (undo) pane->undo();
   else pane->redo();
-  if (hBigReRight == pane) SetFocusWB(pane);
+  if (users_text_pane() == pane) SetFocusWB(pane);
 }
 
 // The window's undo and redo keys: the result list or the bottom pane,
@@ -1021,6 +1058,9 @@ std::intptr_t notice(Window w, std::intptr_t lp) {
   if (n && n->notification && n->notification->code == p::EN_MSGFILTER &&
       (n->id == kBigReRight || n->id == kBigReBot)) {
     const unsigned message = n->notification->message;
+    // A press in the text pane while real time is off: its edits start no run.
+    if (n->id == kBigReRight && message == p::WM_LBUTTONDOWN && n->pane)
+      n->pane->set_event_mask(real_time_mask(n->pane->event_mask()));
     // A plain click locates its place in the Bulgarian text; a selection
     // does so inside the word information run.
     if (n->id == kBigReRight && hBgText != 0 && message == p::WM_LBUTTONUP && n->pane &&

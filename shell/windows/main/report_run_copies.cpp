@@ -222,6 +222,7 @@ void give_outputs(const KeptRun& run) {
 struct Copies {
   p::PaneMirror text, report;
   bool running = false;       // a run works on the copies now
+  Pane text_pane = nullptr;   // the pane whose copy it works on, meanwhile
   bool forget_after = false;  // they were dropped meanwhile: drop them after it
 };
 
@@ -244,6 +245,7 @@ class OnCopies {
       : c_(c), text_copy_(text_copy), list_copy_(list_copy), text_(text), list_(list) {
     c_.running = true;
     c_.forget_after = false;
+    c_.text_pane = text;
     hBigReRight = &text_copy_;
     hBigReLeft = &list_copy_;
   }
@@ -260,6 +262,7 @@ class OnCopies {
     if (panes && p::focused_pane() == &text_copy_) text_->set_focus();
     else if (panes && p::focused_pane() == &list_copy_) list_->set_focus();
     c_.running = false;
+    c_.text_pane = nullptr;
     if (!alive_ || c_.forget_after) forget_report_run_copies();
   }
   OnCopies(const OnCopies&) = delete;
@@ -319,6 +322,11 @@ bool on_copies(Pane text_pane, p::PaneCore* src, p::PaneCore* list) {
 }
 
 }  // namespace
+
+Pane users_text_pane() {
+  const Copies& c = copies();
+  return c.running && hBigReRight == c.text.copy() ? c.text_pane : hBigReRight;
+}
 
 bool report_run_on_copies(Pane text_pane) {
   return on_copies(text_pane, dynamic_cast<p::PaneCore*>(text_pane), dynamic_cast<p::PaneCore*>(hBigReLeft));
@@ -391,10 +399,17 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
     run.key = neutral(c.text.runs_at_catch_up());
     run.classes = char_classes();
   }
-  bool write = false;
+  bool write = false, gave_way = false;
   uint64_t words = 0;
   {
     OnCopies on(c, text_copy, list_copy, src, list);
+    // With real time on, the user's edit of the pane meanwhile (the run
+    // lets events through) makes the run's text old: it gives way to the
+    // run that edit asks for.
+    const std::uint64_t edits = src->user_edits();
+    auto stale = [&text_copy, src, edits] {
+      return hBigReRight != &text_copy || (gl_REAL_TIME && src->user_edits() != edits);
+    };
     translate_text({.text = text,
                     .src = &text_copy,
                     .report = &list_copy,
@@ -402,9 +417,19 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
                     .wtext = wide,
                     .fast = fast != 0,
                     .tag = kTagMainReport,
-                    .word_count = &words});
+                    .word_count = &words,
+                    .stale = stale,
+                    .gave_way = &gave_way});
     on.finished();
     write = on.alive();
+  }
+  if (gave_way && write) {
+    // Nothing of it is shown: the copies go back to what the panes held
+    // when it began (the next run reads only what the user changed since).
+    ++gl_report_run_stats.gave_way;
+    c.text.revert();
+    c.report.revert();
+    return;
   }
   if (!write) return;
   // Kept only when nothing the run reads changed meanwhile, it asked

@@ -46,10 +46,15 @@ struct ReportRunStats {
   long report_replaced = 0;
   long kept_given_back = 0;  // runs answered by a kept run
   long settled = 0;          // real runs made for an owed result
+  long gave_way = 0;         // runs a newer edit stopped
   size_t kept_runs = 0;      // kept now, and their bytes
   size_t kept_bytes = 0;
 };
 extern ReportRunStats gl_report_run_stats;
+
+// The window's text pane as the user sees it: while a run works on the
+// copies (the pane globals point at them then), the pane itself.
+Pane users_text_pane();
 
 // translate_text in report mode over the text pane, into the result list.
 void report_run(Pane text_pane, std::string& text, std::u16string* wide);
