@@ -31,6 +31,8 @@
 //   --no-pack-syllables  leaves out of the pack the syllables of the
 //                      folder's words (those of a consonant and a vowel
 //                      stay)
+//   --no-pack-joins    leaves out of the pack the words joined from the
+//                      clips of other forms of their lemmas
 //   --ranks N          prints the N best-ranked words of each language
 //                      with the figures behind them
 //   --pack-order FILE  writes the words in the order the recorded pack
@@ -359,6 +361,7 @@ int run_tool(int argc, char** argv) {
     else if (a == "--pack-order" && i + 1 < argc) pack_order = argv[++i];
     else if (a == "--no-pack") pack = false;
     else if (a == "--no-pack-syllables") pack_settings.syllables = false;
+    else if (a == "--no-pack-joins") pack_settings.joins = false;
     else if ((a == "--pack-words" || a == "--pack-workers") && i + 1 < argc) {
       const size_t n = count_value(argv[++i]);
       if (n == 0) {
@@ -373,7 +376,7 @@ int run_tool(int argc, char** argv) {
   if (args.size() != 2) {
     std::fprintf(stderr, "usage: build_start_folder [--converter PATH] [--root DIR] [--check N] "
                          "[--closed-words FILE] [--lists DIR] [--frequencies DIR] [--ranks N] [--pack-order FILE] [--no-pack] "
-                         "[--pack-words N] [--pack-workers N] [--no-pack-syllables] SETTINGS_FOLDER "
+                         "[--pack-words N] [--pack-workers N] [--no-pack-syllables] [--no-pack-joins] SETTINGS_FOLDER "
                          "OUT_FOLDER\n");
     return 2;
   }
