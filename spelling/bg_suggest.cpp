@@ -23,6 +23,7 @@
 #include "platform/message_box.h"
 #include "base/live_settings.h"
 #include "spelling/bg_suggest_internal.h"
+#include "spelling/bg_verdict.h"
 #include "spelling/suggestion_order.h"
 #include "spelling/suggestion_results.h"
 
@@ -627,6 +628,32 @@ bool written_before(Candidate* first, Candidate* k, const Context& c) {
 
 namespace {
 
+// A word the verdict checks: Bulgarian letters and hyphens, in small
+// letters unless capitals are checked too.
+bool checked_word(std::string_view w) {
+  if (w.empty() || (!gl_SPELL_UPPERCASE && !cyr_lower(w[0]))) return false;
+  return std::all_of(w.begin(), w.end(), [](char ch) { return ch == '-' || ascii_cyrillic.has(ch); });
+}
+
+// Whether a candidate's words may be suggested: of the lists, each word the
+// verdict checks must be one it takes (a word the list gave needs only the
+// rows that flag it); of the text, none may be one it knows for wrong.
+bool accepted_part(const Context& c, const Candidate& k, std::string_view part) {
+  if (gl_TREAT_AS_UNKNOWN) return true;
+  const bool listed = c.list == bg_list::b_bulgarian && k.listed && k.listed != &kNotListed &&
+                      part.find(' ') == std::string_view::npos;
+  for (size_t at = 0; at < part.size();) {
+    const size_t end = std::min(part.find(' ', at), part.size());
+    const std::string_view w = part.substr(at, end - at);
+    at = end + 1;
+    if (!checked_word(w)) continue;
+    const std::string word(w);
+    if (c.list == bg_list::text ? bg_word_known_wrong(word.c_str()) : !bg_word_accepted(word.c_str(), listed))
+      return false;
+  }
+  return true;
+}
+
 // An item a reader of the first one-word item takes: no blank, and nothing
 // that reads as a separator or a comment.
 bool one_word_item(std::string_view part) {
@@ -670,7 +697,7 @@ void write_results(Context& c, bool to_first_word) {
     k->part_hash = folded_hash(part);
     const bool dup = written_before(first, k, c);
     k->form |= kSeen;
-    if (dup) continue;
+    if (dup || !accepted_part(c, *k, part)) continue;
     if (gl_ALLWAYS_SUGGEST && part.size() == word.size() && cp1251::icmp(part, word) == 0) continue;
     const std::string_view entry = ranked_entry(small, big, place, text, k->score);
     if (!put_suggestion(part, entry)) break;

@@ -202,9 +202,36 @@ void write_value_row(Call& c, const ValueRow& r, const WordPair* hit) {
 
 // ------------------------------------------------------ final suggestions
 
-// Step 5: the suggestions for the word after its prefix of n bytes.
+// A word misspelt by its hyphens: the spelling its parts make comes first,
+// then the other suggestions but that one.
+void hyphen_suggestions(Call& c, const std::string& first) {
+  c.colour = verdict_colour::kRepair;
+  c.out.put(" -> ");
+  c.out.put(first);
+  if (!ask_suggestions(c.word, c.mode)) return;
+  // Items end at " |"; a note after an item begins with " (".
+  for (const char* p = spelling_sh; *p;) {
+    const char* bar = std::strstr(p, " |");
+    const size_t item_len = bar ? size_t(bar - p) : std::strlen(p);
+    const std::string_view item(p, item_len);
+    const std::string_view text = item.substr(0, std::min(item.size(), item.find(" (")));
+    if (cp1251::icmp(text, first) != 0) {
+      c.out.put(" | ");
+      c.out.put(item);
+    }
+    if (!bar) break;
+    p = bar + 2;
+    while (*p == ' ') ++p;
+  }
+}
+
+// The suggestions for the word after its prefix of n bytes.
 void final_suggestions(Call& c, size_t n, bool wrong_kind) {
   const char* stem = c.word + n;
+  if (n == 0) {
+    const HyphenReading h = read_hyphens(c.word);
+    if (h.kind == HyphenReading::joined || h.kind == HyphenReading::apart) return hyphen_suggestions(c, h.first);
+  }
   if (!ask_suggestions(stem, c.mode, n == 0 ? c.out.list_room() : 0)) {
     c.out.put(" -> no suggestions");
     c.colour = gl_col_nosug;
@@ -305,31 +332,7 @@ void all_bulgarian(Call& c, uint8_t& uppercase, const char** rank_text) {
   final_suggestions(c, 0, false);
 }
 
-// A word of Bulgarian letters whose parts between single hyphens are all
-// words, none of them a listed misspelling (току-що, е-поща). The
-// comparative prefixes are the all-Bulgarian case's to judge.
-bool words_joined_by_hyphens(const char* word) {
-  const size_t n = std::strlen(word);
-  if (n < 3 || n >= kCopySize || !std::strchr(word, '-')) return false;
-  char lower[kCopySize];
-  copy_word(word, lower);
-  cp1251::lower_in_place(lower);
-  if (nai_ct(lower) > 0 || std::strncmp(lower, "по-"_cp.data(), 3) == 0) return false;
-  char part[kCopySize];
-  for (const char* p = word;;) {
-    const char* end = std::strchr(p, '-');
-    const size_t len = end ? size_t(end - p) : std::strlen(p);
-    if (len == 0) return false;
-    for (size_t i = 0; i < len; ++i)
-      if (!ascii_cyrillic[uint8_t(p[i])]) return false;
-    copy_prefix(p, len, part);
-    if (find_misspelling(part) || !(find_b(row::b_bulgarian, part) || in_forms(part))) return false;
-    if (!end) return true;
-    p = end + 1;
-  }
-}
-
-// Step 1: the lists, first hit wins; true when one decided. The text is
+// The lists, first hit wins; true when one decided. The text is
 // terminated (o.finished) unless a known word in the spelling mode leaves
 // the buffer alone; o.len is the verdict's result, o.rank the main list's
 // value when it holds the word.
@@ -388,7 +391,7 @@ bool list_step(Call& c, uint8_t& user, ListOutcome& o) {
     return finish();
   }
   // Words joined by hyphens, which no list holds whole.
-  if (words_joined_by_hyphens(word)) {
+  if (read_hyphens(word).kind == HyphenReading::compound) {
     c.known = 1;
     if (gl_SPELLING_MODE) return true;
     c.out.put("");
@@ -399,6 +402,30 @@ bool list_step(Call& c, uint8_t& user, ListOutcome& o) {
 
 }  // namespace
 }  // namespace verdict_detail
+
+namespace {
+bool flagged_by_rows(const char* word) {
+  using namespace verdict_detail;
+  return find_misspelling(word) || in_b(row::b_bulgarian_dialect, word) || in_b(row::b_bulgarian_synonym, word) ||
+         (!gl_DO_NOT_SHOW_RISKY_BG_WORDS && in_b(row::b_bulgarian_risk, word));
+}
+}  // namespace
+
+bool bg_word_known_wrong(const char* word) {
+  using namespace verdict_detail;
+  if (flagged_by_rows(word)) return true;
+  return find_word_form(word) && !in_b(row::b_bulgarian, word) && !in_forms(word) &&
+         !in_b(row::b_bulgarian_custom, word) && !in_b(row::b_bulgarian_new, word);
+}
+
+bool bg_word_accepted(const char* word, bool listed) {
+  using namespace verdict_detail;
+  if (flagged_by_rows(word)) return false;
+  if (listed || in_b(row::b_bulgarian_custom, word) || in_b(row::b_bulgarian_new, word) || in_b(row::b_bulgarian, word) ||
+      in_forms(word))
+    return true;
+  return read_hyphens(word).kind == HyphenReading::compound;
+}
 
 int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uint8_t* has_latin,
                uint8_t* known, const char** rank_text, uint8_t* uppercase, uint8_t* user_listed,
@@ -420,7 +447,7 @@ int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uin
   if (!word) word = "";
   if (!text) cap = 0;
 
-  // Step 1: the lists, first hit wins; a word's outcome is kept.
+  // The lists, first hit wins; a word's outcome is kept.
   ListOutcome o;
   if (const char* kept_text = nullptr; kept_list_outcome(word, cap, o, &kept_text)) {
     if (o.finished && cap > 0) {
@@ -449,13 +476,13 @@ int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uin
     return o.len;
   }
 
-  // Step 2: the character tally.
+  // The character tally.
   run_tally(word, c.tally, lat);
 
-  // Step 3: words run together across a mark or a comma.
+  // Words run together across a mark or a comma.
   if (punctuation_repairs(c)) return c.out.finish();
 
-  // Step 4: the analysis by script.
+  // The analysis by script.
   const Tally& t = c.tally;
   const int cyr = t.cyrillic();
   if (t.total == cyr + t.hyphens + t.apos + t.marks() + t.unicode)

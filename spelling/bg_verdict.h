@@ -2,7 +2,9 @@
 // token, its colour and a few flags. The word lists are tried in a fixed
 // order (first hit wins), then a word of Bulgarian letters whose parts
 // between hyphens are all words is known (току-що, е-поща; the "по-" and
-// "най-" comparatives are judged below); a word no list holds is tallied by character
+// "най-" comparatives are judged below), unless the parts joined make one
+// word (за-това) or a word that stands apart is joined to another
+// (не-знам), whose spelling is then suggested first; a word no list holds is tallied by character
 // class, repaired where the tally shows a typing fault (two words run
 // together across a mark, Latin look-alike letters, digits for letters, a
 // number glued to a word) and finally handed to the Bulgarian suggestions.
@@ -73,6 +75,19 @@ int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uin
 // to the next call, until the settings or a list the step reads change.
 // The verdicts so given (tests, benchmarks).
 uint64_t kept_list_verdicts_given();
+
+// Whether the verdict takes `word` (1251, Bulgarian letters and hyphens)
+// as it stands: no list row flags it (a misspelling, a dialect word, one
+// with a better synonym, a risky word while those are shown) and a list,
+// the word forms the tables vouch for, or its parts between hyphens make it
+// a word. Every suggestion from the lists is such a word. `listed`: the main
+// list is known to hold it (only the flagging rows are asked).
+bool bg_word_accepted(const char* word, bool listed = false);
+// Whether the verdict knows `word` for wrong: a list row flags it, or it is a
+// form the tables make that no list holds and the tables do not vouch for
+// (бележеш). A word no list or table knows is not: the suggestions from the
+// text offer such words (a term spelt two ways in one text).
+bool bg_word_known_wrong(const char* word);
 
 // The Latin letter that looks like a Cyrillic one, replaced by it; other
 // bytes unchanged.

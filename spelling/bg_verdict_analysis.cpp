@@ -12,6 +12,8 @@
 #include "foundation/list_store.h"
 #include "text/cp1251.h"
 #include "foundation/text_utils.h"
+#include "morphology/inflection_types.h"
+#include "morphology/queries_core.h"
 #include "spelling/bg_verdict.h"
 #include "spelling/bg_verdict_internal.h"
 #include "spelling/suggestion_results.h"
@@ -274,6 +276,20 @@ void latin_lookalikes(Call& c) {
   }
 }
 
+namespace {
+
+// What may follow a number and a hyphen: a listed ending (5-ти, 4-ри), or
+// an adjective the number makes with it (5-годишен, 10-процентов).
+bool second_part(const char* second) {
+  if (in_b(row::b_bulgarian_secondpart, second)) return true;
+  if (!in_b(row::b_bulgarian, second) && !in_forms(second)) return false;
+  bool adjective = false;
+  walk_analyses(second, [&](const Analysis& a) { return adjective = ascii_adj[a.type] != 0; });
+  return adjective;
+}
+
+}  // namespace
+
 void digits_case(Call& c) {
   const Tally& t = c.tally;
   const char* w = c.word;
@@ -291,7 +307,7 @@ void digits_case(Call& c) {
   const char* r = w + d;
   if (d > 0 && *r == '-' && t.total == dn + 1 + t.cyrillic()) {
     const char* second = r + 1;
-    if (in_b(row::b_bulgarian_secondpart, second)) {
+    if (second_part(second)) {
       c.out.put(" (correct second part)");
       c.known = 1;
     } else if (in_b(row::b_bulgarian, second)) {
@@ -338,7 +354,7 @@ void mixed_case(Call& c) {
   const char* r = copy + d;
   if (d > 0 && *r == '-') {
     const char* second = r + 1;
-    const char* fmt = in_b(row::b_bulgarian_secondpart, second)
+    const char* fmt = second_part(second)
                           ? " -> %s (correct second part, mixed Cyrillic %i Latin %i digits %i)"
                       : in_b(row::b_bulgarian, second)
                           ? " -> %s (incorrect second part, mixed Cyrillic %i Latin %i digits %i)"

@@ -94,6 +94,21 @@ bool in_forms(const char* key);
 // b_bulgarian_misspelling, else b_bulgarian_miss_fast.
 const WordPair* find_misspelling(const char* key);
 
+// A word of Bulgarian letters and single hyphens that no list holds whole,
+// read by its parts (bg_verdict_hyphens.cpp). `first` is the spelling
+// suggested first for a misspelling.
+struct HyphenReading {
+  enum Kind {
+    none,      // no such word, a comparative, or a part that is no word
+    compound,  // every part a word, the hyphen right (току-що, е-поща)
+    joined,    // the parts joined are one word (за-това: затова)
+    apart,     // a word that stands apart joined to another (не-знам: не знам)
+  };
+  Kind kind = none;
+  std::string first;
+};
+HyphenReading read_hyphens(const char* word);
+
 // Copies at most kCopySize - 1 bytes of text into out (kCopySize bytes).
 void copy_word(const char* text, char* out);
 // Copies n bytes of text (cut to kCopySize - 1) into out.
@@ -109,8 +124,8 @@ struct Call {
   Tally tally;
 };
 
-// What the list step (step 1) of one verdict gave, as get_lensug hands it
-// out: kept per word (bg_verdict_kept.cpp).
+// What the lists, a verdict's first test, gave, as get_lensug hands it out:
+// kept per word (bg_verdict_kept.cpp).
 struct ListOutcome {
   int len = 0;            // get_lensug's result, the text's length when `finished`
   bool finished = false;  // the text was terminated (else the buffer is untouched)

@@ -61,6 +61,8 @@ class SentenceTranslator {
   const SentencePair* find_in_memory(const char* key, std::string_view end) const;
   // Words of the longest key of any set.
   int longest_key_words() const { return longest_any_; }
+  // Whether a noun set holds the key.
+  bool is_noun_key(const std::string& key) const;
 
   struct SetRef {
     int row;

@@ -242,6 +242,10 @@ const SentencePair* SentenceTranslator::find_in_memory(const char* key, std::str
   }
 }
 
+bool SentenceTranslator::is_noun_key(const std::string& key) const {
+  return std::any_of(kNoun.begin(), kNoun.end(), [&](int row) { return find_in_c(row, key.c_str()) != nullptr; });
+}
+
 std::string sentence_text(std::span<const SentenceWord> words) {
   std::string s;
   for (size_t i = 0; i < words.size(); ++i) {
@@ -820,7 +824,11 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
                                                  std::string_view end) const {
   namespace steps = translation_steps;
   TranslatedSentence out;
-  if (words.empty() || steps::whole_sentence(*this, words, end, out)) return out;
+  if (words.empty()) return out;
+  if (steps::whole_sentence(*this, words, end, out)) {
+    steps::one_end_mark(out.text, end);
+    return out;
+  }
   out.records = steps::pieces(words, steps::translate_windows(*this, words, end, out));
   std::vector<TranslationToken>& rec = out.records;
   steps::attributes_before_nouns(*this, rec);
@@ -829,11 +837,14 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
     return out;
   }
   steps::subjects_names_and_her(rec);
+  steps::plural_nouns(*this, rec);
   steps::relative_pronouns(rec);
   steps::words_before_nouns_agree(rec);
   steps::articled_nouns_after_the(rec);
   steps::words_after_nouns_agree(rec);
+  steps::verbs_agree_with_subjects(rec);
   out.text = steps::joined_text(rec, words);
+  steps::one_end_mark(out.text, end);
   return out;
 }
 

@@ -38,6 +38,15 @@ void relative_pronouns(std::vector<TranslationToken>& rec);
 void words_before_nouns_agree(std::vector<TranslationToken>& rec);
 void articled_nouns_after_the(std::vector<TranslationToken>& rec);
 void words_after_nouns_agree(std::vector<TranslationToken>& rec);
+// A noun whose English is the plural of a noun key takes its plural form
+// (houses: къщи), before the words around it agree with it.
+void plural_nouns(const SentenceTranslator& t, std::vector<TranslationToken>& rec);
+// A verb of the present tense, and a form of "be", takes the person and
+// number of the subject before it (she reads: тя чете; we are: ние сме).
+void verbs_agree_with_subjects(std::vector<TranslationToken>& rec);
+// A translation that ends in the sentence's own end mark loses it: the
+// mark follows it once.
+void one_end_mark(std::string& text, std::string_view end);
 
 // The pieces joined: articles print as nothing, the first letter takes the
 // case of the sentence's first letter.

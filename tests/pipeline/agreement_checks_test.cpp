@@ -32,7 +32,7 @@ class AgreementChecksTest : public testkit::CheckWorld {
     morphtest::install_real_types();
     const int adj = type_id_of_code("76"), adj_i = type_id_of_code("78t");
     const int masc = type_id_of_code("1"), fem = type_id_of_code("41"), neut = type_id_of_code("54");
-    const int two = type_id_of_code("132");
+    const int two = type_id_of_code("132"), ordinal = type_id_of_code("140"), human = type_id_of_code("83");
     // Sorted by form, without regard to case.
     word_forms({
         {"аташе", nullptr, "аташе", neut, 0},
@@ -64,8 +64,10 @@ class AgreementChecksTest : public testkit::CheckWorld {
         {"столове", nullptr, "стол", masc, 3},
         {"столът", nullptr, "стол", masc, 2},
         {"татко", nullptr, "татко", masc, 0},
+        {"трети", nullptr, "трети", ordinal, 0},
         {"умисъл", nullptr, "умисъл", masc, 0},
         {"червено", nullptr, "червен", adj, 5},
+        {"човешки", nullptr, "човешки", human, 0},
     });
   }
   void TearDown() override {
@@ -104,6 +106,9 @@ TEST_F(AgreementChecksTest, GenderAndNumberMismatches) {
       {"Видях нов аташе.", nullptr},  // a masculine noun of neuter form
       {"Видях нов година там.", "нов година"},
       {"Видях софийски жени.", nullptr},  // the masculine in -и before a plural
+      {"Видях трети жени.", nullptr},     // of every type whose plural it is too
+      {"Видях човешки жени.", nullptr},
+      {"Видях трети жена.", "трети жена"},
       {"Видях красива Стол.", nullptr},   // a capitalised noun
       {"Видях красива, стол.", nullptr},  // not in one run of words
       {"Видях там стол.", nullptr},       // no adjective

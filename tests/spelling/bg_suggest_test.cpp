@@ -427,7 +427,40 @@ TEST_F(BgSuggestTest, TextListResultsFollowTheWordsNearTheWord) {
   }
 }
 
-// Random lists of words made from a few stems by the steps' own edits (and
+// A suggestion is a word the verdict takes: not a form the tables make for
+// a listed lemma that no list holds (четеш of the listed чета), not a word a
+// list row flags (кота as a misspelling); of the text's words, none the
+// verdict knows for wrong, while a word no list or table knows is still
+// offered (a term spelt two ways).
+TEST_F(BgSuggestTest, NoSuggestionIsAWordTheVerdictFlags) {
+  testkit::ListRows rows = spelltest::main_list();
+  rows.push_back({"чета", "500"});
+  rows.push_back({"четем", "600"});
+  d.list("b_bulgarian", spelltest::sorted(rows));
+  d.list("b_bulgarian_misspelling", {{"кота", "кода"}});
+  reset_list_store();
+  reset_list_texts();
+  testkit::fill_store_from(d);
+  gl_fg_bulg_cut = 1;
+  const struct {
+    const char* what;
+    int list;
+    const char* word;
+    const char* sh;
+  } cases[] = {
+      {"an unvouched form of a listed verb goes, a listed one stays", 11, "четеж", "четем"},
+      {"a listed misspelling", 11, "кот", "кит"},
+      {"of the text: the unvouched form goes", 0, "четеж", "четем"},
+      {"of the text: a word nothing knows stays", 0, "млеко", "мляко"},
+  };
+  text_words({{"четеш", 3}, {"четем", 1}, {"мляко", 2}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(suggest(c.list, c.word).sh, c.sh);
+  }
+}
+
+
 // by edits no step makes), changed between rounds: inside one memo each
 // word's results are those of a search from scratch, in order.
 TEST_F(BgSuggestTest, TextListResultsInAMemoAreThoseFromScratch) {

@@ -312,6 +312,86 @@ TEST_F(BgVerdictTest, WordsJoinedByHyphensAreKnown) {
   }
 }
 
+// A hyphenated word whose parts joined make one word is a misspelling of
+// that word, and one that joins a preposition, conjunction, particle or
+// short pronoun to a word is a misspelling of the words written apart: that
+// spelling is suggested first. Compounds whose hyphen is right pass, also
+// where the list holds their parts joined (a list's error); a word in small
+// letters does not join into a name.
+TEST_F(BgVerdictTest, HyphenatedMisspellingsGetTheirSpellingFirst) {
+  morphtest::install_real_types();
+  ASSERT_GT(morphtest::load_lemmas(d, "за 192\nот 192\nне 191\nвсе 191\nвсе 188\nи 189\nдо 192\nкато 189\n"
+                                      "тук 188\nтам 188\nчерно 188\nбял 76\nкажи 188\nречи 188\n"),
+            0);
+  d.list("b_bulgarian", {{"за", "10"}, {"това", "12"}, {"затова", "200"}, {"от", "11"}, {"тук", "40"},
+                         {"оттук", "900"}, {"не", "5"}, {"знам", "80"}, {"все", "70"}, {"пак", "75"},
+                         {"него", "30"}, {"вия", "9000"}, {"неговия", "800"}, {"и", "2"}, {"така", "50"},
+                         {"Итака", "20000"}, {"до", "13"}, {"като", "20"}, {"докато", "300"}, {"там", "41"},
+                         {"туктам", "30000"}, {"черно", "700"}, {"бял", "650"}, {"чернобял", "25000"},
+                         {"току", "400"}, {"що", "60"}, {"е", "5"}, {"поща", "900"}, {"кажи", "300"},
+                         {"речи", "3000"}, {"ми", "15"}, {"да", "3"}});
+  reset_list_store();
+  reset_list_texts();
+  testkit::fill_store_from(d);
+  set_toggles(kSpellingMode);
+  const struct {
+    const char* word;
+    const char* first;  // null: a known word
+  } cases[] = {
+      {"за-това", "затова"},   {"от-тук", "оттук"},     {"до-като", "докато"},  {"него-вия", "неговия"},
+      {"не-знам", "не знам"},  {"все-пак", "все пак"},  {"кажи-ми", "кажи ми"}, {"и-така", "и така"},
+      {"току-що", nullptr},    {"е-поща", nullptr},     {"кажи-речи", nullptr}, {"тук-там", nullptr},
+      {"черно-бял", nullptr},  {"не-не", nullptr},      {"да-да", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    const Verdict v = verdict(cp(c.word));
+    if (!c.first) {
+      EXPECT_EQ(v.known, 1);
+      EXPECT_EQ(v.text, "sentinel");
+      continue;
+    }
+    EXPECT_EQ(v.known, 0);
+    EXPECT_EQ(v.colour, kRep);
+    const std::string head = std::string(" -> ") + c.first;
+    EXPECT_EQ(v.text.substr(0, head.size()), head) << v.text;
+    EXPECT_TRUE(v.text.size() == head.size() || v.text.substr(head.size(), 3) == " | ") << v.text;
+    EXPECT_EQ(v.text.find(std::string("| ") + c.first + " "), std::string::npos) << "suggested once: " << v.text;
+  }
+}
+
+// After a number and a hyphen an adjective the number makes with it is a
+// right second part (5-годишен, 12-часов, 10-процентов), as a listed
+// ending is (4-ри); a noun is not.
+TEST_F(BgVerdictTest, NumberCompoundsTakeAdjectivesAfterTheHyphen) {
+  morphtest::install_real_types();
+  ASSERT_GT(morphtest::load_lemmas(d, "годишен 79\nчасов 76\nпроцентов 76\nдом 1\nград 1\nжена 41\nсело 54\nнов 76\nтук 188\nтам 188\nвода 41\nкъща 41\nкотка 41\nшапка 41\n"), 0);
+  d.list("b_bulgarian", {{"годишен", "4000"}, {"годишна", "5000"}, {"часов", "40000"}, {"дом", "300"}});
+  d.list("b_bulgarian_secondpart", {{"ри", std::nullopt}, {"ти", std::nullopt}});
+  reset_list_store();
+  reset_list_texts();
+  testkit::fill_store_from(d);
+  const struct {
+    const char* word;
+    const char* text;
+    uint8_t known;
+  } cases[] = {
+      {"5-годишен", " (correct second part)", 1},
+      {"12-часов", " (correct second part)", 1},
+      {"10-процентов", " (correct second part)", 1},  // a form the word forms alone hold
+      {"3-годишна", " (correct second part)", 1},
+      {"4-ри", " (correct second part)", 1},
+      {"5-дом", " -> no suggestions (incorrect second part)", 0},
+      {"5-гoдишен", " -> 5-годишен (correct second part, mixed Cyrillic 6 Latin 1 digits 1)", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    const Verdict v = verdict(cp(c.word));
+    EXPECT_EQ(v.text, c.text);
+    EXPECT_EQ(v.known, c.known);
+  }
+}
+
 // A number that b_bulgarian also lists: the comma repair still offers it as
 // a number (comma first, full stop last); the mark repair takes it as a word.
 TEST_F(BgVerdictTest, ListedNumberAfterACommaIsStillANumber) {

@@ -48,6 +48,17 @@ TEST(LemmaInduction, CommonWordsGetTheirClasses) {
             "чета 145az\n");
 }
 
+// A plural ends in a vowel: a word in a consonant beside its form with "те"
+// is a verb's (the imperative дръж, дръжте; the aorist млях, мляхте), no
+// noun without a singular; клещи, клещите is one.
+TEST(LemmaInduction, VerbFormsInAConsonantAreNoPluralOnlyNouns) {
+  const std::vector<InducedLemma> none;
+  InductionOptions o;
+  o.given = &none;  // the closed classes take given lemmas only, as in the start folder
+  const InductionResult r = induce_lemmas(to_1251({"дръж", "дръжте", "млях", "мляхте", "клещи", "клещите"}), o);
+  EXPECT_EQ(as_utf8(r), "клещи 75\n");
+}
+
 // Without the share of new forms, the participle would be a lemma of its own.
 TEST(LemmaInduction, ShareOfNewFormsKeepsParticiplesOut) {
   InductionOptions any_two_new;

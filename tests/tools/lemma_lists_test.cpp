@@ -36,6 +36,13 @@ TEST(LemmaLists, IrregularLemmasAreWhatTheirTypesMake) {
     EXPECT_TRUE(ascii_noun[l.type] || ascii_verb[l.type]) << cp1251::to_utf8(l.lemma);
     for (const InducedLemma& c : closed) EXPECT_NE(c.lemma, l.lemma) << cp1251::to_utf8(l.lemma);
   }
+  // The forms written by hand come back each once, in the file's order:
+  // the start folder lists them as words (знал, which the lists lack).
+  std::vector<std::string> forms;
+  parse_irregular_lemmas("ден 12 : 0=ден 3=дни\nзная 161az_ : 0=зная 20=знал 6=знах 7=зна 38!\n", "f", &forms);
+  std::vector<std::string> shown;
+  for (const std::string& f : forms) shown.push_back(cp1251::to_utf8(f));
+  EXPECT_EQ(shown, (std::vector<std::string>{"ден", "дни", "зная", "знал", "знах", "зна"}));
   // The suppletive forms come from the lemma's own line.
   std::string form;
   const InducedLemma& man = lemmas.front();

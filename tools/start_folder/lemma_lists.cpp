@@ -55,7 +55,8 @@ std::unordered_set<std::string> parse_lemma_set(std::string_view utf8, const std
   return out;
 }
 
-std::vector<InducedLemma> parse_irregular_lemmas(std::string_view utf8, const std::string& name) {
+std::vector<InducedLemma> parse_irregular_lemmas(std::string_view utf8, const std::string& name,
+                                                 std::vector<std::string>* forms) {
   if (slab_id_bot.empty()) init_inflection_types();
   std::vector<InducedLemma> out;
   const std::vector<std::string_view> lines = line_views(utf8);
@@ -92,6 +93,7 @@ std::vector<InducedLemma> parse_irregular_lemmas(std::string_view utf8, const st
       if (form != expected)
         fail(name, line_no, "slot " + std::to_string(slot) + " makes \"" + cp1251::to_utf8(form) + "\", not \"" +
                                 std::string(rest.substr(1)) + "\"");
+      if (forms && std::find(forms->begin(), forms->end(), form) == forms->end()) forms->push_back(form);
     }
     if (std::any_of(out.begin(), out.end(), [&](const InducedLemma& l) { return l.lemma == lemma && l.type == type; }))
       fail(name, line_no, "\"" + std::string(f[0]) + " " + std::string(f[1]) + "\" is listed twice");
@@ -104,8 +106,8 @@ std::unordered_set<std::string> read_lemma_set(const std::filesystem::path& file
   return parse_lemma_set(read_text(file), file.string());
 }
 
-std::vector<InducedLemma> read_irregular_lemmas(const std::filesystem::path& file) {
-  return parse_irregular_lemmas(read_text(file), file.string());
+std::vector<InducedLemma> read_irregular_lemmas(const std::filesystem::path& file, std::vector<std::string>* forms) {
+  return parse_irregular_lemmas(read_text(file), file.string(), forms);
 }
 
 }  // namespace wb::start_folder

@@ -22,11 +22,15 @@ std::unordered_set<std::string> parse_lemma_set(std::string_view utf8, const std
 // the type makes exactly that form for the lemma) or "k!" (the type makes
 // no form in slot k: no ending, or one never generated). The lemma must be
 // the type's citation form. Anything else throws as above; the lemmas come
-// back in the file's order.
-std::vector<InducedLemma> parse_irregular_lemmas(std::string_view utf8, const std::string& name);
+// back in the file's order. The forms written ("k=form", Windows-1251, each
+// once, in the file's order) go into *forms when it is given: they are the
+// grammar's, written by hand, whatever the word lists hold.
+std::vector<InducedLemma> parse_irregular_lemmas(std::string_view utf8, const std::string& name,
+                                                 std::vector<std::string>* forms = nullptr);
 
 // The same from files; a file that cannot be read throws, naming it.
 std::unordered_set<std::string> read_lemma_set(const std::filesystem::path& file);
-std::vector<InducedLemma> read_irregular_lemmas(const std::filesystem::path& file);
+std::vector<InducedLemma> read_irregular_lemmas(const std::filesystem::path& file,
+                                                std::vector<std::string>* forms = nullptr);
 
 }  // namespace wb::start_folder

@@ -266,6 +266,9 @@ void write_ranked_bulgarian(FolderBuild& b) {
     report.rank_tables = rank_table("Bulgarian", b.sources, b.frequencies, report.ranks, b.in.rank_table_rows);
   std::vector<Line> lines;
   lines.reserve(b.bulgarian.size());
+  // The forms written by hand are the grammar's, whatever the lists hold.
+  for (const std::string& form : b.in.irregular_forms)
+    if (!b.known.count(cp1251::to_lower(form))) lines.push_back({form, ""});
   for (size_t i = 0; i < b.bulgarian.size(); ++i) {
     auto r = report.ranks.find(b.folded[i]);
     lines.push_back({std::move(b.bulgarian[i]), r == report.ranks.end() ? std::string() : std::to_string(r->second)});

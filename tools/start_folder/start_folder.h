@@ -54,6 +54,9 @@ struct FolderInputs {
   std::string settings_common, settings;  // Windows-1251 settings templates
   std::vector<InducedLemma> closed_words;  // lemmas with their types given (closed_words.h)
   std::vector<InducedLemma> irregular;     // irregular lemmas with their types (lemma_lists.h)
+  // The forms written by hand beside them (1251): words of b_bulgarian,
+  // which the word lists may lack (знал of зная).
+  std::vector<std::string> irregular_forms;
   // Verbs without an object, and perfective verbs without a prefix (1251).
   std::unordered_set<std::string> intransitive, perfective;
   std::string english_irregular_verbs;    // UTF-8 (translation_sets.h)

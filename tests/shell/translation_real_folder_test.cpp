@@ -1,0 +1,74 @@
+// The sentence translator on a copy of the real start folder
+// (build/data_real): its translation sets come from the English-Bulgarian
+// dictionary, so the words a sentence takes are what users get. A verb and
+// the copula agree with their subject in person and number, and a sentence
+// the sets hold whole with its mark keeps one mark.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pipeline/translation/machine_translation.h"
+#include "shell/startup/startup.h"
+#include "tests/kit/real_folder.h"
+#include "tests/kit/temp_dir.h"
+#include "text/cp1251.h"
+
+namespace wb {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "Word word word." as the translator takes it: the words with the blanks
+// before them, and the end mark apart.
+std::string translated(const SentenceTranslator& t, const std::string& sentence) {
+  std::string text = sentence, end;
+  while (!text.empty() && (text.back() == '.' || text.back() == '?' || text.back() == '!')) {
+    end.insert(end.begin(), text.back());
+    text.pop_back();
+  }
+  std::vector<std::string> words;
+  for (size_t at = 0; at < text.size();) {
+    const size_t blank = std::min(text.find(' ', at), text.size());
+    words.push_back(text.substr(at, blank - at));
+    at = blank + 1;
+  }
+  std::vector<SentenceWord> sw;
+  for (size_t i = 0; i < words.size(); ++i) sw.push_back({i ? " " : "", words[i]});
+  const TranslatedSentence out = t.translate(sw, end);
+  return cp1251::to_utf8(out.text) + end;
+}
+
+TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
+  const fs::path real = testkit::real_start_folder();
+  if (real.empty()) GTEST_SKIP() << "no start folder built from Debian data";
+  testkit::TempDir dir;
+  testkit::copy_start_folder(real, dir.path() / "start");
+  StartupOptions o;
+  o.start_folder = dir.path() / "start";
+  o.log = nullptr;
+  wordbench_startup(o);
+  const SentenceTranslator t;
+  const struct {
+    const char* english;
+    const char* bulgarian;
+  } cases[] = {
+      {"The house is big.", "Къщата е голяма."},
+      {"The houses are big.", "Къщите са големи."},
+      {"She reads a good book.", "Тя чете добра книга."},
+      {"We live in a small house.", "Ние живеем в малка къща."},
+      {"I read a book.", "Аз чета книга."},
+      {"We are teachers.", "Ние сме учители."},
+      {"You are a teacher.", "Ти си учител."},
+      {"You know the answer.", "Ти знаеш отговора."},
+      {"The dogs eat meat.", "Кучетата ядат месо."},
+      {"They work every day.", "Те работят всеки ден."},
+      {"Do you speak English?", "Говорите ли английски?"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(translated(t, c.english), c.bulgarian) << c.english;
+
+}
+
+}  // namespace
+}  // namespace wb
