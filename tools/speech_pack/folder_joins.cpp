@@ -54,7 +54,35 @@ bool movable(const std::string& word) {
   return find_in_b(bulk, word.c_str()) || find_in_b(manual, word.c_str());
 }
 
+JoinWord join_word(const std::string& word, const std::string& spoken, LemmaNumbers& numbers) {
+  return {word, said_phonemes(spoken), lemmas_of(word, numbers)};
+}
+
 }  // namespace
+
+std::vector<std::string> recorded_words(const std::vector<std::string>& ranked, size_t n,
+                                        const std::vector<PackKey>& keys, const StressOf& stress_of,
+                                        size_t* passed) {
+  JoinPlanner planner;
+  LemmaNumbers numbers;
+  for (const PackKey& k : keys)
+    if (word_key(k))
+      if (JoinWord source = join_word(k.key, k.spoken, numbers); !source.phonemes.empty()) planner.add(std::move(source));
+  std::vector<std::string> out;
+  size_t over = 0;
+  for (const std::string& w : ranked) {
+    if (out.size() >= n) break;
+    JoinWord word = join_word(w, stress_of(w), numbers);
+    if (!word.phonemes.empty() && !movable(w) && !planner.choices(word, 1).empty()) {
+      ++over;
+      continue;
+    }
+    out.push_back(w);
+    if (!word.phonemes.empty()) planner.add(std::move(word));
+  }
+  if (passed) *passed = over;
+  return out;
+}
 
 PackJoins folder_joins(const std::vector<PackKey>& keys, const StressOf& stress_of) {
   PackJoins joins;

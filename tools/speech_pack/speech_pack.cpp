@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -385,10 +384,6 @@ RenderedKey record_clip(const PackKey& key, const Voice& voice, const Phonemes* 
   return out;
 }
 
-}  // namespace
-
-namespace {
-
 // The words of `joins` said by joining the clips placed: each by its first
 // way whose cuts the clips have, unless a key of its spelling is recorded.
 void add_joins(const PackJoins& joins, const std::vector<PlacedClip>& sources, PackMerge& merge,
@@ -404,16 +399,6 @@ void add_joins(const PackJoins& joins, const std::vector<PlacedClip>& sources, P
       if ((joined = merge.join(word, a, a.cuts[c.a_at], b, b.cuts[c.b_at]))) break;
     }
     ++(joined ? report.joined : report.not_joined);
-    if (std::getenv("WB_JOIN_DUMP")) {  // DEBUG
-      std::string ph;
-      for (auto& x : joins.wanted[w].phonemes) ph += x + " ";
-      std::string srcs;
-      if (!plans[w].empty()) { for (auto& x : joins.sources[plans[w][0].a].phonemes) srcs += x + " "; srcs += "/ " + joins.sources[plans[w][0].a].word + " a_at " + std::to_string(plans[w][0].a_at) + " / " + joins.sources[plans[w][0].b].word;
-        const PlacedClip &a = sources[plans[w][0].a], &b = sources[plans[w][0].b];
-        srcs += " acuts"; for (int c : a.cuts) srcs += " " + std::to_string(c);
-        srcs += " bcuts"; for (int c : b.cuts) srcs += " " + std::to_string(c); srcs += " b_at " + std::to_string(plans[w][0].b_at); }
-      std::fprintf(stderr, "JOIN %d %zu %s | %s| %s\n", joined, plans[w].size(), cp1251::to_utf8(word).c_str(), ph.c_str(), cp1251::to_utf8(srcs).c_str());
-    }
   }
 }
 
@@ -546,17 +531,19 @@ bool record_folder_pack(const std::filesystem::path& folder, const std::unordere
     out.syllable_words = size_t(syllables.words + syllables.forms + syllables.latin_words);
     for (const std::string& k : syllables.keys) keys.push_back({k, spoken_text(k)});
   }
-  const std::vector<std::string> words = best_words(ranks, settings.words);
-  out.words = words.size();
   const StressOf stress_of = [](const std::string& w) {
     std::string marked;
     put_stress_on_phrase(w.c_str(), marked, -1, 1, nullptr);
     return marked.empty() ? w : marked;
   };
+  const auto j0 = std::chrono::steady_clock::now();
+  const std::vector<std::string> words =
+      settings.joins ? recorded_words(best_words(ranks, SIZE_MAX), settings.words, keys, stress_of, &out.passed_over)
+                     : best_words(ranks, settings.words);
+  out.words = words.size();
   for (PackKey& k : word_keys(words, stress_of)) keys.push_back(std::move(k));
   PackJoins joins;
   if (settings.joins) {
-    const auto j0 = std::chrono::steady_clock::now();
     joins = folder_joins(keys, stress_of);
     joins.said = &said;
     out.join_sources = joins.sources.size();
@@ -581,11 +568,12 @@ std::string folder_pack_summary(const FolderPack& p) {
   std::snprintf(line, sizeof line,
                 "recorded pack: %zu clips (%zu the voice could not speak; %zu syllables of %zu words, forms and "
                 "Latin words; %zu words offered, %ld marked words said with the voice's own stress), %.1f s of "
-                "sound, %.1f MB; %zu words joined from the clips of %zu words (%zu found no join; planned in "
-                "%.2f s); %d pause clips; %.2f s with %u workers (processor %.2f s)\n",
+                "sound, %.1f MB; %zu words joined from the clips of %zu words (%zu found no join, %zu of the "
+                "order's words passed over for their joins; planned in %.2f s); %d pause clips; %.2f s with %u "
+                "workers (processor %.2f s)\n",
                 p.pack.clips, p.pack.failed, p.syllable_keys, p.syllable_words, p.words, p.unmatched,
                 double(p.pack.clip_bytes) / 96000.0, double(p.pack.sound_bytes) / 1e6, p.pack.joined,
-                p.join_sources, p.pack.not_joined, p.join_seconds, p.pause_clips, p.seconds, p.workers,
+                p.join_sources, p.pack.not_joined, p.passed_over, p.join_seconds, p.pause_clips, p.seconds, p.workers,
                 p.cpu_seconds);
   return line;
 }

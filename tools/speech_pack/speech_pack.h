@@ -157,6 +157,15 @@ struct PackJoins {
 // is none of them.
 PackJoins folder_joins(const std::vector<PackKey>& keys, const StressOf& stress_of);
 
+// The words a pack records, from `ranked` (the most used first), at most
+// `n`: a word that the clips of `keys` and of the words taken before it
+// would join (a form of one of their lemmas whose stem and ending they
+// say, word_joins.h) is passed over, its clip left to the joins (counted in
+// `passed`); a word of variable stress is always taken.
+std::vector<std::string> recorded_words(const std::vector<std::string>& ranked, size_t n,
+                                        const std::vector<PackKey>& keys, const StressOf& stress_of,
+                                        size_t* passed = nullptr);
+
 struct PackRender {
   uint64_t budget = UINT64_MAX;
   Voice syllable_voice = {};  // says the syllable keys; empty: the voice does
@@ -192,6 +201,7 @@ struct FolderPack {
   long unmatched = 0;    // marked words the voice said with its own stress
   size_t join_sources = 0;  // keys that may lend their clips to joined words
   double join_seconds = 0;  // finding the words to join and their phonemes
+  size_t passed_over = 0;   // words of the order left to the joins
   int pause_clips = 0;
   unsigned workers = 1;
   double seconds = 0;    // the whole step, the folder's loading included

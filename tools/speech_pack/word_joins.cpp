@@ -111,77 +111,68 @@ std::string joined(const Phonemes& p, size_t from) {
   return out;
 }
 
-// The ends of the sources, by their phonemes from a cut one on, alone and
-// after the phoneme before it: the first source that has each.
-struct Ends {
-  std::unordered_map<std::string, std::pair<size_t, size_t>> alone, after;
-  explicit Ends(const std::vector<JoinWord>& sources) {
-    for (size_t b = 0; b < sources.size(); ++b) {
-      const Phonemes& p = sources[b].phonemes;
-      for (size_t k = 1; k < p.size(); ++k) {
-        const std::string tail = joined(p, k);
-        alone.emplace(tail, std::pair(b, k));
-        after.emplace(p[k - 1] + '#' + tail, std::pair(b, k));
-      }
-    }
-  }
-};
-
 size_t common_start(const Phonemes& a, const Phonemes& b) {
   size_t n = 0;
   while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
   return n;
 }
 
-struct Scored {
-  std::tuple<int, int, int, size_t> score;  // join class, a goes on past the cut, the sound before it kept, cut place
-  JoinChoice choice;
-};
+}  // namespace
 
-void add_choices(const std::vector<JoinWord>& sources, const Ends& ends, const JoinWord& g, size_t a,
-                 std::vector<Scored>& out) {
-  const Phonemes &G = g.phonemes, &A = sources[a].phonemes;
+void JoinPlanner::add(JoinWord source) {
+  const size_t b = sources_.size();
+  const Phonemes& p = source.phonemes;
+  for (size_t k = 1; k < p.size(); ++k) {
+    const std::string tail = joined(p, k);
+    alone_.emplace(tail, std::pair(b, k));
+    after_.emplace(p[k - 1] + '#' + tail, std::pair(b, k));
+  }
+  for (int l : source.lemmas) by_lemma_[l].push_back(b);
+  sources_.push_back(std::move(source));
+}
+
+void JoinPlanner::add_choices(const JoinWord& g, size_t a, std::vector<Scored>& out) const {
+  const Phonemes &G = g.phonemes, &A = sources_[a].phonemes;
   const size_t same = common_start(G, A);
   for (size_t j = std::min(same, G.size()); j-- > 2;) {
     const std::string tail = joined(G, j);
     int kept = 1;
-    auto found = ends.after.find(G[j - 1] + '#' + tail);
-    if (found == ends.after.end()) {
+    auto found = after_.find(G[j - 1] + '#' + tail);
+    if (found == after_.end()) {
       kept = 0;
-      found = ends.alone.find(tail);
-      if (found == ends.alone.end()) continue;
+      found = alone_.find(tail);
+      if (found == alone_.end()) continue;
     }
     const auto [b, k] = found->second;
-    if (b == a || sources[b].word == g.word) continue;
+    if (b == a || sources_[b].word == g.word) continue;
     out.push_back({{int(join_class(G[j])), j + 1 < A.size(), kept, j}, {a, j, b, k}});
   }
 }
 
-}  // namespace
+std::vector<JoinChoice> JoinPlanner::choices(const JoinWord& g, size_t most) const {
+  std::vector<Scored> scored;
+  std::set<size_t> tried;
+  for (int l : g.lemmas) {
+    const auto it = by_lemma_.find(l);
+    if (it == by_lemma_.end()) continue;
+    for (size_t a : it->second)
+      if (tried.insert(a).second && sources_[a].word != g.word) add_choices(g, a, scored);
+  }
+  std::stable_sort(scored.begin(), scored.end(), [](const Scored& x, const Scored& y) { return x.score > y.score; });
+  std::vector<JoinChoice> out;
+  for (const Scored& s : scored) {
+    if (out.size() >= most) break;
+    if (std::find(out.begin(), out.end(), s.choice) == out.end()) out.push_back(s.choice);
+  }
+  return out;
+}
 
 std::vector<std::vector<JoinChoice>> plan_joins(const std::vector<JoinWord>& sources,
                                                 const std::vector<JoinWord>& wanted, size_t most) {
-  const Ends ends(sources);
-  std::unordered_map<int, std::vector<size_t>> by_lemma;
-  for (size_t a = 0; a < sources.size(); ++a)
-    for (int l : sources[a].lemmas) by_lemma[l].push_back(a);
+  JoinPlanner planner;
+  for (const JoinWord& s : sources) planner.add(s);
   std::vector<std::vector<JoinChoice>> out(wanted.size());
-  for (size_t w = 0; w < wanted.size(); ++w) {
-    const JoinWord& g = wanted[w];
-    std::vector<Scored> scored;
-    std::set<size_t> tried;
-    for (int l : g.lemmas) {
-      const auto it = by_lemma.find(l);
-      if (it == by_lemma.end()) continue;
-      for (size_t a : it->second)
-        if (tried.insert(a).second && sources[a].word != g.word) add_choices(sources, ends, g, a, scored);
-    }
-    std::stable_sort(scored.begin(), scored.end(), [](const Scored& x, const Scored& y) { return x.score > y.score; });
-    for (const Scored& s : scored) {
-      if (out[w].size() >= most) break;
-      if (std::find(out[w].begin(), out[w].end(), s.choice) == out[w].end()) out[w].push_back(s.choice);
-    }
-  }
+  for (size_t w = 0; w < wanted.size(); ++w) out[w] = planner.choices(wanted[w], most);
   return out;
 }
 

@@ -15,6 +15,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace wb::speech_pack {
@@ -47,6 +50,31 @@ struct JoinWord {
 struct JoinChoice {
   size_t a = 0, a_at = 0, b = 0, b_at = 0;
   bool operator==(const JoinChoice&) const = default;
+};
+
+// The ways to join words from the sources added so far (plan_joins, one
+// source at a time: a pack's choice of the words it records asks after
+// each word whether the words before it would join it).
+class JoinPlanner {
+ public:
+  // Adds the next source (numbered from 0 in the order added).
+  void add(JoinWord source);
+  // The ways to join `wanted`, the best first, at most `most`.
+  std::vector<JoinChoice> choices(const JoinWord& wanted, size_t most = 3) const;
+  const std::vector<JoinWord>& sources() const { return sources_; }
+
+ private:
+  struct Scored {
+    // join class, `a` goes on past the cut, the sound before the cut kept, the cut's place
+    std::tuple<int, int, int, size_t> score;
+    JoinChoice choice;
+  };
+  void add_choices(const JoinWord& wanted, size_t a, std::vector<Scored>& out) const;
+  std::vector<JoinWord> sources_;
+  // The sources' ends by their phonemes from a cut one on, alone and after
+  // the phoneme before it: the first source that has each, and its cut.
+  std::unordered_map<std::string, std::pair<size_t, size_t>> alone_, after_;
+  std::unordered_map<int, std::vector<size_t>> by_lemma_;
 };
 
 // For each wanted word, the ways to join it from the sources, the best
