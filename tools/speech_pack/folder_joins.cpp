@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
@@ -54,6 +55,14 @@ bool movable(const std::string& word) {
   return find_in_b(bulk, word.c_str()) || find_in_b(manual, word.c_str());
 }
 
+// A word the reading run asks for by its preferred stress, a key of its
+// own (word_keys), rather than by itself.
+bool stress_preferred(const std::string& word) {
+  static const int prefer = list_tables::b_list_row("b_S3_prefer");
+  const WordPair* e = find_in_b(prefer, word.c_str());
+  return e && e->value && std::string_view(e->value.get()).find_first_of("`'") != std::string_view::npos;
+}
+
 JoinWord join_word(const std::string& word, const std::string& spoken, LemmaNumbers& numbers) {
   return {word, said_phonemes(spoken), lemmas_of(word, numbers)};
 }
@@ -62,25 +71,23 @@ JoinWord join_word(const std::string& word, const std::string& spoken, LemmaNumb
 
 std::vector<std::string> recorded_words(const std::vector<std::string>& ranked, size_t n,
                                         const std::vector<PackKey>& keys, const StressOf& stress_of,
-                                        size_t* passed) {
+                                        std::vector<std::string>* passed) {
   JoinPlanner planner;
   LemmaNumbers numbers;
   for (const PackKey& k : keys)
     if (word_key(k))
       if (JoinWord source = join_word(k.key, k.spoken, numbers); !source.phonemes.empty()) planner.add(std::move(source));
   std::vector<std::string> out;
-  size_t over = 0;
   for (const std::string& w : ranked) {
     if (out.size() >= n) break;
     JoinWord word = join_word(w, stress_of(w), numbers);
-    if (!word.phonemes.empty() && !movable(w) && !planner.choices(word, 1).empty()) {
-      ++over;
+    if (!word.phonemes.empty() && !movable(w) && !stress_preferred(w) && !planner.choices(word, 1).empty()) {
+      if (passed) passed->push_back(w);
       continue;
     }
     out.push_back(w);
     if (!word.phonemes.empty()) planner.add(std::move(word));
   }
-  if (passed) *passed = over;
   return out;
 }
 

@@ -384,11 +384,16 @@ RenderedKey record_clip(const PackKey& key, const Voice& voice, const Phonemes* 
   return out;
 }
 
+// The ways tried for a word to join, the best first: a way fails where a
+// clip's phoneme is too short to cut or the voice's events do not place
+// its phonemes.
+constexpr size_t kJoinWays = 8;
+
 // The words of `joins` said by joining the clips placed: each by its first
 // way whose cuts the clips have, unless a key of its spelling is recorded.
 void add_joins(const PackJoins& joins, const std::vector<PlacedClip>& sources, PackMerge& merge,
-               const std::set<std::string>& recorded, PackReport& report) {
-  const std::vector<std::vector<JoinChoice>> plans = plan_joins(joins.sources, joins.wanted);
+               std::set<std::string>& recorded, PackReport& report) {
+  const std::vector<std::vector<JoinChoice>> plans = plan_joins(joins.sources, joins.wanted, kJoinWays);
   for (size_t w = 0; w < joins.wanted.size(); ++w) {
     const std::string& word = joins.wanted[w].word;
     if (recorded.count(cp1251::to_lower(word))) continue;
@@ -399,6 +404,7 @@ void add_joins(const PackJoins& joins, const std::vector<PlacedClip>& sources, P
       if ((joined = merge.join(word, a, a.cuts[c.a_at], b, b.cuts[c.b_at]))) break;
     }
     ++(joined ? report.joined : report.not_joined);
+    if (joined) recorded.insert(cp1251::to_lower(word));
   }
 }
 
@@ -407,7 +413,6 @@ void add_joins(const PackJoins& joins, const std::vector<PlacedClip>& sources, P
 PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voice,
                              const std::filesystem::path& alt, const PackRender& how) {
   const auto t0 = std::chrono::steady_clock::now();
-  const std::vector<const PackKey*> distinct = distinct_keys(keys);
   PackReport report;
   PackMerge merge(how.budget, report);
   // The clips that may lend their parts to joined words, by key.
@@ -416,16 +421,17 @@ PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voic
     for (size_t s = 0; s < how.joins->sources.size(); ++s) source_of.emplace(how.joins->sources[s].word, s);
   std::vector<PlacedClip> sources(how.joins ? how.joins->sources.size() : 0);
   std::set<std::string> recorded;  // folded
-  auto source = [&](size_t i) -> const size_t* {
-    const auto it = source_of.find(distinct[i]->key);
+  auto source = [&](const PackKey& key) -> const size_t* {
+    const auto it = source_of.find(key.key);
     return it == source_of.end() ? nullptr : &it->second;
   };
-  render_in_chunks({.keys = distinct.size(),
+  auto render = [&](const std::vector<const PackKey*>& distinct) {
+    render_in_chunks({.keys = distinct.size(),
                     .render =
                         [&](size_t i) {
                           const PackKey& key = *distinct[i];
                           if (how.syllable_voice && syllable_key(key.key)) return record_clip(key, how.syllable_voice);
-                          const size_t* s = source(i);
+                          const size_t* s = source(key);
                           return record_clip(key, voice, s ? &how.joins->sources[*s].phonemes : nullptr,
                                              s ? how.joins->said : nullptr);
                         },
@@ -433,13 +439,23 @@ PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voic
                         [&](size_t i, const RenderedKey& clip) {
                           const PlacedClip placed = merge.add(distinct[i]->key, clip);
                           if (placed.offset >= 0) recorded.insert(cp1251::to_lower(distinct[i]->key));
-                          if (const size_t* s = source(i)) sources[*s] = placed;
+                          if (const size_t* s = source(*distinct[i])) sources[*s] = placed;
                         },
                     .processes = how.workers,
                     .chunk_keys = how.chunk_keys,
                     .counter = how.voice_counter,
                     .dir = alt / "audio8"});
-  if (how.joins) add_joins(*how.joins, sources, merge, recorded, report);
+  };
+  render(distinct_keys(keys));
+  if (how.joins) {
+    add_joins(*how.joins, sources, merge, recorded, report);
+    // The words passed over for a join that the clips could not make.
+    std::vector<PackKey> unjoined;
+    for (const PackKey& k : how.joins->passed)
+      if (!recorded.count(cp1251::to_lower(k.key))) unjoined.push_back(k);
+    if (!unjoined.empty()) render(distinct_keys(unjoined));
+    for (const PackKey& k : unjoined) report.passed_recorded += recorded.count(cp1251::to_lower(k.key));
+  }
   const auto& pack = merge.writer().pack();
   write_file(alt / "audio8" / "audio",
              std::string_view(reinterpret_cast<const char*>(pack.data()), pack.size()));
@@ -537,21 +553,25 @@ bool record_folder_pack(const std::filesystem::path& folder, const std::unordere
     return marked.empty() ? w : marked;
   };
   const auto j0 = std::chrono::steady_clock::now();
+  std::vector<std::string> passed;
   const std::vector<std::string> words =
-      settings.joins ? recorded_words(best_words(ranks, SIZE_MAX), settings.words, keys, stress_of, &out.passed_over)
+      settings.joins ? recorded_words(best_words(ranks, SIZE_MAX), settings.words, keys, stress_of, &passed)
                      : best_words(ranks, settings.words);
   out.words = words.size();
+  out.passed_over = passed.size();
   for (PackKey& k : word_keys(words, stress_of)) keys.push_back(std::move(k));
   PackJoins joins;
   if (settings.joins) {
     joins = folder_joins(keys, stress_of);
+    joins.passed = word_keys(passed, stress_of);
     joins.said = &said;
     out.join_sources = joins.sources.size();
     out.join_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - j0).count();
   }
   out.workers = std::max(1u, settings.workers);
   out.pack = write_speech_pack(keys, voice, folder / "alt",
-                               {.syllable_voice = syllable_voice,
+                               {.budget = settings.budget,
+                                .syllable_voice = syllable_voice,
                                 .workers = out.workers,
                                 .voice_counter = &out.unmatched,
                                 .joins = settings.joins ? &joins : nullptr});
@@ -568,12 +588,12 @@ std::string folder_pack_summary(const FolderPack& p) {
   std::snprintf(line, sizeof line,
                 "recorded pack: %zu clips (%zu the voice could not speak; %zu syllables of %zu words, forms and "
                 "Latin words; %zu words offered, %ld marked words said with the voice's own stress), %.1f s of "
-                "sound, %.1f MB; %zu words joined from the clips of %zu words (%zu found no join, %zu of the "
-                "order's words passed over for their joins; planned in %.2f s); %d pause clips; %.2f s with %u "
+                "sound, %.1f MB (%zu keys left out at its size limit); %zu words joined from the clips of %zu words (%zu found no join, %zu of the "
+                "order's words passed over for their joins, %zu of them recorded as their join failed; planned in %.2f s); %d pause clips; %.2f s with %u "
                 "workers (processor %.2f s)\n",
                 p.pack.clips, p.pack.failed, p.syllable_keys, p.syllable_words, p.words, p.unmatched,
-                double(p.pack.clip_bytes) / 96000.0, double(p.pack.sound_bytes) / 1e6, p.pack.joined,
-                p.join_sources, p.pack.not_joined, p.passed_over, p.join_seconds, p.pause_clips, p.seconds, p.workers,
+                double(p.pack.clip_bytes) / 96000.0, double(p.pack.sound_bytes) / 1e6, p.pack.over_budget, p.pack.joined,
+                p.join_sources, p.pack.not_joined, p.passed_over, p.pack.passed_recorded, p.join_seconds, p.pause_clips, p.seconds, p.workers,
                 p.cpu_seconds);
   return line;
 }

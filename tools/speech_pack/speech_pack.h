@@ -127,6 +127,7 @@ struct PackReport {
   size_t clips = 0;
   size_t joined = 0;         // words said by two clips' parts (word_joins.h)
   size_t not_joined = 0;     // words to join that no way of joining served
+  size_t passed_recorded = 0;  // keys of words passed over for a join, recorded as it failed
   size_t failed = 0;         // keys the voice could not speak
   size_t over_budget = 0;    // keys left out: the pack had reached its size
   uint64_t sound_bytes = 0;  // in the pack
@@ -147,6 +148,9 @@ struct PackReport {
 // (espeak_bulgarian), is read in the processes that render.
 struct PackJoins {
   std::vector<JoinWord> sources, wanted;
+  // Keys recorded after the joins, each unless its word was joined (the
+  // words of the pack's order passed over for their joins).
+  std::vector<PackKey> passed;
   const std::vector<PhonemeAt>* said = nullptr;
 };
 
@@ -160,11 +164,13 @@ PackJoins folder_joins(const std::vector<PackKey>& keys, const StressOf& stress_
 // The words a pack records, from `ranked` (the most used first), at most
 // `n`: a word that the clips of `keys` and of the words taken before it
 // would join (a form of one of their lemmas whose stem and ending they
-// say, word_joins.h) is passed over, its clip left to the joins (counted in
-// `passed`); a word of variable stress is always taken.
+// say, word_joins.h) is passed over, its clip left to the joins (listed in
+// `passed`, for the pack to record when its join fails); a word of
+// variable stress or of a preferred stress (which the reading run asks for
+// by keys of their own) is always taken.
 std::vector<std::string> recorded_words(const std::vector<std::string>& ranked, size_t n,
                                         const std::vector<PackKey>& keys, const StressOf& stress_of,
-                                        size_t* passed = nullptr);
+                                        std::vector<std::string>* passed = nullptr);
 
 struct PackRender {
   uint64_t budget = UINT64_MAX;
@@ -212,7 +218,10 @@ struct FolderPack {
 // words (unless `syllables` is off) and the `words` running text uses most, rendered
 // by `workers` processes.
 struct FolderPackSettings {
-  size_t words = 16200;
+  size_t words = 15800;
+  // The pack's size limit in bytes: a key past it is left out (counted),
+  // the pack's order first to be recorded first.
+  uint64_t budget = 989'800'000;
   unsigned workers = 1;
   bool syllables = true;
   bool joins = true;  // the forms of the words' lemmas joined from their clips
