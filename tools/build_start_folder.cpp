@@ -22,17 +22,20 @@
 //                      irregular verbs and nouns and the function words'
 //                      translations
 //   --no-pack          leaves the recorded pack out
-//   --pack-words N     the words the recorded pack holds, those a text is
-//                      likeliest to hold for the room their clips take
-//                      first (default 16200: under 990 MB with the
-//                      syllables, about 29,000 clips)
+//   --pack-words N     the words the recorded pack records, those a text
+//                      is likeliest to hold for the room their clips take
+//                      first, a word the clips before it would join passed
+//                      over (default 15800: under 990 MB with the
+//                      syllables, about 29,000 clips); the pack never
+//                      grows past 990 MB
+//   --no-pack-joins    leaves out of the pack the words joined from the
+//                      clips of other forms of their lemmas, and records
+//                      the order's first words whatever joins they have
 //   --pack-workers N   processes that render the pack side by side
 //                      (default: the processors, at most 8)
 //   --no-pack-syllables  leaves out of the pack the syllables of the
 //                      folder's words (those of a consonant and a vowel
 //                      stay)
-//   --no-pack-joins    leaves out of the pack the words joined from the
-//                      clips of other forms of their lemmas
 //   --ranks N          prints the N best-ranked words of each language
 //                      with the figures behind them
 //   --pack-order FILE  writes the words in the order the recorded pack
