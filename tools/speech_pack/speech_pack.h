@@ -136,11 +136,6 @@ struct PackReport {
   double seconds = 0;
 };
 
-// How a pack is rendered: `budget` (once the pack holds that many bytes the
-// keys left are not recorded, but counted); `workers` processes side by
-// side (chunk_render.h: the pack is the same byte for byte whatever their
-// number); `voice_counter`, a counter the voice adds to (espeak_bulgarian's
-// `unmatched`), gets the processes' counts.
 // Words the pack says by joining its clips (word_joins.h): the keys that
 // may lend their clips (JoinWord::word the key as recorded) and the words
 // to join, each a key unless a key of its spelling is recorded; `said`,
@@ -172,6 +167,12 @@ std::vector<std::string> recorded_words(const std::vector<std::string>& ranked, 
                                         const std::vector<PackKey>& keys, const StressOf& stress_of,
                                         std::vector<std::string>* passed = nullptr);
 
+// How a pack is rendered: `budget` (once the pack holds that many bytes the
+// keys left are not recorded, but counted); `workers` processes side by
+// side (chunk_render.h: the pack is the same byte for byte whatever their
+// number); `voice_counter`, a counter the voice adds to (espeak_bulgarian's
+// `unmatched`), gets the processes' counts; `joins`, the words
+// joined from the clips after them.
 struct PackRender {
   uint64_t budget = UINT64_MAX;
   Voice syllable_voice = {};  // says the syllable keys; empty: the voice does
