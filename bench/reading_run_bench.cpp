@@ -316,6 +316,12 @@ BENCHMARK_CAPTURE(BM_ReadAloud, held_out, WB_HELD_OUT_PROSE)->Unit(benchmark::kM
 #ifdef WB_EVERYDAY_PROSE
 BENCHMARK_CAPTURE(BM_ReadAloud, everyday, WB_EVERYDAY_PROSE)->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif
+// A second text of everyday prose (the dentist, the post, a train, the
+// grape harvest, a flooded ceiling, ...), written before the pack learnt
+// to join a word from its stem and ending.
+#ifdef WB_EVERYDAY_PROSE_2
+BENCHMARK_CAPTURE(BM_ReadAloud, everyday_2, WB_EVERYDAY_PROSE_2)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
 
 }  // namespace
 

@@ -44,6 +44,7 @@ int synth_callback(short* samples, int count, espeak_EVENT* events) {
       const char* m = e->id.string;
       const int32_t viseme = VisemeOfPhoneme(std::string_view(m, strnlen(m, sizeof e->id.string)));
       if (viseme >= 0) ctx->out->Viseme(sample * 2, viseme);
+      ctx->out->Phoneme(sample * 2, std::string_view(m, strnlen(m, sizeof e->id.string)));
       continue;
     }
     if (e->type != espeakEVENT_WORD) continue;

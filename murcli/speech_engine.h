@@ -57,6 +57,9 @@ class SpeechOutput {
   // The mouth shape (0 silence ... 21 p b m) changes at this byte of the
   // chunk's audio.
   virtual void Viseme(uint64_t audio_byte, int32_t viseme) { (void)audio_byte, (void)viseme; }
+  // A phoneme (the engine's own mnemonic, without stress signs) starts at
+  // this byte of the chunk's audio; pauses come as phonemes too.
+  virtual void Phoneme(uint64_t audio_byte, std::string_view name) { (void)audio_byte, (void)name; }
 };
 
 class VoiceEngine {

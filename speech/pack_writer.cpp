@@ -1,6 +1,7 @@
 #include "speech/pack_writer.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "speech/packs.h"
 #include "text/cp1251.h"
@@ -22,14 +23,25 @@ void sort_pairs(std::vector<std::pair<std::string, std::string>>& pairs) {
 }  // namespace
 
 bool PackWriter::add_part(const std::string& name, const std::vector<uint8_t>& bytes) {
-  if (name.empty() || name.size() > 3 || bytes.size() > INT32_MAX) return false;
+  if (bytes.size() > INT32_MAX || !name_part(name, static_cast<int64_t>(pack_.size()), static_cast<int32_t>(bytes.size())))
+    return false;
+  pack_.insert(pack_.end(), bytes.begin(), bytes.end());
+  return true;
+}
+
+bool PackWriter::add_range(const std::string& name, int64_t offset, int32_t length) {
+  if (offset < 0 || length < 0 || offset + length > static_cast<int64_t>(pack_.size())) return false;
+  return name_part(name, offset, length);
+}
+
+bool PackWriter::name_part(const std::string& name, int64_t offset, int32_t length) {
+  if (name.empty() || name.size() > 3) return false;
   for (unsigned char c : name)
     if (c <= 0x20 || c == '/' || c == 0x7F) return false;
   const std::string key = folded(name);
   if (parts_.count(key)) return false;
-  parts_[key] = {static_cast<int64_t>(pack_.size()), static_cast<int32_t>(bytes.size())};
+  parts_[key] = {offset, length};
   stored_name_[key] = name;
-  pack_.insert(pack_.end(), bytes.begin(), bytes.end());
   return true;
 }
 
@@ -65,19 +77,30 @@ std::string PackWriter::list_text(const std::vector<std::pair<std::string, std::
   return text;
 }
 
+namespace {
+
+// Letters of part names: none equals another but for letter case.
+constexpr std::string_view kLatin = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr std::string_view kCyrillic = "абвгдежзийклмнопрстуфхцчшщъыьэюя"_cp;
+constexpr size_t kLetters = kLatin.size() + kCyrillic.size();
+char name_letter(size_t i) { return i < kLatin.size() ? kLatin[i] : kCyrillic[i - kLatin.size()]; }
+
+}  // namespace
+
+const size_t PackWriter::kPartNames = kLetters * kLetters + kLetters * kLetters * kLetters;
+
 std::string PackWriter::part_name(size_t n) {
-  static constexpr char kAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  constexpr size_t k = sizeof kAlphabet - 1;
   std::string name;
-  if (n < k * k) {
-    name += kAlphabet[n / k];
-    name += kAlphabet[n % k];
+  if (n < kLetters * kLetters) {
+    name += name_letter(n / kLetters);
+    name += name_letter(n % kLetters);
     return name;
   }
-  n -= k * k;
-  name += kAlphabet[(n / (k * k)) % k];
-  name += kAlphabet[(n / k) % k];
-  name += kAlphabet[n % k];
+  n -= kLetters * kLetters;
+  if (n >= kLetters * kLetters * kLetters) return name;
+  name += name_letter(n / (kLetters * kLetters));
+  name += name_letter((n / kLetters) % kLetters);
+  name += name_letter(n % kLetters);
   return name;
 }
 

@@ -18,6 +18,10 @@ class PackWriter {
   // 0x01 or 0x03; names equal but for letter case are one name). False for
   // a bad or repeated name.
   bool add_part(const std::string& name, const std::vector<uint8_t>& bytes);
+  // A part that names bytes the pack holds already (a stretch of another
+  // part's): no bytes are added. False for a bad or repeated name or a
+  // stretch outside the pack.
+  bool add_range(const std::string& name, int64_t offset, int32_t length);
   // A word or phrase spoken by these parts (in order). False for an empty
   // key or a key with a blank.
   bool add_word(const std::string& key, const std::vector<std::string>& parts);
@@ -30,11 +34,14 @@ class PackWriter {
   // The same as list file text (1251, CR LF line ends).
   static std::string list_text(const std::vector<std::pair<std::string, std::string>>& pairs);
 
-  // A fresh part name for the n-th part (0, 1, ...): two bytes of digits
-  // and small Latin letters, then three.
+  // A fresh part name for the n-th part (0, 1, ...): two bytes of digits,
+  // small Latin and small Cyrillic letters, then three; empty once
+  // kPartNames are given.
   static std::string part_name(size_t n);
+  static const size_t kPartNames;
 
  private:
+  bool name_part(const std::string& name, int64_t offset, int32_t length);
   std::vector<uint8_t> pack_;
   std::map<std::string, std::pair<int64_t, int32_t>> parts_;  // by folded name
   std::map<std::string, std::string> stored_name_;

@@ -22,10 +22,15 @@
 //                      irregular verbs and nouns and the function words'
 //                      translations
 //   --no-pack          leaves the recorded pack out
-//   --pack-words N     the words the recorded pack holds, those a text is
-//                      likeliest to hold for the room their clips take
-//                      first (default 16200: under 990 MB with the
-//                      syllables, about 29,000 clips)
+//   --pack-words N     the words the recorded pack records, those a text
+//                      is likeliest to hold for the room their clips take
+//                      first, a word the clips before it would join passed
+//                      over (default 15800: under 990 MB with the
+//                      syllables, about 29,000 clips); the pack never
+//                      grows past 990 MB
+//   --no-pack-joins    leaves out of the pack the words joined from the
+//                      clips of other forms of their lemmas, and records
+//                      the order's first words whatever joins they have
 //   --pack-workers N   processes that render the pack side by side
 //                      (default: the processors, at most 8)
 //   --no-pack-syllables  leaves out of the pack the syllables of the
@@ -359,6 +364,7 @@ int run_tool(int argc, char** argv) {
     else if (a == "--pack-order" && i + 1 < argc) pack_order = argv[++i];
     else if (a == "--no-pack") pack = false;
     else if (a == "--no-pack-syllables") pack_settings.syllables = false;
+    else if (a == "--no-pack-joins") pack_settings.joins = false;
     else if ((a == "--pack-words" || a == "--pack-workers") && i + 1 < argc) {
       const size_t n = count_value(argv[++i]);
       if (n == 0) {
@@ -373,7 +379,7 @@ int run_tool(int argc, char** argv) {
   if (args.size() != 2) {
     std::fprintf(stderr, "usage: build_start_folder [--converter PATH] [--root DIR] [--check N] "
                          "[--closed-words FILE] [--lists DIR] [--frequencies DIR] [--ranks N] [--pack-order FILE] [--no-pack] "
-                         "[--pack-words N] [--pack-workers N] [--no-pack-syllables] SETTINGS_FOLDER "
+                         "[--pack-words N] [--pack-workers N] [--no-pack-syllables] [--no-pack-joins] SETTINGS_FOLDER "
                          "OUT_FOLDER\n");
     return 2;
   }

@@ -7,9 +7,12 @@
 // short pause after each word and a longer one after a sentence. The sound
 // goes to FILE.wav, or to the sound device; without a sound server the tool
 // says so and writes "say_recorded.wav" in the current folder instead.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,16 @@ bool write_file(const fs::path& path, const std::vector<uint8_t>& bytes) {
   return false;
 }
 
+// Room for a list's pairs: its plain file's lines, or its packed file's
+// bytes (a pair takes more than a byte), whichever the folder has.
+size_t list_room(const fs::path& alt, const std::string& name) {
+  std::error_code ec;
+  if (std::ifstream plain(alt / (name + ".txt"), std::ios::binary); plain)
+    return size_t(std::count(std::istreambuf_iterator<char>(plain), std::istreambuf_iterator<char>(), '\n')) + 1;
+  const auto packed = fs::file_size(alt / ("_" + name + ".d"), ec);
+  return ec ? 1 : size_t(packed) * 8 + 1;
+}
+
 int run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   fs::path wav;
@@ -53,7 +66,7 @@ int run(int argc, char** argv) {
     return 2;
   }
   dir_alt = fs::path(args[0]) / "alt";
-  static std::vector<WordPair> index(200000), lists(200000);
+  static std::vector<WordPair> index(list_room(dir_alt, "b_english_ao8")), lists(list_room(dir_alt, "b_english_ao82"));
   const long n8 = fl_to_list(index, dir_alt, "b_english_ao8.txt", 1, 1, 1);
   const long n82 = fl_to_list(lists, dir_alt, "b_english_ao82.txt", 1, 1, 1);
   if (n8 == 0 || n82 == 0) {

@@ -3,6 +3,8 @@
 // its memory copy, and packs that are broken.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "base/folders.h"
 #include "speech/packs.h"
 #include "tests/kit/temp_dir.h"
@@ -85,6 +87,37 @@ TEST_F(Packs, IndexValuesUndoTheDisguiseWithTheStoredSpelling) {
   EXPECT_EQ(audio_to_buffer("zz", kPackListFirst + 8, out), -1);
   // The stored value is no plain offset and length.
   EXPECT_NE(w.part_index()[0].second, "0 10");
+}
+
+// A part over bytes the pack holds already adds none; a stretch outside
+// the pack, or a repeated name, is refused.
+TEST_F(Packs, APartMayNameAStretchOfAnotherPartsBytes) {
+  PackWriter w;
+  ASSERT_TRUE(w.add_part("a", speech_test::tone(6, 1)));
+  ASSERT_TRUE(w.add_part("b", speech_test::tone(4, 2)));
+  ASSERT_TRUE(w.add_range("c", 4, 4));  // the end of a and the start of b
+  EXPECT_FALSE(w.add_range("d", 8, 3));
+  EXPECT_FALSE(w.add_range("e", -1, 2));
+  EXPECT_FALSE(w.add_range("A", 0, 2));
+  EXPECT_EQ(w.pack().size(), 10u);
+  install(w);
+  std::vector<uint8_t> out;
+  EXPECT_EQ(audio_to_buffer("c", kPackListFirst + 8, out), 4);
+  EXPECT_EQ(out, (std::vector<uint8_t>{1, 1, 2, 2}));
+  EXPECT_EQ(audio_to_buffer("d", kPackListFirst + 8, out), -1);
+}
+
+// Fresh part names are all different, letter case folded, and of two or
+// three bytes; past the last one there is none rather than a repeat.
+TEST(PackWriterNames, EveryPartNameIsItsOwn) {
+  std::set<std::string> folded;
+  for (size_t n = 0; n < PackWriter::kPartNames; ++n) {
+    const std::string name = PackWriter::part_name(n);
+    ASSERT_TRUE(name.size() == 2 || name.size() == 3) << n;
+    ASSERT_TRUE(folded.insert(cp1251::to_lower(name)).second) << n;
+  }
+  EXPECT_GT(PackWriter::kPartNames, 300000u);
+  EXPECT_EQ(PackWriter::part_name(PackWriter::kPartNames), "");
 }
 
 TEST_F(Packs, MemoryCopyServesPack8AndLeavesOtherPacksOnTheirFiles) {

@@ -71,7 +71,7 @@ speech_pack::Voice tone_voice() {
 
 // Lists of a written folder into the store rows, as start-up reads them.
 struct LoadedLists {
-  std::vector<WordPair> index = std::vector<WordPair>(100000), lists = std::vector<WordPair>(100000);
+  std::vector<WordPair> index = std::vector<WordPair>(1000000), lists = std::vector<WordPair>(1000000);
   explicit LoadedLists(const std::filesystem::path& alt) {
     const long n8 = fl_to_list(index, alt, "b_english_ao8.txt", 1, 1, 1);
     const long n82 = fl_to_list(lists, alt, "b_english_ao82.txt", 1, 1, 1);
@@ -471,6 +471,29 @@ TEST(SpeechPack, TheStartFolderHoldsEveryNamedKeyAndThePauseClips) {
     EXPECT_TRUE(std::filesystem::exists(alt / "wav77" / (std::string(code) + ".wav"))) << code;
   for (std::string_view code : pause_clip_codes().wav78)
     EXPECT_TRUE(std::filesystem::exists(alt / "wav78" / (std::string(code) + ".wav"))) << code;
+}
+
+// Every word of the pack, those joined from other words' clips among
+// them, gathers its parts whole: every 53rd of its part lists.
+TEST(SpeechPack, EveryWordOfTheStartFoldersPackGathersItsPartsWhole) {
+  const std::filesystem::path real = testkit::real_start_folder();
+  if (real.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
+  const std::filesystem::path alt = real / "alt";
+  LoadedLists lists(alt);
+  dir_alt = alt;
+  gl_audio_fl[8].reset();
+  const ListInfo& words = b_glob[speech_row::b_english_ao82];
+  ASSERT_GT(words.count, 3000);
+  long checked = 0;
+  for (long i = 0; i < words.count; i += 53) {
+    const std::string key = words.first[i].key.get();
+    std::vector<uint8_t> sound;
+    long unread = 0;
+    EXPECT_GT(fill_buffer8(key, sound, &unread), 0) << cp1251::to_utf8(key);
+    EXPECT_EQ(unread, 0) << cp1251::to_utf8(key);
+    ++checked;
+  }
+  EXPECT_GT(checked, 50);
 }
 
 // A word of the folder without a clip of its own is read by its own

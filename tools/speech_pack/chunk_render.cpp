@@ -12,9 +12,11 @@
 namespace wb::speech_pack {
 namespace {
 
-// A chunk file: per key a 4-byte length (kFailed: no clip) and the clip's
-// bytes, then the 8 bytes the counter grew by.
+// A chunk file: per key a 4-byte length (kFailed: no clip), the clip's
+// bytes, the number of its cuts in 4 bytes and each cut in 4, then the 8
+// bytes the counter grew by.
 constexpr uint32_t kFailed = UINT32_MAX;
+constexpr uint64_t kMostCuts = 4096;  // a key's phonemes, far more than any has
 
 void put_bytes(std::ofstream& out, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.put(static_cast<char>(v >> (8 * i) & 0xFF));
@@ -37,9 +39,11 @@ bool write_chunk(const ChunkRender& job, const Chunk& c) {
   std::ofstream out(c.file, std::ios::binary);
   const long before = job.counter ? *job.counter : 0;
   for (size_t i = c.first; i < c.last && out; ++i) {
-    const std::vector<uint8_t> clip = job.render(i);
-    put_bytes(out, clip.empty() ? kFailed : clip.size(), 4);
-    out.write(reinterpret_cast<const char*>(clip.data()), std::streamsize(clip.size()));
+    const RenderedKey key = job.render(i);
+    put_bytes(out, key.clip.empty() ? kFailed : key.clip.size(), 4);
+    out.write(reinterpret_cast<const char*>(key.clip.data()), std::streamsize(key.clip.size()));
+    put_bytes(out, key.cuts.size(), 4);
+    for (int32_t cut : key.cuts) put_bytes(out, static_cast<uint32_t>(cut), 4);
   }
   put_bytes(out, uint64_t((job.counter ? *job.counter : 0) - before), 8);
   out.close();
@@ -66,10 +70,15 @@ void take_chunk(const ChunkRender& job, const Chunk& c) {
   std::ifstream in(c.file, std::ios::binary);
   for (size_t i = c.first; i < c.last; ++i) {
     const uint64_t size = get_bytes(in, 4);
-    std::vector<uint8_t> clip(size == kFailed ? 0 : size);
-    in.read(reinterpret_cast<char*>(clip.data()), std::streamsize(clip.size()));
+    RenderedKey key;
+    key.clip.resize(size == kFailed ? 0 : size);
+    in.read(reinterpret_cast<char*>(key.clip.data()), std::streamsize(key.clip.size()));
     if (!in) throw std::runtime_error("a chunk file of the pack's render is cut short");
-    job.take(i, clip);
+    const uint64_t cuts = get_bytes(in, 4);
+    if (cuts > kMostCuts) throw std::runtime_error("a chunk file of the pack's render is broken");
+    key.cuts.resize(cuts);
+    for (int32_t& cut : key.cuts) cut = static_cast<int32_t>(static_cast<uint32_t>(get_bytes(in, 4)));
+    job.take(i, key);
   }
   const auto grew = static_cast<long>(get_bytes(in, 8));
   if (job.counter) *job.counter += grew;

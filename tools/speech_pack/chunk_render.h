@@ -17,12 +17,19 @@ namespace wb::speech_pack {
 // cost about as much as a few keys).
 inline constexpr size_t kChunkKeys = 256;
 
+// A key as a child renders it: its clip (empty when it cannot be said) and
+// the places the clip may be cut at (word_joins.h), -1 where it may not.
+struct RenderedKey {
+  std::vector<uint8_t> clip;
+  std::vector<int32_t> cuts;
+};
+
 struct ChunkRender {
   size_t keys = 0;
-  // The clip of key i (in a child process); empty when it cannot be said.
-  std::function<std::vector<uint8_t>(size_t i)> render;
-  // Takes the clip of key i in this process, in key order.
-  std::function<void(size_t i, const std::vector<uint8_t>& clip)> take;
+  // Key i rendered (in a child process).
+  std::function<RenderedKey(size_t i)> render;
+  // Takes key i in this process, in key order.
+  std::function<void(size_t i, const RenderedKey& key)> take;
   unsigned processes = 1;                 // side by side, at least 1
   size_t chunk_keys = kChunkKeys;         // keys a child renders, at least 1
   long* counter = nullptr;                // grows by what it grew by in the children

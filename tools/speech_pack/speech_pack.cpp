@@ -29,6 +29,7 @@
 #include "stress/stress_marks.h"
 #include "text/cp1251.h"
 #include "tools/speech_pack/chunk_render.h"
+#include "tools/speech_pack/pack_merge.h"
 #include "tools/start_folder/start_folder.h"
 
 namespace wb::speech_pack {
@@ -132,13 +133,14 @@ std::vector<PackKey> word_keys(const std::vector<std::string>& words, const Stre
   return keys.take();
 }
 
-std::vector<uint8_t> shape_clip(const std::vector<uint8_t>& samples, size_t trimmed_bytes) {
+std::vector<uint8_t> shape_clip(const std::vector<uint8_t>& samples, size_t trimmed_bytes, size_t* kept_from) {
   const size_t tail = trimmed_bytes / 2 + kTailPast;
   const size_t n = samples.size() / 2;
   size_t first = 0, last = n;
   while (first < n && std::abs(sample_at(samples, first)) < kQuiet) ++first;
   while (last > first && std::abs(sample_at(samples, last - 1)) < kQuiet) --last;
   first = first > kKeptQuiet ? first - kKeptQuiet : 0;
+  if (kept_from) *kept_from = first;
   last = std::min(n, last + kKeptQuiet);
   std::vector<uint8_t> out;
   out.reserve((last - first + tail) * 2);
@@ -262,7 +264,28 @@ std::vector<int> StressedVowelsAhead::operator()(const std::string& word) const 
 
 bool syllable_key(std::string_view key) { return key.size() > 1 && key[0] == '3' && ascii_cyrillic.has(key[1]); }
 
-Voice espeak_bulgarian(std::string& error, long* unmatched, int pace) {
+Phonemes said_phonemes(const std::string& spoken) {
+  if (spoken.empty() || spoken.find(' ') != std::string::npos) return {};
+  Phonemes out;
+  if (has_mark(spoken)) {
+    const std::string p = stressed_phonemes(spoken);
+    size_t at = 0;
+    while (at < p.size()) {
+      size_t end = p.find('|', at);
+      if (end == std::string::npos) end = p.size();
+      out.push_back(p.substr(at, end - at));
+      at = end + 1;
+    }
+    return out;
+  }
+  std::vector<size_t> primary, secondary;
+  out = phonemes_of(cp1251::to_lower(spoken), &primary, &secondary);
+  for (size_t i : primary) out[i] = "'" + out[i];
+  for (size_t i : secondary) out[i] = "," + out[i];
+  return out;
+}
+
+Voice espeak_bulgarian(std::string& error, long* unmatched, int pace, std::vector<PhonemeAt>* said) {
   auto engine = std::make_shared<murcli::EspeakEngine>();
   if (!engine->Start()) {
     error = "espeak-ng does not start";
@@ -277,7 +300,7 @@ Voice espeak_bulgarian(std::string& error, long* unmatched, int pace) {
     return {};
   }
   engine->SetRate(pace);
-  return [engine, unmatched](const std::string& spoken, std::vector<uint8_t>& samples, std::string& message) {
+  return [engine, unmatched, said](const std::string& spoken, std::vector<uint8_t>& samples, std::string& message) {
     // Marked words go in as phonemes, the rest as text (SSML: the phoneme
     // input is on, and text needs its entities).
     std::u16string input;
@@ -302,14 +325,21 @@ Voice espeak_bulgarian(std::string& error, long* unmatched, int pace) {
     }
     struct Collect : murcli::SpeechOutput {
       std::vector<uint8_t> bytes;
+      std::vector<PhonemeAt> phonemes;  // samples at the engine's rate
       bool Audio(std::span<const uint8_t> b) override {
         bytes.insert(bytes.end(), b.begin(), b.end());
         return true;
       }
+      void Phoneme(uint64_t byte, std::string_view name) override { phonemes.push_back({std::string(name), byte / 2}); }
     } collect;
     if (!engine->Speak(input, collect, message)) return false;
-    samples = audio::ConvertPcm(collect.bytes, engine->Format(), audio::PcmFormat(kRate, 16, 1),
-                                audio::Resampling::fast);
+    const audio::WaveFormat from = engine->Format();
+    samples = audio::ConvertPcm(collect.bytes, from, audio::PcmFormat(kRate, 16, 1), audio::Resampling::fast);
+    if (said) {
+      said->clear();
+      for (PhonemeAt& p : collect.phonemes)
+        said->push_back({std::move(p.name), size_t(uint64_t(p.sample) * kRate / from.SamplesPerSec)});
+    }
     return true;
   };
 }
@@ -326,87 +356,106 @@ std::vector<const PackKey*> distinct_keys(const std::vector<PackKey>& keys) {
 }
 
 // A key's clip as the pack holds it; empty when the voice cannot speak it.
-std::vector<uint8_t> record_clip(const PackKey& key, const Voice& voice) {
+// With `phonemes`, the phonemes the key is said by (said_phonemes), also
+// the places it may be cut at, when the voice's events (`said`) place
+// them all.
+RenderedKey record_clip(const PackKey& key, const Voice& voice, const Phonemes* phonemes = nullptr,
+                        const std::vector<PhonemeAt>* said = nullptr) {
   std::vector<uint8_t> samples;
   std::string error;
   if (!voice(key.spoken, samples, error) || samples.size() < 2) return {};
-  return shape_clip(samples, largest_tail_trim(key.key));
-}
-
-// The zero bytes, whole samples, that end a clip.
-size_t silent_tail(const std::vector<uint8_t>& clip) {
-  size_t n = clip.size() & ~size_t(1);
-  while (n >= 2 && clip[n - 1] == 0 && clip[n - 2] == 0) n -= 2;
-  return clip.size() - n;
-}
-
-// Adds the clips in key order; once the pack holds `budget` bytes the keys
-// left are counted, not added. The silence that ends a clip is one part
-// shared by every clip that ends in as much: a key is said by its sound
-// and that part, which the readers join back into the same bytes.
-class PackMerge {
- public:
-  explicit PackMerge(uint64_t budget) : budget_(budget) {}
-  void add(const PackKey& key, const std::vector<uint8_t>& clip) {
-    if (writer_.pack().size() >= budget_) {
-      ++report.over_budget;
-      return;
+  RenderedKey out;
+  size_t first = 0;
+  out.clip = shape_clip(samples, largest_tail_trim(key.key), &first);
+  if (!phonemes || !said) return out;
+  std::vector<size_t> starts;
+  size_t end = out.clip.size() / 2;
+  for (const PhonemeAt& p : *said) {
+    const size_t at = p.sample > first ? p.sample - first : 0;
+    if (!p.name.empty() && p.name[0] == '_') {  // a pause: after the last phoneme, its end
+      if (starts.size() == phonemes->size()) end = std::min(end, at);
+      continue;
     }
-    const size_t tail = silent_tail(clip);
-    std::vector<std::string> parts{PackWriter::part_name(n_)};
-    bool added = false;
-    if (tail < kSharedSilenceMin || tail == clip.size()) {
-      added = !clip.empty() && writer_.add_part(parts[0], clip);
-    } else {
-      added = writer_.add_part(parts[0], std::vector<uint8_t>(clip.begin(), clip.end() - std::ptrdiff_t(tail)));
-      std::string& silence = silences_[tail];
-      if (added && silence.empty()) {
-        silence = PackWriter::part_name(++n_);
-        if (!writer_.add_part(silence, std::vector<uint8_t>(tail, 0))) silence.clear();
-      }
-      added = added && !silence.empty();
-      parts.push_back(silence);
-    }
-    if (!added || !writer_.add_word(key.key, parts)) {
-      ++report.failed;
-      return;
-    }
-    ++n_;
-    ++report.clips;
-    report.clip_bytes += clip.size();
+    // The events name some phonemes short ("i" for "i:").
+    if (starts.size() >= phonemes->size() || phoneme_sound((*phonemes)[starts.size()])[0] != p.name[0]) return out;
+    starts.push_back(at);
   }
-  const PackWriter& writer() const { return writer_; }
-  PackReport report;
+  if (starts.size() == phonemes->size()) out.cuts = phoneme_cuts(out.clip, *phonemes, starts, end, kRate);
+  return out;
+}
 
- private:
-  // Shorter silences stay in their clip: a part of their own would cost
-  // the index more than the pack saves.
-  static constexpr size_t kSharedSilenceMin = 64;
-  uint64_t budget_;
-  PackWriter writer_;
-  size_t n_ = 0;
-  std::map<size_t, std::string> silences_;  // length in bytes -> part name
-};
+// The ways tried for a word to join, the best first: a way fails where a
+// clip's phoneme is too short to cut or the voice's events do not place
+// its phonemes.
+constexpr size_t kJoinWays = 8;
+
+// The words of `joins` said by joining the clips placed: each by its first
+// way whose cuts the clips have, unless a key of its spelling is recorded.
+void add_joins(const PackJoins& joins, const std::vector<PlacedClip>& sources, PackMerge& merge,
+               std::set<std::string>& recorded, PackReport& report) {
+  const std::vector<std::vector<JoinChoice>> plans = plan_joins(joins.sources, joins.wanted, kJoinWays);
+  for (size_t w = 0; w < joins.wanted.size(); ++w) {
+    const std::string& word = joins.wanted[w].word;
+    if (recorded.count(cp1251::to_lower(word))) continue;
+    bool joined = false;
+    for (const JoinChoice& c : plans[w]) {
+      const PlacedClip &a = sources[c.a], &b = sources[c.b];
+      if (c.a_at >= a.cuts.size() || c.b_at >= b.cuts.size() || a.cuts[c.a_at] < 0 || b.cuts[c.b_at] < 0) continue;
+      if ((joined = merge.join(word, a, a.cuts[c.a_at], b, b.cuts[c.b_at]))) break;
+    }
+    ++(joined ? report.joined : report.not_joined);
+    if (joined) recorded.insert(cp1251::to_lower(word));
+  }
+}
 
 }  // namespace
 
 PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voice,
                              const std::filesystem::path& alt, const PackRender& how) {
   const auto t0 = std::chrono::steady_clock::now();
-  const std::vector<const PackKey*> distinct = distinct_keys(keys);
-  PackMerge merge(how.budget);
-  render_in_chunks({.keys = distinct.size(),
+  PackReport report;
+  PackMerge merge(how.budget, report);
+  // The clips that may lend their parts to joined words, by key.
+  std::map<std::string, size_t> source_of;
+  if (how.joins)
+    for (size_t s = 0; s < how.joins->sources.size(); ++s) source_of.emplace(how.joins->sources[s].word, s);
+  std::vector<PlacedClip> sources(how.joins ? how.joins->sources.size() : 0);
+  std::set<std::string> recorded;  // folded
+  auto source = [&](const PackKey& key) -> const size_t* {
+    const auto it = source_of.find(key.key);
+    return it == source_of.end() ? nullptr : &it->second;
+  };
+  auto render = [&](const std::vector<const PackKey*>& distinct) {
+    render_in_chunks({.keys = distinct.size(),
                     .render =
                         [&](size_t i) {
                           const PackKey& key = *distinct[i];
-                          return record_clip(key, how.syllable_voice && syllable_key(key.key) ? how.syllable_voice : voice);
+                          if (how.syllable_voice && syllable_key(key.key)) return record_clip(key, how.syllable_voice);
+                          const size_t* s = source(key);
+                          return record_clip(key, voice, s ? &how.joins->sources[*s].phonemes : nullptr,
+                                             s ? how.joins->said : nullptr);
                         },
-                    .take = [&](size_t i, const std::vector<uint8_t>& clip) { merge.add(*distinct[i], clip); },
+                    .take =
+                        [&](size_t i, const RenderedKey& clip) {
+                          const PlacedClip placed = merge.add(distinct[i]->key, clip);
+                          if (placed.offset >= 0) recorded.insert(cp1251::to_lower(distinct[i]->key));
+                          if (const size_t* s = source(*distinct[i])) sources[*s] = placed;
+                        },
                     .processes = how.workers,
                     .chunk_keys = how.chunk_keys,
                     .counter = how.voice_counter,
                     .dir = alt / "audio8"});
-  PackReport report = merge.report;
+  };
+  render(distinct_keys(keys));
+  if (how.joins) {
+    add_joins(*how.joins, sources, merge, recorded, report);
+    // The words passed over for a join that the clips could not make.
+    std::vector<PackKey> unjoined;
+    for (const PackKey& k : how.joins->passed)
+      if (!recorded.count(cp1251::to_lower(k.key))) unjoined.push_back(k);
+    if (!unjoined.empty()) render(distinct_keys(unjoined));
+    for (const PackKey& k : unjoined) report.passed_recorded += recorded.count(cp1251::to_lower(k.key));
+  }
   const auto& pack = merge.writer().pack();
   write_file(alt / "audio8" / "audio",
              std::string_view(reinterpret_cast<const char*>(pack.data()), pack.size()));
@@ -483,7 +532,8 @@ bool record_folder_pack(const std::filesystem::path& folder, const std::unordere
   const auto t0 = std::chrono::steady_clock::now();
   const double c0 = cpu_seconds();
   set_settings(folder, {{"MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(capacity)}});
-  const Voice voice = espeak_bulgarian(error, &out.unmatched);
+  std::vector<PhonemeAt> said;  // of the word voice, in the processes that render
+  const Voice voice = espeak_bulgarian(error, &out.unmatched, kWordPace, &said);
   if (!voice) return false;
   const Voice syllable_voice = espeak_bulgarian(error, &out.unmatched, kSyllablePace);
   reset_bgmul();
@@ -497,17 +547,34 @@ bool record_folder_pack(const std::filesystem::path& folder, const std::unordere
     out.syllable_words = size_t(syllables.words + syllables.forms + syllables.latin_words);
     for (const std::string& k : syllables.keys) keys.push_back({k, spoken_text(k)});
   }
-  const std::vector<std::string> words = best_words(ranks, settings.words);
+  const StressOf stress_of = [](const std::string& w) {
+    std::string marked;
+    put_stress_on_phrase(w.c_str(), marked, -1, 1, nullptr);
+    return marked.empty() ? w : marked;
+  };
+  const auto j0 = std::chrono::steady_clock::now();
+  std::vector<std::string> passed;
+  const std::vector<std::string> words =
+      settings.joins ? recorded_words(best_words(ranks, SIZE_MAX), settings.words, keys, stress_of, &passed)
+                     : best_words(ranks, settings.words);
   out.words = words.size();
-  for (PackKey& k : word_keys(words, [](const std::string& w) {
-         std::string said;
-         put_stress_on_phrase(w.c_str(), said, -1, 1, nullptr);
-         return said.empty() ? w : said;
-       }))
-    keys.push_back(std::move(k));
+  out.passed_over = passed.size();
+  for (PackKey& k : word_keys(words, stress_of)) keys.push_back(std::move(k));
+  PackJoins joins;
+  if (settings.joins) {
+    joins = folder_joins(keys, stress_of);
+    joins.passed = word_keys(passed, stress_of);
+    joins.said = &said;
+    out.join_sources = joins.sources.size();
+    out.join_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - j0).count();
+  }
   out.workers = std::max(1u, settings.workers);
   out.pack = write_speech_pack(keys, voice, folder / "alt",
-                               {.syllable_voice = syllable_voice, .workers = out.workers, .voice_counter = &out.unmatched});
+                               {.budget = settings.budget,
+                                .syllable_voice = syllable_voice,
+                                .workers = out.workers,
+                                .voice_counter = &out.unmatched,
+                                .joins = settings.joins ? &joins : nullptr});
   out.pause_clips = write_pause_clips(folder / "alt");
   capacity += out.pack.pairs;
   set_settings(folder, {{"LOAD_AUDIO8", "1"}, {"MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(capacity)}});
@@ -521,10 +588,13 @@ std::string folder_pack_summary(const FolderPack& p) {
   std::snprintf(line, sizeof line,
                 "recorded pack: %zu clips (%zu the voice could not speak; %zu syllables of %zu words, forms and "
                 "Latin words; %zu words offered, %ld marked words said with the voice's own stress), %.1f s of "
-                "sound, %.1f MB; %d pause clips; %.2f s with %u workers (processor %.2f s)\n",
+                "sound, %.1f MB (%zu keys left out at its size limit); %zu words joined from the clips of %zu words (%zu found no join, %zu of the "
+                "order's words passed over for their joins, %zu of them recorded as their join failed; planned in %.2f s); %d pause clips; %.2f s with %u "
+                "workers (processor %.2f s)\n",
                 p.pack.clips, p.pack.failed, p.syllable_keys, p.syllable_words, p.words, p.unmatched,
-                double(p.pack.clip_bytes) / 96000.0,
-                double(p.pack.sound_bytes) / 1e6, p.pause_clips, p.seconds, p.workers, p.cpu_seconds);
+                double(p.pack.clip_bytes) / 96000.0, double(p.pack.sound_bytes) / 1e6, p.pack.over_budget, p.pack.joined,
+                p.join_sources, p.pack.not_joined, p.passed_over, p.pack.passed_recorded, p.join_seconds, p.pause_clips, p.seconds, p.workers,
+                p.cpu_seconds);
   return line;
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tools/speech_pack/chunk_render.h"
+#include "tools/speech_pack/word_joins.h"
 
 namespace wb::speech_pack {
 
@@ -54,7 +55,9 @@ std::vector<PackKey> word_keys(const std::vector<std::string>& words, const Stre
 // quiet ends cut, 2 ms fades at both ends and silence behind it: the tail
 // the readers trim off the key's sound (`trimmed_bytes`: largest_tail_trim,
 // wav_output.h) and 4 ms more, so that the trims take silence, not speech.
-std::vector<uint8_t> shape_clip(const std::vector<uint8_t>& samples_48k, size_t trimmed_bytes);
+// `kept_from` (when given) gets the first sample of `samples_48k` kept.
+std::vector<uint8_t> shape_clip(const std::vector<uint8_t>& samples_48k, size_t trimmed_bytes,
+                                size_t* kept_from = nullptr);
 
 // Says a PackKey's spoken text as 16-bit mono samples at 48,000 Hz; false
 // with a message.
@@ -72,13 +75,30 @@ inline constexpr int kSyllablePace = 5;
 // letter names "3бъ"); "3" and a digit is a number's.
 bool syllable_key(std::string_view key);
 
+// Where a phoneme the voice said begins: its name as the voice's events
+// give it (no stress sign; a pause's begins with "_") and its first sample
+// in the voice's samples at 48,000 Hz.
+struct PhonemeAt {
+  std::string name;
+  size_t sample = 0;
+};
+
 // espeak-ng's Bulgarian voice at a pace; empty (with the reason) when there
 // is none.
 // A marked word is said from the voice's own phonemes of the word with the
 // stress moved to the marked vowel (so the vowels reduce as they do
 // around that stress); a word whose phonemes do not match its vowels is
-// said as the voice stresses it (counted in `unmatched`).
-Voice espeak_bulgarian(std::string& error, long* unmatched = nullptr, int pace = kWordPace);
+// said as the voice stresses it (counted in `unmatched`). `said`, when
+// given, gets the phonemes of each text said, as the voice places them.
+Voice espeak_bulgarian(std::string& error, long* unmatched = nullptr, int pace = kWordPace,
+                       std::vector<PhonemeAt>* said = nullptr);
+
+// The phonemes espeak-ng's voice says a word by (1251, with or without
+// stress marks, as a PackKey's spoken text): its own phonemes of the word,
+// stressed where the marks say; empty for a word it would say as it
+// stresses it although marked (see espeak_bulgarian), or for more than one
+// word.
+Phonemes said_phonemes(const std::string& spoken);
 
 // espeak-ng's own stress of a word (1251) said alone, its Bulgarian voice
 // in use (espeak_bulgarian): the numbers of the vowels that carry its
@@ -105,6 +125,9 @@ class StressedVowelsAhead {
 
 struct PackReport {
   size_t clips = 0;
+  size_t joined = 0;         // words said by two clips' parts (word_joins.h)
+  size_t not_joined = 0;     // words to join that no way of joining served
+  size_t passed_recorded = 0;  // keys of words passed over for a join, recorded as it failed
   size_t failed = 0;         // keys the voice could not speak
   size_t over_budget = 0;    // keys left out: the pack had reached its size
   uint64_t sound_bytes = 0;  // in the pack
@@ -113,17 +136,50 @@ struct PackReport {
   double seconds = 0;
 };
 
+// Words the pack says by joining its clips (word_joins.h): the keys that
+// may lend their clips (JoinWord::word the key as recorded) and the words
+// to join, each a key unless a key of its spelling is recorded; `said`,
+// where the word voice leaves the phonemes of what it said last
+// (espeak_bulgarian), is read in the processes that render.
+struct PackJoins {
+  std::vector<JoinWord> sources, wanted;
+  // Keys recorded after the joins, each unless its word was joined (the
+  // words of the pack's order passed over for their joins).
+  std::vector<PackKey> passed;
+  const std::vector<PhonemeAt>* said = nullptr;
+};
+
+// The joins of the start folder's pack (its lists and word forms in the
+// store): the keys of single words as sources, every form of their lemmas
+// that no key says as the words to join, each said with `stress_of`; a
+// word of variable stress, which the reading run asks for by its "4" key,
+// is none of them.
+PackJoins folder_joins(const std::vector<PackKey>& keys, const StressOf& stress_of);
+
+// The words a pack records, from `ranked` (the most used first), at most
+// `n`: a word that the clips of `keys` and of the words taken before it
+// would join (a form of one of their lemmas whose stem and ending they
+// say, word_joins.h) is passed over, its clip left to the joins (listed in
+// `passed`, for the pack to record when its join fails); a word of
+// variable stress or of a preferred stress (which the reading run asks for
+// by keys of their own) is always taken.
+std::vector<std::string> recorded_words(const std::vector<std::string>& ranked, size_t n,
+                                        const std::vector<PackKey>& keys, const StressOf& stress_of,
+                                        std::vector<std::string>* passed = nullptr);
+
 // How a pack is rendered: `budget` (once the pack holds that many bytes the
 // keys left are not recorded, but counted); `workers` processes side by
 // side (chunk_render.h: the pack is the same byte for byte whatever their
 // number); `voice_counter`, a counter the voice adds to (espeak_bulgarian's
-// `unmatched`), gets the processes' counts.
+// `unmatched`), gets the processes' counts; `joins`, the words
+// joined from the clips after them.
 struct PackRender {
   uint64_t budget = UINT64_MAX;
   Voice syllable_voice = {};  // says the syllable keys; empty: the voice does
   unsigned workers = 1;
   long* voice_counter = nullptr;
   size_t chunk_keys = kChunkKeys;  // keys a process renders
+  const PackJoins* joins = nullptr;
 };
 
 // Records the keys in order and writes alt/audio8/audio, alt/_b_english_ao8.d
@@ -150,6 +206,9 @@ struct FolderPack {
   size_t syllable_words = 0;  // words, forms and Latin words they came from
   size_t words = 0;      // words of the folder offered, the most used first
   long unmatched = 0;    // marked words the voice said with its own stress
+  size_t join_sources = 0;  // keys that may lend their clips to joined words
+  double join_seconds = 0;  // finding the words to join and their phonemes
+  size_t passed_over = 0;   // words of the order left to the joins
   int pause_clips = 0;
   unsigned workers = 1;
   double seconds = 0;    // the whole step, the folder's loading included
@@ -160,9 +219,13 @@ struct FolderPack {
 // words (unless `syllables` is off) and the `words` running text uses most, rendered
 // by `workers` processes.
 struct FolderPackSettings {
-  size_t words = 16200;
+  size_t words = 15800;
+  // The pack's size limit in bytes: a key past it is left out (counted),
+  // the pack's order first to be recorded first.
+  uint64_t budget = 989'800'000;
   unsigned workers = 1;
   bool syllables = true;
+  bool joins = true;  // the forms of the words' lemmas joined from their clips
 };
 
 // The start folder's step: with the store's capacity set to `capacity` the
