@@ -24,7 +24,7 @@
 //   --no-pack          leaves the recorded pack out
 //   --pack-words N     the words the recorded pack holds, those a text is
 //                      likeliest to hold for the room their clips take
-//                      first (default 16200: under 990 MB with the
+//                      first (default 16200: about 991 MB with the
 //                      syllables, about 29,000 clips)
 //   --pack-workers N   processes that render the pack side by side
 //                      (default: the processors, at most 8)
