@@ -79,7 +79,7 @@ class Run {
     render();
   }
 
-  // False (with the error reported, or nothing to do) ends the run.
+  // Reports the error; false, so that the step that found it ends the run.
   bool refuse(const std::string& message) {
     errors_.PrintError(message);
     return false;
