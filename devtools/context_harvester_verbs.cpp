@@ -149,135 +149,149 @@ bool clear_path_1(const HarvestContext& c) {
   return true;
 }
 
-// The blocking rules of distances 2 to 8.
-bool clear_path_k(const HarvestContext& c, int k) {
+// Whether pred(j) holds for some j of [from, to].
+template <typename Pred>
+bool between_any(int from, int to, Pred pred) {
+  for (int j = from; j <= to; ++j)
+    if (pred(j)) return true;
+  return false;
+}
+
+// The blocking rules of distances 2 to 8, by the words they look at. Each
+// is true when the path from the verb candidate k words back to the
+// target is blocked.
+
+// A name at the candidate, да right before the target, or a clause that
+// starts just after the candidate (след, преди, без да; a subordinator).
+bool blocked_at_clause_starts(const HarvestContext& c, int k) {
   const int lj = c.left_join;
-  const TextToken* tk = c.t(k);
   auto reaches = [&](int j) { return lj >= j; };
-  auto between_any = [&](int from, int to, auto pred) {
-    for (int j = from; j <= to; ++j)
-      if (pred(j)) return true;
-    return false;
-  };
-  // B1
-  if (lj > k && capitalised(word_at(c, k))) return false;
-  // B2
-  if (k >= 3 && m2(c.t(2), "да|д'а|д-да"_cp)) return false;
-  // B3
+  if (lj > k && capitalised(word_at(c, k))) return true;
+  if (k >= 3 && m2(c.t(2), "да|д'а|д-да"_cp)) return true;
   for (int j : {k + 2, k + 3})
-    if (reaches(j) && (m2(c.t(j), "след|тъй|още като"_cp) || m2(c.t(j), "преди|без да|д'а|д-да"_cp))) return false;
-  // B4
+    if (reaches(j) && (m2(c.t(j), "след|тъй|още като"_cp) || m2(c.t(j), "преди|без да|д'а|д-да"_cp))) return true;
   if (k == 2) {
     for (int j : {3, 4, 5})
-      if (reaches(j) && m2(c.t(j), kSubordinators)) return false;
+      if (reaches(j) && m2(c.t(j), kSubordinators)) return true;
   } else {
     for (int j : {k + 1, k + 2})
-      if (reaches(j) && m2(c.t(j), kSubordinators)) return false;
+      if (reaches(j) && m2(c.t(j), kSubordinators)) return true;
   }
-  // B5
+  return false;
+}
+
+// A verb of seeing or hearing (or мога near by) as the candidate, and
+// няма or трябва right before the target.
+bool blocked_by_perception_verbs(const HarvestContext& c, int k) {
+  const int lj = c.left_join;
   if (k <= 4) {
     const std::string& lemma = c.scratch_lemma;
     const bool see_hear = is(lemma.c_str(), "виждам"_cp) || is(lemma.c_str(), "чувам"_cp);
     const bool se_around = m2(c.t(k - 1), "се"_cp) || (lj > k && m2(c.t(k + 1), "се"_cp));
     if ((k <= 3 && is(lemma.c_str(), "мога"_cp)) || is(lemma.c_str(), "гледам"_cp) ||
         is(lemma.c_str(), "съглеждам"_cp) || (see_hear && !se_around))
-      return false;
-  } else if (m2(tk, "гледам|виждам|съглеждам|чувам"_cp) || m2(tk, "гледах|виждах|съглеждах|чувах"_cp)) {
-    return false;
+      return true;
+  } else if (m2(c.t(k), "гледам|виждам|съглеждам|чувам"_cp) || m2(c.t(k), "гледах|виждах|съглеждах|чувах"_cp)) {
+    return true;
   }
-  // B6
-  if (k == 2 && m2(c.t(2), "няма|нямаше|нямало|трябва|трябваше|трябвало се"_cp)) return false;
-  // B7
+  return k == 2 && m2(c.t(2), "няма|нямаше|нямало|трябва|трябваше|трябвало се"_cp);
+}
+
+// Words between the candidate and the target: a fixed question word, дано
+// or все едно, a conjunction (че, но, а, та), a written label (надпис), a
+// numeral before a counted form, a numeral before сина or типа.
+bool blocked_between(const HarvestContext& c, int k) {
   if (between_any(1, k - 1, [&](int j) { return in_clause_table(ClauseTable::gl_fixed_quest, word_at(c, j)); }))
-    return false;
-  // B8
+    return true;
   if (k >= 3 && (between_any(1, k - 1, [&](int j) { return m2(c.t(j), "дано"_cp); }) ||
                  between_any(2, k - 1, [&](int j) { return m2(c.t(j), "все едно"_cp); })))
-    return false;
-  // B9
+    return true;
   if (between_any(1, k - 1, [&](int j) {
         return m2(c.t(j), "че|но|а|та"_cp) || m2(c.t(j), "н|де|ла|дъ|д\x61|исе"_cp);
       }))
-    return false;
-  // B10
+    return true;
   if (m2(c.t(1), "си помисли той|тя"_cp) ||
       m2(c.t(1), "надпис|надписа|думата|надраскано|надрасканото|написано|написаното|речено"_cp))
-    return false;
-  // B11
-  if (k >= 3 && between_any(2, k - 1, [&](int j) { return m2(c.t(j), "надпис|надписа"_cp); })) return false;
-  // B12
+    return true;
+  if (k >= 3 && between_any(2, k - 1, [&](int j) { return m2(c.t(j), "надпис|надписа"_cp); })) return true;
   if (in_clause_table(ClauseTable::gl_fx_broini, c.target_word.c_str()) &&
       between_any(1, k - 1, [&](int j) {
         const char* w = word_at(c, j);
         return in_clause_table(ClauseTable::gl_fx_num00_chlen, w) || in_clause_table(ClauseTable::gl_fx_num1, w) ||
                m3(c.t(j), "няколко|няколкото"_cp);
       }))
-    return false;
-  // B13
-  if (m2(c.target, "сина|типа"_cp) &&
-      between_any(1, k - 1, [&](int j) { return in_clause_table(ClauseTable::gl_fx_num_sina, word_at(c, j)); }))
-    return false;
-  // B14
+    return true;
+  return m2(c.target, "сина|типа"_cp) &&
+         between_any(1, k - 1, [&](int j) { return in_clause_table(ClauseTable::gl_fx_num_sina, word_at(c, j)); });
+}
+
+// A candidate that is a word of speech rather than a verb of the clause
+// (гой, значи, виж, трябва...), a clitic right before the target, an adverb
+// after a clitic, a set phrase after the candidate or a fixed phrase right
+// before the target.
+bool blocked_by_set_words(const HarvestContext& c, int k) {
+  const int lj = c.left_join;
   if (k == 2) {
     if (any2(c.t(2), {"гой|гои|а|щя|ла|вях|вяха|вяхме|вяхте|вя|вят"_cp, "ся|вий|напреде|сека|бае"_cp,
                       "ви|в'и|вие|ми|три"_cp, "значи|изглежда|мисля|смятам|предполагам|гледам|гледаме"_cp,
                       "разбира|види се"_cp, "виж|вижте"_cp, "иди|отиди|върви|седни|вземи"_cp, "отива|помага|ходи"_cp,
                       "трябва"_cp, "светува|речем"_cp}))
-      return false;
-  } else if (any2(tk, {"гой|гои|а|ла|вях|вяха|вяхме|вяхте|вя|вят"_cp, "ся|вий|напреде|сека|бае"_cp,
-                       "ви|в'и|вие|ми|три"_cp, "значи|изглежда|мисля|смятам|предполагам|гледам|гледаме"_cp,
-                       "разбира|види се"_cp, "виж|вижте"_cp, "стори XXX се"_cp, "иди|отиди|върви|седни|вземи"_cp,
-                       "отива|помага|ходи"_cp, "трябва"_cp, "светува|речем"_cp})) {
-    return false;
+      return true;
+  } else if (any2(c.t(k), {"гой|гои|а|ла|вях|вяха|вяхме|вяхте|вя|вят"_cp, "ся|вий|напреде|сека|бае"_cp,
+                           "ви|в'и|вие|ми|три"_cp, "значи|изглежда|мисля|смятам|предполагам|гледам|гледаме"_cp,
+                           "разбира|види се"_cp, "виж|вижте"_cp, "стори XXX се"_cp, "иди|отиди|върви|седни|вземи"_cp,
+                           "отива|помага|ходи"_cp, "трябва"_cp, "светува|речем"_cp})) {
+    return true;
   }
-  // B15
   if (k >= 3 && k <= 7 &&
       m2(c.t(2), "до|де|й|и`|на|не ме|те|т'е|го|я|'я|ни|н'е|в'и|ви|ги|ми|ти|т'и|му|й|и`|им|се|си"_cp))
-    return false;
+    return true;
   if (k == 8 && m2(c.t(2), "до|де|й|на|не ме|те|т'е|го|я|'я|ни|н'е|в'и|ви|ги|ми|ти|т'и|му|й|и`|им|се|си"_cp))
-    return false;
-  // B16
+    return true;
   if (k >= 3 && TypeHas(word_at(c, 2), kAdverb) &&
       m2(c.t(1), "ме|те|т'е|го|я|'я|ни|н'е|в'и|ви|ги|ми|ти|т'и|му|й|и`|им|се|си"_cp))
-    return false;
-  // B17
+    return true;
   if (lj > k) {
     const TextToken* next = c.t(k + 1);
     if (m2(next, "не щеш ли"_cp) || m2(next, "нотр|нотър дам"_cp) || m2(next, kQuestionSay) ||
         (k <= 3 && m2(next, kWhateverWant)))
-      return false;
+      return true;
   }
-  // B18
-  if (k == 2 && (any2(c.t(2), {"мислиш|смяташ"_cp, "повдигна глава"_cp,
-                               "опитваше|обича|намръщи|задоволяваше|предавам|обърна|постара се"_cp, "успя ме"_cp,
-                               "продължи я"_cp, "няма нужда"_cp, "включи осветлението"_cp}) ||
-                 (lj > 2 && m2(c.t(3), "се налагаше я"_cp))))
-    return false;
-  // B19
+  return k == 2 && (any2(c.t(2), {"мислиш|смяташ"_cp, "повдигна глава"_cp,
+                                  "опитваше|обича|намръщи|задоволяваше|предавам|обърна|постара се"_cp, "успя ме"_cp,
+                                  "продължи я"_cp, "няма нужда"_cp, "включи осветлението"_cp}) ||
+                    (lj > 2 && m2(c.t(3), "се налагаше я"_cp)));
+}
+
+// A quote or "_" in a separator on the way, the particle ли on the way, a
+// fixed verb-name as the candidate, a noun right before the target that
+// no adjective target agrees with, or може би as the candidate.
+bool blocked_by_marks_and_particles(const HarvestContext& c, int k) {
+  const int lj = c.left_join;
   for (int j = 0; j < k; ++j) {
     const char* sep = j == 0 ? c.sep_target : c.t(j)->separator;
     const std::string_view s = sep != nullptr ? sep : "";
     for (size_t i = 0; i < 2 && i < s.size(); ++i)
-      if (quote(s[i]) || s[i] == '_') return false;
+      if (quote(s[i]) || s[i] == '_') return true;
   }
-  // B20
   if (k == 2 && is(word_at(c, 1), "ли"_cp) &&
       ((lj >= 3 && m2(c.t(3), "да|д'а"_cp)) || (lj >= 4 && m2(c.t(4), "да|д'а"_cp))))
-    return false;
-  if (k == 3 && (is(word_at(c, 1), "ли"_cp) || is(word_at(c, 2), "ли"_cp))) return false;
-  if (k >= 4 && between_any(1, k - 2, [&](int j) { return is(word_at(c, j), "ли"_cp); })) return false;
-  // B21
+    return true;
+  if (k == 3 && (is(word_at(c, 1), "ли"_cp) || is(word_at(c, 2), "ли"_cp))) return true;
+  if (k >= 4 && between_any(1, k - 2, [&](int j) { return is(word_at(c, j), "ли"_cp); })) return true;
   if (in_clause_table(ClauseTable::gl_fixed_verb_name, word_at(c, k)) &&
-      (capitalised(word_at(c, k)) || m2(tk, "пи чиен"_cp)))
-    return false;
-  // B22
+      (capitalised(word_at(c, k)) || m2(c.t(k), "пи чиен"_cp)))
+    return true;
   if (IsOnlyAsciiType(word_at(c, 1), ascii_noun) && !in_clause_table(ClauseTable::gl_fixed_2nouns, word_at(c, 1)) &&
       TypeHasAscii(c.target_word.c_str(), ascii_adj) == -1 &&
       (k == 2 || (!TypeHas(word_at(c, 2), kPreposition) && !m2(c.t(2), "още|само миг|секудна"_cp))))
-    return false;
-  // B23
-  if (m2(tk, "може би"_cp)) return false;
-  return true;
+    return true;
+  return m2(c.t(k), "може би"_cp);
+}
+
+bool clear_path_k(const HarvestContext& c, int k) {
+  return !blocked_at_clause_starts(c, k) && !blocked_by_perception_verbs(c, k) && !blocked_between(c, k) &&
+         !blocked_by_set_words(c, k) && !blocked_by_marks_and_particles(c, k);
 }
 
 }  // namespace

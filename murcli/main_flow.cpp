@@ -52,11 +52,45 @@ class Run {
 
  private:
   void steps() {
-    // Options: the configuration file first, then the command line. The
-    // arguments are in the locale's encoding; a -t text given there with
-    // -enc utf8 is taken as UTF-8 instead (each argument is decoded once).
+    if (!read_options()) return;
+    if (!settle_options()) return;
+    bool nothing_to_read = false;
+    if (o_.InputSource == Source::files)
+      nothing_to_read = o_.InputFileList.empty() || o_.InputFileList.front().empty();
+    else if (o_.InputSource == Source::command_line)
+      nothing_to_read = is_blank(o_.Text);
+    if (o_.Help) return ShowUsage(out_);
+    if (nothing_to_read) return listings_only();
+
+    for (const auto& slot : o_.ForeignSlots)
+      if (auto code = FindUnsupportedLangId(slot))
+        return errors_.PrintError("Language ID [" + utf16_to_utf8(*code) + "] not supported for foreign text");
+
+    struct Release {
+      SpeechEngines& e;
+      ~Release() { e.FreeEngines(); }
+    } release{*c_.engines};
+    if (!c_.engines->SelectVoice(o_.VoiceNameOption, o_.LanguageId, o_.ListVoices || o_.ListDevices))
+      return errors_.PrintError("Voice not selected");
+    print_listings();
+    if (!prepare_lines()) return;
+    if (!prepare_voice_and_subtitles()) return;
+    if (!prepare_outputs()) return;
+    render();
+  }
+
+  // Reports the error; false, so that the step that found it ends the run.
+  bool refuse(const std::string& message) {
+    errors_.PrintError(message);
+    return false;
+  }
+
+  // Options: the configuration file first, then the command line. The
+  // arguments are in the locale's encoding; a -t text given there with
+  // -enc utf8 is taken as UTF-8 instead (each argument is decoded once).
+  // False when a refusal of the options was reported.
+  bool read_options() {
     const std::string config = GetConfigFileName(c_.program_path, c_.args);
-    std::error_code ec;
     std::optional<std::vector<std::u16string>> config_lines;
     // A configuration file that is not there is no error; one that is
     // there but no regular file of a sane size is.
@@ -84,19 +118,24 @@ class Run {
       o_.ListErrors = std::move(list_errors);
     }
     if (config_problem != FileProblem::none && config_problem != FileProblem::not_found)
-      return errors_.PrintError(problem_message("Configuration file", config_problem, kConfigFileLimit, config));
+      return refuse(problem_message("Configuration file", config_problem, kConfigFileLimit, config));
     if (!o_.MissingValue.empty()) {
       std::string message = "Option " + utf16_to_utf8(o_.MissingValue) + " needs a value";
       if (!o_.OptionAsValue.empty()) message += ", not the option " + utf16_to_utf8(o_.OptionAsValue);
-      return errors_.PrintError(message);
+      return refuse(message);
     }
     if (!o_.ListErrors.empty()) {
       for (const std::string& error : o_.ListErrors) errors_.PrintError(error);
-      return;
+      return false;
     }
     if (o_.KillAll) o_.KillOne = false;
+    return true;
+  }
 
-    if (o_.InputSource == Source::clipboard && !read_clipboard()) return;
+  // The clipboard read, the pauses and the volume in their ranges, and the
+  // other copies paused, ended or waited for. False when the run ends here.
+  bool settle_options() {
+    if (o_.InputSource == Source::clipboard && !read_clipboard()) return false;
     if (o_.SentencePause < 0) o_.SentencePause = 0;
     if (o_.ParagraphPause < 0) o_.ParagraphPause = 0;
     if (o_.Voice.VolumeGiven && (o_.Voice.Volume < 0 || o_.Voice.Volume > 100)) o_.Voice.VolumeGiven = false;
@@ -109,63 +148,58 @@ class Run {
         if (o_.KillOne) c_.copies->KillOtherCopies(true);
         if (o_.Queue) {
           c_.copies->WaitInQueue(flags_);
-          if (flags_.StopRequested) return;
+          if (flags_.StopRequested) return false;
         }
       }
     }
+    return true;
+  }
 
-    bool nothing_to_read = false;
-    if (o_.InputSource == Source::files)
-      nothing_to_read = o_.InputFileList.empty() || o_.InputFileList.front().empty();
-    else if (o_.InputSource == Source::command_line)
-      nothing_to_read = is_blank(o_.Text);
-    if (o_.Help) return ShowUsage(out_);
-    if (nothing_to_read) return listings_only();
-
-    for (const auto& slot : o_.ForeignSlots)
-      if (auto code = FindUnsupportedLangId(slot))
-        return errors_.PrintError("Language ID [" + utf16_to_utf8(*code) + "] not supported for foreign text");
-
-    struct Release {
-      SpeechEngines& e;
-      ~Release() { e.FreeEngines(); }
-    } release{*c_.engines};
-    if (!c_.engines->SelectVoice(o_.VoiceNameOption, o_.LanguageId, o_.ListVoices || o_.ListDevices))
-      return errors_.PrintError("Voice not selected");
-    print_listings();
-
-    if (!read_input()) return;
-    if (!input_has_text()) return;
+  // The input read into lines, its lines selected and filtered, the
+  // foreign runs wrapped. False when there is nothing to say.
+  bool prepare_lines() {
+    if (!read_input()) return false;
+    if (!input_has_text()) return false;
     if (!o_.LineSelection.empty()) SelectLines(lines_, o_.LineSelection);
     FilterTextLines(lines_, o_.Filters);
     for (const auto& slot : o_.ForeignSlots)
       if (!slot.VoiceName.empty() && slot.Scripts != 0) WrapForeignRuns(slot, lines_);
-    if (lines_.empty()) return;
+    return !lines_.empty();
+  }
 
+  // The dictionaries, the device and the voice; in subtitle mode the
+  // subtitles read and timed. False when the run ends here.
+  bool prepare_voice_and_subtitles() {
     load_dictionaries();
     if (o_.DeviceNameGiven) o_.DeviceIndex = find_device(o_.DeviceName);
-    if (!c_.engines->InitVoice(o_)) return errors_.PrintError("Voice not initialized");
+    if (!c_.engines->InitVoice(o_)) return refuse("Voice not initialized");
     if (o_.VoiceParams) c_.engines->PrintVoiceParams(out_);
-    if (o_.ToStdout && c_.engines->SpeechEngine() == 0)
-      return errors_.PrintError("Output to stdout not supported for SAPI 4");
-    if (o_.ToStdout && o_.ListVoices) return;
+    if (o_.ToStdout && c_.engines->SpeechEngine() == 0) return refuse("Output to stdout not supported for SAPI 4");
+    if (o_.ToStdout && o_.ListVoices) return false;
     if (o_.SubtitleMode) {
-      if (o_.SubtitleFormat == 0) return errors_.PrintError("Unknown format of subtitles");
+      if (o_.SubtitleFormat == 0) return refuse("Unknown format of subtitles");
       ResetSubtitles();
       ReadSubtitles(o_.SubtitleFormat, lines_, SubtitleList(), c_.engines->SubtitleVoiceTags());
-      if (SubtitleList().empty()) return errors_.PrintError("No text in subtitles");
-      if (o_.OutputFileName.empty() && !o_.ToStdout) return errors_.PrintError("Output file name not defined");
+      if (SubtitleList().empty()) return refuse("No text in subtitles");
+      if (o_.OutputFileName.empty() && !o_.ToStdout) return refuse("Output file name not defined");
       MergeContinuedEntries();
       AddTimingMargins();
     }
+    return true;
+  }
+
+  // The output's folder checked, no output over an input, the temporaries
+  // of killed runs cleared, and the output options settled. False when the
+  // run ends here.
+  bool prepare_outputs() {
     if (!o_.OutputFileName.empty() && !o_.ToStdout) {
+      std::error_code ec;
       std::filesystem::path folder = std::filesystem::path(path_of(o_.OutputFileName)).parent_path();
-      if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
-        return errors_.PrintError("Output folder not found");
+      if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) return refuse("Output folder not found");
     }
     timed_text_settings();
     const std::vector<std::string> written = written_files();
-    if (output_over_input(written)) return;
+    if (output_over_input(written)) return false;
     clear_stale_temporaries(written);
     if (o_.RawOutput) o_.IgnoreLength = false;
     if (o_.TimeStretch) o_.SubtitleFitMode = 2;
@@ -176,7 +210,12 @@ class Run {
         o_.SubtitleMaxRate = std::clamp(o_.SubtitleMaxRate, 110, 200);
       }
     }
+    return true;
+  }
 
+  // The lines said to the output (a file, standard output or the device);
+  // the inputs of -df deleted once everything was said or written whole.
+  void render() {
     RenderRequest request;
     request.lines = &lines_;
     request.options = &o_;
@@ -203,11 +242,12 @@ class Run {
       }
     }
     if (!rendered) errors_.set_failed();
-    // The inputs go only once everything was said or written whole.
     const bool done = rendered && !flags_.Stopping() && !timed_text_lost && errors_.exit_code() == 0;
-    if (done && o_.DeleteFiles && o_.InputSource == Source::files)
+    if (done && o_.DeleteFiles && o_.InputSource == Source::files) {
+      std::error_code ec;
       for (const auto& name : o_.InputFileList)
         if (!name.empty()) std::filesystem::remove(path_of(name), ec);
+    }
   }
 
   // The clipboard's text; an empty clipboard leaves nothing to say. False

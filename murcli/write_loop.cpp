@@ -86,24 +86,13 @@ class WriteLoop {
       : s_(s), o_(*s.options), target_(target), tags_(s.engine->markup()) {}
 
   bool run(std::string& error) {
-    std::u16string joined;
-    for (const auto& line : *s_.lines) joined += line + u"\r\n";
-    text_ = PrepareText(joined, o_.SilenceBegin, o_.SilenceEnd);
-    length_ = static_cast<long>(text_.size());
-    if (s_.progress) s_.progress->set_length(length_);
-    tags_.DefaultPitchGiven = o_.Voice.PitchGiven;
-    tags_.DefaultPitch = o_.Voice.Pitch;
-    const bool voices = s_.engine->family() == EngineFamily::voices;
-    timed_ = s_.timed && s_.timed->wanted() ? s_.timed : nullptr;
-    stop_at_first_ = !voices || o_.SentencePause > 0 || timed_;
-    window_ = stop_at_first_ ? kFirstSentenceWindow : kSentenceWindow;
+    begin();
     if (!s_.flags) return false;
-
     long pos = 1;
     int64_t pending_silence = 0;
     do {
       if (s_.flags->Stopping()) break;
-      if (voices && pending_silence > 0) {
+      if (voices_ && pending_silence > 0) {
         const int64_t ms = pending_silence;
         pending_silence = 0;
         if (!silence(ms, error)) return false;
@@ -111,10 +100,6 @@ class WriteLoop {
         if (timed_) timed_->EmitTimedText(false, u"", OutputTimeMs(), 0);
         continue;
       }
-      bool paragraph_break = false;
-      long chunk_end = 0;
-      std::u16string chunk, subtitle;
-      int64_t chunk_silence = 0;
       const auto voice = FindVoiceTag(text_, pos);
       const auto pause = voice ? std::nullopt : FindPauseTag(text_, pos);
       const auto audio = voice || pause ? std::nullopt : FindAudioTag(text_, pos);
@@ -122,93 +107,142 @@ class WriteLoop {
       // A tag head at the position that no scanner claims cannot be read.
       bool malformed = !hit && IsTagStart(text_, pos);
       if (hit && !hit->text_before) {
-        const long tag = hit->tag_end + 1;  // the first "{"
-        if (voice) {
-          const size_t close = text_.find(u"}}", static_cast<size_t>(tag + 1));
-          if (close != std::u16string::npos) {
-            tags_.ParseTag(std::u16string_view(text_).substr(static_cast<size_t>(tag + 1), close - static_cast<size_t>(tag + 1)),
-                           *s_.voice_infos);
-            pos = static_cast<long>(close) + 3;
-            continue;
-          }
-          malformed = true;
-        } else if (pause) {
-          if (auto p = ParsePauseTag(text_, tag, s_.engine->markup())) {
-            pos = p->end + 1;
-            if (timed_) {
-              timed_->blank_pending = timed_->blank_next = false;
-              if (pos <= length_ && text_[static_cast<size_t>(pos - 1)] == u'\r' && o_.LrcBlankLines == 2)
-                timed_->blank_pending = true;
-            }
-            if (s_.progress) s_.progress->ShowProgress(pos);
-            if (!silence(p->milliseconds, error)) return false;
-            if (timed_) timed_->EmitTimedText(false, u"", OutputTimeMs(), 0);
-            continue;
-          }
-          malformed = true;
-        } else {
-          if (auto a = ParseAudioTag(text_, tag)) {
-            pos = a->end + 1;
-            if (s_.progress) s_.progress->ShowProgress(pos);
-            if (timed_) timed_->blank_pending = timed_->blank_next = false;
-            bool inserted = false;
-            if (!InsertClip(utf16_to_utf8(a->file_name), inserted, error)) return false;
-            if (inserted && timed_) timed_->EmitTimedText(true, u"", OutputTimeMs(), 0);
-            continue;
-          }
-          malformed = true;
-        }
-        if (malformed) pos = tag;
+        const TagStep step = take_tag(voice ? TagKind::voice : pause ? TagKind::pause : TagKind::audio,
+                                      hit->tag_end + 1, pos, error);
+        if (step == TagStep::failed) return false;
+        if (step == TagStep::taken) continue;
+        malformed = true;
+        pos = hit->tag_end + 1;
       }
-      if (malformed) {
-        // A tag that cannot be read is spoken as text: the chunk runs from
-        // its braces to the next sentence end.
-        const SentenceEnd se = FindSentenceEnd(pos + 2, pos + window_, text_, sentence_options());
-        chunk_end = std::clamp<long>(se.End, pos + 1, length_);
-        paragraph_break = se.ParagraphBreak;
-        chunk = subtitle = slice(pos, chunk_end);
-        if (loaded()) chunk = ApplyDictionaries(*s_.dictionaries, chunk);
-      } else if (hit) {
-        const SentenceEnd se = FindSentenceEnd(pos, pos + window_, text_, sentence_options());
-        chunk_end = std::min(hit->tag_end, std::min(se.End, length_));
-        paragraph_break = hit->tag_end < se.End ? false : se.ParagraphBreak;
-        chunk = subtitle = slice(pos, chunk_end);
-        if (loaded()) chunk = ApplyDictionaries(*s_.dictionaries, chunk);
-      } else if (loaded() && !timed_) {
-        chunk = gather(pos, chunk_end, paragraph_break);
-      } else {
-        const SentenceEnd se = FindSentenceEnd(pos, pos + window_, text_, sentence_options());
-        chunk_end = std::min(se.End, length_);
-        paragraph_break = se.ParagraphBreak;
-        chunk = subtitle = slice(pos, chunk_end);
-        if (loaded()) chunk = ApplyDictionaries(*s_.dictionaries, chunk);
-      }
-      pos = chunk_end + 1;
-      if (chunk.empty()) break;
+      const Chunk c = cut_chunk(pos, hit, malformed);
+      pos = c.end + 1;
+      if (c.text.empty()) break;
       if (s_.progress) s_.progress->ShowProgress(pos);
-
-      std::u16string pause_markup;
-      if (pos < length_) {
-        const int64_t after = o_.ParagraphPause > 0 && paragraph_break ? o_.ParagraphPause
-                              : o_.SentencePause > 0                  ? o_.SentencePause
-                                                                      : 0;
-        if (after > 0) {
-          if (voices) {
-            pending_silence = after;  // written after this chunk's lines
-          } else {
-            pause_markup = PauseMarkup(static_cast<int32_t>(after), s_.engine->markup());
-            chunk_silence += after;
-          }
-        }
-        if (timed_) timed_->blank_next = o_.LrcBlankLines == 2 ? paragraph_break : o_.LrcBlankLines == 1;
-      }
-      if (!speak(prepare(chunk, pause_markup), error)) return false;
-      if (timed_) timed_->EmitTimedText(false, subtitle, OutputTimeMs(), chunk_silence);
+      if (!say_chunk(c, pos, pending_silence, error)) return false;
     } while (pos < length_);
     return true;
   }
 
  private:
+  // The text joined and prepared, the tags' defaults and the sentence
+  // window set.
+  void begin() {
+    std::u16string joined;
+    for (const auto& line : *s_.lines) joined += line + u"\r\n";
+    text_ = PrepareText(joined, o_.SilenceBegin, o_.SilenceEnd);
+    length_ = static_cast<long>(text_.size());
+    if (s_.progress) s_.progress->set_length(length_);
+    tags_.DefaultPitchGiven = o_.Voice.PitchGiven;
+    tags_.DefaultPitch = o_.Voice.Pitch;
+    voices_ = s_.engine->family() == EngineFamily::voices;
+    timed_ = s_.timed && s_.timed->wanted() ? s_.timed : nullptr;
+    stop_at_first_ = !voices_ || o_.SentencePause > 0 || timed_;
+    window_ = stop_at_first_ ? kFirstSentenceWindow : kSentenceWindow;
+  }
+
+  enum class TagKind { voice, pause, audio };
+  enum class TagStep {
+    taken,      // read and done: the loop goes on after it
+    failed,     // the output failed (error set)
+    malformed,  // it cannot be read: it is spoken as text
+  };
+
+  // The in-text tag whose first "{" is at `tag`: a voice tag changes the
+  // tags of what follows, a pause is written as silence, an audio clip is
+  // inserted. `pos` moves past a tag read.
+  TagStep take_tag(TagKind kind, long tag, long& pos, std::string& error) {
+    if (kind == TagKind::voice) {
+      const size_t close = text_.find(u"}}", static_cast<size_t>(tag + 1));
+      if (close == std::u16string::npos) return TagStep::malformed;
+      tags_.ParseTag(std::u16string_view(text_).substr(static_cast<size_t>(tag + 1), close - static_cast<size_t>(tag + 1)),
+                     *s_.voice_infos);
+      pos = static_cast<long>(close) + 3;
+      return TagStep::taken;
+    }
+    if (kind == TagKind::pause) {
+      const auto p = ParsePauseTag(text_, tag, s_.engine->markup());
+      if (!p) return TagStep::malformed;
+      pos = p->end + 1;
+      if (timed_) {
+        timed_->blank_pending = timed_->blank_next = false;
+        if (pos <= length_ && text_[static_cast<size_t>(pos - 1)] == u'\r' && o_.LrcBlankLines == 2)
+          timed_->blank_pending = true;
+      }
+      if (s_.progress) s_.progress->ShowProgress(pos);
+      if (!silence(p->milliseconds, error)) return TagStep::failed;
+      if (timed_) timed_->EmitTimedText(false, u"", OutputTimeMs(), 0);
+      return TagStep::taken;
+    }
+    const auto a = ParseAudioTag(text_, tag);
+    if (!a) return TagStep::malformed;
+    pos = a->end + 1;
+    if (s_.progress) s_.progress->ShowProgress(pos);
+    if (timed_) timed_->blank_pending = timed_->blank_next = false;
+    bool inserted = false;
+    if (!InsertClip(utf16_to_utf8(a->file_name), inserted, error)) return TagStep::failed;
+    if (inserted && timed_) timed_->EmitTimedText(true, u"", OutputTimeMs(), 0);
+    return TagStep::taken;
+  }
+
+  // The text to say next, from `pos` to `end`, and what its lines show.
+  struct Chunk {
+    std::u16string text, subtitle;
+    long end = 0;
+    bool paragraph_break = false;
+  };
+
+  // The chunk that starts at `pos`: up to the next sentence end, or the
+  // tag that follows (`hit`); whole sentences gathered while dictionaries
+  // are loaded and no lines are timed. A tag that cannot be read is spoken
+  // as text: the chunk runs from its braces to the next sentence end.
+  Chunk cut_chunk(long pos, const std::optional<TagHit>& hit, bool malformed) {
+    Chunk c;
+    if (malformed) {
+      const SentenceEnd se = FindSentenceEnd(pos + 2, pos + window_, text_, sentence_options());
+      c.end = std::clamp<long>(se.End, pos + 1, length_);
+      c.paragraph_break = se.ParagraphBreak;
+    } else if (hit) {
+      const SentenceEnd se = FindSentenceEnd(pos, pos + window_, text_, sentence_options());
+      c.end = std::min(hit->tag_end, std::min(se.End, length_));
+      c.paragraph_break = hit->tag_end < se.End ? false : se.ParagraphBreak;
+    } else if (loaded() && !timed_) {
+      c.text = gather(pos, c.end, c.paragraph_break);
+      return c;
+    } else {
+      const SentenceEnd se = FindSentenceEnd(pos, pos + window_, text_, sentence_options());
+      c.end = std::min(se.End, length_);
+      c.paragraph_break = se.ParagraphBreak;
+    }
+    c.text = c.subtitle = slice(pos, c.end);
+    if (loaded()) c.text = ApplyDictionaries(*s_.dictionaries, c.text);
+    return c;
+  }
+
+  // Says a chunk with the pause after it (`pos`: where the next one
+  // starts): the voices write it as silence after the chunk's lines
+  // (`pending_silence`), the other engines as markup in the chunk.
+  bool say_chunk(const Chunk& c, long pos, int64_t& pending_silence, std::string& error) {
+    std::u16string pause_markup;
+    int64_t chunk_silence = 0;
+    if (pos < length_) {
+      const int64_t after = o_.ParagraphPause > 0 && c.paragraph_break ? o_.ParagraphPause
+                            : o_.SentencePause > 0                    ? o_.SentencePause
+                                                                      : 0;
+      if (after > 0) {
+        if (voices_) {
+          pending_silence = after;  // written after this chunk's lines
+        } else {
+          pause_markup = PauseMarkup(static_cast<int32_t>(after), s_.engine->markup());
+          chunk_silence += after;
+        }
+      }
+      if (timed_) timed_->blank_next = o_.LrcBlankLines == 2 ? c.paragraph_break : o_.LrcBlankLines == 1;
+    }
+    if (!speak(prepare(c.text, pause_markup), error)) return false;
+    if (timed_) timed_->EmitTimedText(false, c.subtitle, OutputTimeMs(), chunk_silence);
+    return true;
+  }
+
   // The playing time of everything written so far.
   int64_t OutputTimeMs() const {
     const double per_ms = static_cast<double>(s_.format.SamplesPerSec) * s_.format.BitsPerSample * s_.format.Channels;
@@ -326,6 +360,7 @@ class WriteLoop {
   std::u16string text_;
   long length_ = 0;
   bool stop_at_first_ = false;
+  bool voices_ = false;  // the voice family: pauses are written as silence
   TimedText* timed_ = nullptr;
   long window_ = kSentenceWindow;
 };

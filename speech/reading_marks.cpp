@@ -34,7 +34,7 @@ void write_parts(Walk& k, sv head, sv middle, sv tail) {
   k.write(tail);
 }
 
-// Rule 6: a run of asterisks. False when the run matches no row.
+// A run of asterisks. False when the run matches no row.
 bool asterisks(Walk& k, sv s0, size_t star) {
   size_t n = 0;
   while (star + n < s0.size() && s0[star + n] == '*') ++n;

@@ -344,63 +344,66 @@ size_t count_value(const std::string& text) {
   return n;
 }
 
-int run_tool(int argc, char** argv) {
+// What the tool was given.
+struct ToolArgs {
   fs::path root = "/", converter, closed = WB_CLOSED_WORDS, lists = WB_LIST_DIR, frequencies, pack_order;
   int check = 0;
   size_t rank_rows = 0;
   bool pack = true;
   wb::speech_pack::FolderPackSettings pack_settings;
-  pack_settings.workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  std::vector<std::string> args;
+  std::vector<std::string> args;  // the settings folder and the folder made
+};
+
+// Reads argv into `t`; the exit code when the arguments are refused, else -1.
+int parse_tool_args(int argc, char** argv, ToolArgs& t) {
+  t.pack_settings.workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--root" && i + 1 < argc) root = argv[++i];
-    else if (a == "--converter" && i + 1 < argc) converter = argv[++i];
-    else if (a == "--check" && i + 1 < argc) check = std::atoi(argv[++i]);
-    else if (a == "--closed-words" && i + 1 < argc) closed = argv[++i];
-    else if (a == "--lists" && i + 1 < argc) lists = argv[++i];
-    else if (a == "--frequencies" && i + 1 < argc) frequencies = argv[++i];
-    else if (a == "--ranks" && i + 1 < argc) rank_rows = size_t(std::atol(argv[++i]));
-    else if (a == "--pack-order" && i + 1 < argc) pack_order = argv[++i];
-    else if (a == "--no-pack") pack = false;
-    else if (a == "--no-pack-syllables") pack_settings.syllables = false;
-    else if (a == "--no-pack-joins") pack_settings.joins = false;
+    if (a == "--root" && i + 1 < argc) t.root = argv[++i];
+    else if (a == "--converter" && i + 1 < argc) t.converter = argv[++i];
+    else if (a == "--check" && i + 1 < argc) t.check = std::atoi(argv[++i]);
+    else if (a == "--closed-words" && i + 1 < argc) t.closed = argv[++i];
+    else if (a == "--lists" && i + 1 < argc) t.lists = argv[++i];
+    else if (a == "--frequencies" && i + 1 < argc) t.frequencies = argv[++i];
+    else if (a == "--ranks" && i + 1 < argc) t.rank_rows = size_t(std::atol(argv[++i]));
+    else if (a == "--pack-order" && i + 1 < argc) t.pack_order = argv[++i];
+    else if (a == "--no-pack") t.pack = false;
+    else if (a == "--no-pack-syllables") t.pack_settings.syllables = false;
+    else if (a == "--no-pack-joins") t.pack_settings.joins = false;
     else if ((a == "--pack-words" || a == "--pack-workers") && i + 1 < argc) {
       const size_t n = count_value(argv[++i]);
       if (n == 0) {
         std::fprintf(stderr, "build_start_folder: %s takes a whole number from 1 on, not \"%s\"\n", a.c_str(), argv[i]);
         return 2;
       }
-      if (a == "--pack-words") pack_settings.words = n;
-      else pack_settings.workers = unsigned(std::min<size_t>(n, 64));
+      if (a == "--pack-words") t.pack_settings.words = n;
+      else t.pack_settings.workers = unsigned(std::min<size_t>(n, 64));
     }
-    else args.push_back(a);
+    else t.args.push_back(a);
   }
-  if (args.size() != 2) {
+  if (t.args.size() != 2) {
     std::fprintf(stderr, "usage: build_start_folder [--converter PATH] [--root DIR] [--check N] "
                          "[--closed-words FILE] [--lists DIR] [--frequencies DIR] [--ranks N] [--pack-order FILE] [--no-pack] "
                          "[--pack-words N] [--pack-workers N] [--no-pack-syllables] [--no-pack-joins] SETTINGS_FOLDER "
                          "OUT_FOLDER\n");
     return 2;
   }
-  if (converter.empty()) converter = fs::read_symlink("/proc/self/exe").parent_path() / "dictd_to_b_en_bg";
-  const auto t0 = std::chrono::steady_clock::now();
-  const DebianInputs debian = debian_inputs(root);
-  const std::vector<std::string> missing = missing_packages(debian);
-  for (const std::string& m : missing) std::fprintf(stderr, "build_start_folder: %s\n", m.c_str());
-  if (!missing.empty()) return 1;
+  if (t.converter.empty()) t.converter = fs::read_symlink("/proc/self/exe").parent_path() / "dictd_to_b_en_bg";
+  return -1;
+}
 
-  FolderInputs in;
-  in.rank_table_rows = rank_rows;
-  in.closed_words = read_closed_words(closed);
+// Our hand-written lists (tools/lists/, the closed-class words) and the npm
+// frequency lists into `in`.
+void read_our_lists(const ToolArgs& t, FolderInputs& in) {
+  const fs::path& lists = t.lists;
+  in.rank_table_rows = t.rank_rows;
+  in.closed_words = read_closed_words(t.closed);
   in.irregular = read_irregular_lemmas(lists / "irregular_lemmas.txt", &in.irregular_forms);
   in.intransitive = read_lemma_set(lists / "intransitive_verbs.txt");
   in.perfective = read_lemma_set(lists / "perfective_verbs.txt");
   in.english_irregular_verbs = read_file(lists / "english_irregular_verbs.txt");
   in.english_irregular_nouns = read_file(lists / "english_irregular_nouns.txt");
   in.function_words = read_file(lists / "function_words.txt");
-  const std::vector<ReviewedStress> reviewed =
-      read_reviewed_stress(read_file(lists / "reviewed_stress.txt"), (lists / "reviewed_stress.txt").string());
   auto list_file = [&](const char* name) {
     const fs::path p = lists / name;
     return parse_list_file(read_file(p), p.string());
@@ -411,29 +414,29 @@ int run_tool(int argc, char** argv) {
   in.lists.secondpart = list_file("b_bulgarian_secondpart.txt");
   in.lists.capit = list_file("b_bulgarian_capit.txt");
   in.abbreviations = list_file("abbreviations.txt");
-  NpmLists npm = npm_lists(frequencies);
+  NpmLists npm = npm_lists(t.frequencies);
   in.bulgarian_ordered = std::move(npm.bulgarian);
   in.english_ordered = std::move(npm.english);
   in.english_counts_json = std::move(npm.english_counts);
   for (const std::string& m : npm.missing)
     std::printf("No frequency list %s (npm package not installed, or no network at set-up): "
                 "ranks without it\n", m.c_str());
-  const fs::path settings = args[0];
-  const fs::path out = fs::absolute(args[1]);
-  const fs::path fresh = out.string() + ".new";
-  fs::remove_all(fresh);
-  fs::create_directories(fresh);
+}
 
+// Debian's data and the settings templates into `in`: the word lists, the
+// converted dictionary and the catalogues' translations (the converter and
+// the catalogues' msgunfmt run side by side, in `fresh`).
+void read_debian_inputs(const ToolArgs& t, const DebianInputs& debian, const fs::path& settings,
+                        const fs::path& fresh, FolderInputs& in) {
   in.settings = read_file(settings / "settings.txt");
   in.settings_common = read_file(settings / "settings_common.txt");
   in.bulgarian_words = read_file(debian.bulgarian_words);
   in.english_words = read_file(debian.english_words);
   in.affix_rules = read_file(debian.affix_rules);
   in.affix_words = read_file(debian.affix_words);
-  // The converter and the catalogues' msgunfmt side by side.
   const fs::path en_bg = fresh / "b_en_bg.txt";
   std::vector<Command> commands{
-      {{converter.string(), debian.dictd_index.string(), debian.dictd_data.string(), en_bg.string()}, true},
+      {{t.converter.string(), debian.dictd_index.string(), debian.dictd_data.string(), en_bg.string()}, true},
       {{debian.msgunfmt.string(), debian.country_names.string()}}};
   const std::vector<fs::path> catalogues = catalogue_files(debian);
   for (const fs::path& mo : catalogues) commands.push_back({{debian.msgunfmt.string(), mo.string()}});
@@ -449,16 +452,37 @@ int run_tool(int argc, char** argv) {
     (catalogues[i].filename().string().starts_with("iso_") ? in.code_catalogues : in.program_catalogues)
         .push_back(std::move(po));
   }
+}
+
+int run_tool(int argc, char** argv) {
+  ToolArgs t;
+  if (const int refused = parse_tool_args(argc, argv, t); refused >= 0) return refused;
+  const auto t0 = std::chrono::steady_clock::now();
+  const DebianInputs debian = debian_inputs(t.root);
+  const std::vector<std::string> missing = missing_packages(debian);
+  for (const std::string& m : missing) std::fprintf(stderr, "build_start_folder: %s\n", m.c_str());
+  if (!missing.empty()) return 1;
+
+  FolderInputs in;
+  read_our_lists(t, in);
+  const std::vector<ReviewedStress> reviewed = read_reviewed_stress(
+      read_file(t.lists / "reviewed_stress.txt"), (t.lists / "reviewed_stress.txt").string());
+  const fs::path settings = t.args[0];
+  const fs::path out = fs::absolute(t.args[1]);
+  const fs::path fresh = out.string() + ".new";
+  fs::remove_all(fresh);
+  fs::create_directories(fresh);
+  read_debian_inputs(t, debian, settings, fresh, in);
 
   const double read_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   SecondOpinion second;
   second.voice = wb::speech_pack::espeak_bulgarian(second.why);
   FolderReport report = write_start_folder(in, fresh, {}, second.ask_ahead());
-  if (!pack_order.empty()) write_pack_order(report, pack_order);
+  if (!t.pack_order.empty()) write_pack_order(report, t.pack_order);
   report.phases.insert(report.phases.begin(), {"inputs read (converter and catalogues included)", read_seconds});
   if (second.voice)
     report.phases.push_back({"espeak-ng asked about the lemmas (beside the lemma files and ranks)", second.seconds});
-  add_stress_and_pack(report, debian, fresh, pack_settings, pack, second, reviewed);
+  add_stress_and_pack(report, debian, fresh, t.pack_settings, t.pack, second, reviewed);
   const PlainListsReport plain = write_plain_lists(fresh / "alt");  // for maintainer mode
   report.phases.push_back({"plain lists", plain.seconds});
   std::printf("plain lists for maintainer mode: %ld files, %llu bytes\n", plain.files,
@@ -470,7 +494,7 @@ int run_tool(int argc, char** argv) {
   fs::rename(fresh, out);
   fs::remove_all(old);
   print_report(report, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  print_check(report, check);
+  print_check(report, t.check);
   std::fputs(report.rank_tables.c_str(), stdout);
   std::printf("start folder: %s\n", out.c_str());
   return 0;

@@ -128,35 +128,163 @@ std::set<std::string> export_folders_holding(const std::vector<fs::path>& files,
   return names;
 }
 
-}  // namespace
-
-int run_export_command(int argc, char** argv) {
+// What `wbdev export` was given.
+struct ExportArgs {
   fs::path start, results = "wbdev_results";
   bool auto_phrasing = false, parts = false, render = false;
   fs::path murcli;
   std::string voice = "bulgarian";
   std::vector<fs::path> files;
+};
+
+// Reads argv into `a`; the exit code when the arguments are refused or ask
+// for the usage, else -1.
+int parse_export_args(int argc, char** argv, ExportArgs& a) {
   for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if ((a == "--start" || a == "--results" || a == "--murcli") && i + 1 < argc) {
-      (a == "--start" ? start : a == "--results" ? results : murcli) = argv[++i];
-    } else if (a == "--voice" && i + 1 < argc) {
-      voice = argv[++i];
-    } else if (a == "--help") {
+    const std::string o = argv[i];
+    if ((o == "--start" || o == "--results" || o == "--murcli") && i + 1 < argc) {
+      (o == "--start" ? a.start : o == "--results" ? a.results : a.murcli) = argv[++i];
+    } else if (o == "--voice" && i + 1 < argc) {
+      a.voice = argv[++i];
+    } else if (o == "--help") {
       return wb::wbdev::usage_help();
-    } else if (a == "--auto-phrasing") {
-      auto_phrasing = true;
-    } else if (a == "--parts") {
-      parts = true;
-    } else if (a == "--render") {
-      render = true;
-    } else if (!a.empty() && a[0] == '-') {
+    } else if (o == "--auto-phrasing") {
+      a.auto_phrasing = true;
+    } else if (o == "--parts") {
+      a.parts = true;
+    } else if (o == "--render") {
+      a.render = true;
+    } else if (!o.empty() && o[0] == '-') {
       return usage_error();
     } else {
-      files.emplace_back(a);
+      a.files.emplace_back(o);
     }
   }
-  if (files.empty()) return usage_error();
+  return a.files.empty() ? usage_error() : -1;
+}
+
+// With --render: the murcli the parts go to (the one built beside wbdev
+// when none is given). False (and said) when there is none.
+bool set_up_render(ExportArgs& a) {
+  std::error_code ec;
+  if (a.murcli.empty()) {
+    std::error_code e2;
+    const fs::path self = fs::read_symlink("/proc/self/exe", e2);
+    a.murcli = self.parent_path().parent_path() / "murcli" / "murcli";
+  }
+  if (!fs::is_regular_file(a.murcli, ec)) {
+    std::cerr << "murcli not found at " << a.murcli << " (give --murcli PATH)\n";
+    return false;
+  }
+  wb::gl_export_phase_options.murcli = fs::absolute(a.murcli, ec);
+  wb::gl_export_phase_options.voice = a.voice;
+  return true;
+}
+
+// What the run has done so far, for its last lines and its exit code.
+struct ExportTally {
+  long phrases = 0;
+  uint64_t bytes = 0;  // of the inputs read
+  bool failed = false, partial = false;
+  bool exported = false;  // the current file reached the later phases
+};
+
+// The phases after the phrases are made, for each file: the phrase set, the
+// speech texts, the dictionaries, the batch files, the rendered parts and
+// the phrase list.
+void set_later_phases(const fs::path& drive_roots, ExportTally& tally) {
+  wb::set_export_later_phases([&drive_roots, &tally](wb::ExportRun& run) {
+    wb::gl_export_phase_options.drive_root = drive_roots / run.export_dir.filename();
+    wb::fill_export_folders();
+    wb::PhaseContext c{run};
+    c.source_stem = wb::source_stem_of(run);
+    c.old_ilvr = wb::gl_OLD_ILVR != 0;
+    c.chunk = c.old_ilvr ? 20'000 : 4'000;
+    wb::write_phrase_set(c);
+    wb::write_speech_texts(c);
+    wb::write_custom_dictionaries(c);
+    wb::write_batch_files(c);
+    wb::render_parts(c);
+    for (const fs::path& wav : c.rendered) std::cout << wav.string() << "\n";
+    if (!c.render_errors.empty()) tally.failed = true;
+    if (!write_phrase_list(run)) tally.failed = true;
+    tally.phrases += long(run.phrases.size());
+    tally.exported = true;
+    std::cout << run.export_dir.string() << ": " << run.phrases.size() << " phrases\n";
+  });
+}
+
+// One run's files, the export folders they may not take and those taken.
+struct ExportFiles {
+  std::set<std::string> holding;  // folders that hold an input or the start folder
+  std::set<std::string> taken;    // those and the export folders of this run
+};
+
+// Exports one file into the pane's export, as if opened from the results
+// folder; what it left out is said and tallied.
+void export_file(const fs::path& file, ExportFiles& names, wb::wbdev::PlainTextPane& pane, ExportTally& tally) {
+  auto left_out = [&](const std::string& why) {
+    std::cerr << "wbdev: " << file.string() << ": " << why << "\n";
+    tally.partial = true;
+  };
+  std::error_code fec;
+  if (fs::is_directory(file, fec)) return left_out("a folder, not a text file: not exported (give the files in it)");
+  wb::ExportInput input;
+  std::string why;
+  if (!wb::read_export_input(file, wb::main_table_room(), input, why)) {
+    std::cerr << "Cannot read " << file << ": " << why << "\n";
+    tally.failed = true;
+    return;
+  }
+  if (input.text.empty())
+    return left_out(input.size == 0 ? "an empty file: nothing to export" : "no text in it: nothing to export");
+  if (!input.damaged.empty())
+    left_out("a damaged RTF file: only what could be read is exported (" + input.damaged + ")");
+  auto cut_at_the_table = [&](const std::string& how_far) {
+    left_out("exported only as far as MAX_WORDS_IN_FILE (" + std::to_string(wb::words_in_file_capacity()) +
+             ", a text of " + std::to_string(wb::main_table_room()) + " words) goes: the rest is left out (" +
+             how_far + ")");
+  };
+  const bool cut = input.cut();
+  if (cut) cut_at_the_table(std::to_string(input.read) + " of " + std::to_string(input.size) + " bytes read");
+  tally.bytes += input.read;
+  // As if opened from the results folder: the export goes to its tts
+  // folder, one of its own when an earlier file of the run took its name.
+  const std::string own = wb::cp1251::from_utf8_nearest(file.filename().string());
+  const std::string opened = wb::opened_name_for_export(own, names.taken);
+  if (opened != own)
+    std::cout << file.string() << ": exported as " << wb::cp1251::to_utf8(opened)
+              << (names.holding.count(wb::export_folder_name(own)) != 0
+                      ? " (its export folder's name is that of a folder that holds an input or the start folder)\n"
+                      : " (an earlier file of this run has its export folder's name)\n");
+  const fs::path as_opened = wb::gl_dir_res / wb::cp1251::to_utf8(opened);
+  wb::gl_droppedW = wb::cp1251::utf8_to_utf16(as_opened.string());
+  wb::gl_dropped = wb::cp1251::from_utf8_nearest(as_opened.string());
+  wb::gl_dropped_folder = wb::cp1251::from_utf8_nearest(wb::gl_dir_res.string()) + "/";
+  pane.set_text(wb::cp1251::to_utf16(input.text));
+  input = {};
+  // An error that would end the program ends this file's export only.
+  tally.exported = false;
+  try {
+    wb::export_phrases(nullptr);
+  } catch (const wb::platform::FatalError& e) {
+    std::cerr << "wbdev: " << file.string() << " not exported: " << e.what() << "\n";
+    tally.failed = true;
+    return;
+  }
+  if (!tally.exported) left_out("not exported (the box above says why)");
+  // The table stopped short of the text: its words outnumber its reading.
+  else if (!cut && wb::main_token_table.count() >= wb::main_token_table.max_real)
+    cut_at_the_table("the text's tokens filled the table");
+}
+
+}  // namespace
+
+int run_export_command(int argc, char** argv) {
+  ExportArgs a;
+  if (const int refused = parse_export_args(argc, argv, a); refused >= 0) return refused;
+  const fs::path& start = a.start;
+  const fs::path& results = a.results;
 
   std::string why;
   if (!start.empty() && !wb::check_start_folder(start, why)) {
@@ -177,130 +305,38 @@ int run_export_command(int argc, char** argv) {
   }
   std::error_code ec;
   wb::gl_dir_res = fs::absolute(results, ec);
-  if (parts) wb::gl_OLD_ILVR = 0;
-  if (render) {
-    if (murcli.empty()) {
-      std::error_code e2;
-      const fs::path self = fs::read_symlink("/proc/self/exe", e2);
-      murcli = self.parent_path().parent_path() / "murcli" / "murcli";
-    }
-    if (!fs::is_regular_file(murcli, ec)) {
-      std::cerr << "murcli not found at " << murcli << " (give --murcli PATH)\n";
-      return 1;
-    }
-    wb::gl_export_phase_options.murcli = fs::absolute(murcli, ec);
-    wb::gl_export_phase_options.voice = voice;
-  }
+  if (a.parts) wb::gl_OLD_ILVR = 0;
+  if (a.render && !set_up_render(a)) return 1;
   // Copies meant for the drive root stay with the results, in a folder of
   // each file's own (root/<export folder's name>): the number text copied
   // there has one name for every file, and a later file's would replace it.
   const fs::path drive_roots = fs::absolute(results, ec) / "root";
   wb::gl_STRESS_MODE = 1;
   wb::gl_STRESS_SILENT = 1;
-  wb::gl_AUTO_PHRASING = auto_phrasing ? 1 : 0;
+  wb::gl_AUTO_PHRASING = a.auto_phrasing ? 1 : 0;
   wb::wbdev::PlainTextPane pane;  // a big text's formats would cost twelve times its text
   wb::hBigReRight = &pane;
   wb::prepare_phrase_stress_sets();
   wb::check_concat_lists();
 
-  long phrases_total = 0;
-  int failed = 0;
+  ExportTally tally;
   const long save_failures_before = wb::save_failures_said();
-  bool exported = false;  // the current file reached the later phases
-  wb::set_export_later_phases([&](wb::ExportRun& run) {
-    wb::gl_export_phase_options.drive_root = drive_roots / run.export_dir.filename();
-    wb::fill_export_folders();
-    wb::PhaseContext c{run};
-    c.source_stem = wb::source_stem_of(run);
-    c.old_ilvr = wb::gl_OLD_ILVR != 0;
-    c.chunk = c.old_ilvr ? 20'000 : 4'000;
-    wb::write_phrase_set(c);
-    wb::write_speech_texts(c);
-    wb::write_custom_dictionaries(c);
-    wb::write_batch_files(c);
-    wb::render_parts(c);
-    for (const fs::path& wav : c.rendered) std::cout << wav.string() << "\n";
-    if (!c.render_errors.empty()) failed = 1;
-    if (!write_phrase_list(run)) failed = 1;
-    phrases_total += long(run.phrases.size());
-    exported = true;
-    std::cout << run.export_dir.string() << ": " << run.phrases.size() << " phrases\n";
-  });
-
-  uint64_t exported_bytes = 0;
-  std::vector<fs::path> read = files;
+  set_later_phases(drive_roots, tally);
+  std::vector<fs::path> read = a.files;
   if (!start.empty()) read.push_back(start / "settings.txt");
-  const std::set<std::string> holding = export_folders_holding(read, results);
-  std::set<std::string> taken = holding;  // the export folders of this run, and those that hold an input
-  int partial = 0;
-  auto left_out = [&](const fs::path& file, const std::string& why) {
-    std::cerr << "wbdev: " << file.string() << ": " << why << "\n";
-    partial = 1;
-  };
-  for (const fs::path& file : files) {
-    std::error_code fec;
-    if (fs::is_directory(file, fec)) {
-      left_out(file, "a folder, not a text file: not exported (give the files in it)");
-      continue;
-    }
-    wb::ExportInput input;
-    if (!wb::read_export_input(file, wb::main_table_room(), input, why)) {
-      std::cerr << "Cannot read " << file << ": " << why << "\n";
-      failed = 1;
-      continue;
-    }
-    if (input.text.empty()) {
-      left_out(file, input.size == 0 ? "an empty file: nothing to export" : "no text in it: nothing to export");
-      continue;
-    }
-    if (!input.damaged.empty())
-      left_out(file, "a damaged RTF file: only what could be read is exported (" + input.damaged + ")");
-    auto cut_at_the_table = [&](const std::string& how_far) {
-      left_out(file, "exported only as far as MAX_WORDS_IN_FILE (" + std::to_string(wb::words_in_file_capacity()) +
-                         ", a text of " + std::to_string(wb::main_table_room()) + " words) goes: the rest is left out (" +
-                         how_far + ")");
-    };
-    const bool cut = input.cut();
-    if (cut) cut_at_the_table(std::to_string(input.read) + " of " + std::to_string(input.size) + " bytes read");
-    exported_bytes += input.read;
-    // As if opened from the results folder: the export goes to its tts
-    // folder, one of its own when an earlier file of the run took its name.
-    const std::string own = wb::cp1251::from_utf8_nearest(file.filename().string());
-    const std::string opened = wb::opened_name_for_export(own, taken);
-    if (opened != own)
-      std::cout << file.string() << ": exported as " << wb::cp1251::to_utf8(opened)
-                << (holding.count(wb::export_folder_name(own)) != 0
-                        ? " (its export folder's name is that of a folder that holds an input or the start folder)\n"
-                        : " (an earlier file of this run has its export folder's name)\n");
-    const fs::path as_opened = wb::gl_dir_res / wb::cp1251::to_utf8(opened);
-    wb::gl_droppedW = wb::cp1251::utf8_to_utf16(as_opened.string());
-    wb::gl_dropped = wb::cp1251::from_utf8_nearest(as_opened.string());
-    wb::gl_dropped_folder = wb::cp1251::from_utf8_nearest(wb::gl_dir_res.string()) + "/";
-    pane.set_text(wb::cp1251::to_utf16(input.text));
-    input = {};
-    // An error that would end the program ends this file's export only.
-    exported = false;
-    try {
-      wb::export_phrases(nullptr);
-    } catch (const wb::platform::FatalError& e) {
-      std::cerr << "wbdev: " << file.string() << " not exported: " << e.what() << "\n";
-      failed = 1;
-      continue;
-    }
-    if (!exported) left_out(file, "not exported (the box above says why)");
-    // The table stopped short of the text: its words outnumber its reading.
-    else if (!cut && wb::main_token_table.count() >= wb::main_token_table.max_real)
-      cut_at_the_table("the text's tokens filled the table");
-  }
+  ExportFiles names;
+  names.holding = export_folders_holding(read, results);
+  names.taken = names.holding;
+  for (const fs::path& file : a.files) export_file(file, names, pane, tally);
   pane.set_text(u"");
   // A file of an export that could not be saved was said in its box.
-  if (wb::save_failures_said() != save_failures_before) failed = 1;
-  std::cout << "phrases " << phrases_total << "\n";
+  if (wb::save_failures_said() != save_failures_before) tally.failed = true;
+  std::cout << "phrases " << tally.phrases << "\n";
   const uint64_t rss = memory_figure("VmHWM");
   std::printf("peak memory %.1f MB (%.1f MB once loaded), exported input %" PRIu64 " bytes: %.1f bytes per byte\n",
-              double(rss) / 1e6, double(rss_loaded) / 1e6, exported_bytes,
-              exported_bytes ? double(rss - std::min(rss, rss_loaded)) / double(exported_bytes) : 0.0);
+              double(rss) / 1e6, double(rss_loaded) / 1e6, tally.bytes,
+              tally.bytes ? double(rss - std::min(rss, rss_loaded)) / double(tally.bytes) : 0.0);
   wb::set_export_later_phases(nullptr);
   wb::hBigReRight = nullptr;
-  return failed ? 1 : partial ? 2 : 0;
+  return tally.failed ? 1 : tally.partial ? 2 : 0;
 }

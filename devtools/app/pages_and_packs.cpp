@@ -64,172 +64,190 @@ bool is_pages_or_packs_command(const char* arg) {
          a == "--stress-word" || a == "--part-folder";
 }
 
-int run_pages_or_packs(int argc, char** argv) {
-  const std::string command = argv[1];
-  for (int k = 2; k < argc; ++k)
-    if (std::string(argv[k]) == "--help") return usage_help();
+namespace {
+
+// What a pages or packs command was given: its first argument (the reader
+// variant of --read, the source folder, the pack number) and its options.
+struct PagesArgs {
+  std::string command;
   fs::path start, results = "wbdev_results", pages_root, out, source;
   size_t count = 200;
   int pack = -1;
-  std::vector<std::string> words;
-  int i = 2;
+  std::vector<std::string> words;  // 1251
   std::string kind;
-  if (command == "--read") {
+};
+
+bool takes_source(const std::string& command) {
+  return command != "--pages" && command != "--audio-join" && command != "--syllables" &&
+         command != "--stress-word" && command != "--part-folder";
+}
+
+// Reads argv into `a`; the exit code when the arguments are refused, else -1.
+int parse_pages_args(int argc, char** argv, PagesArgs& a) {
+  a.command = argv[1];
+  int i = 2;
+  if (a.command == "--read") {
     if (i >= argc) return usage();
-    kind = argv[i++];
-  } else if (command != "--pages" && command != "--audio-join" && command != "--syllables" &&
-             command != "--stress-word" && command != "--part-folder") {
+    a.kind = argv[i++];
+  } else if (takes_source(a.command)) {
     if (i >= argc) return usage();
-    if (command == "--audio-unpack-start") {
-      if (!wbdev::option_number("--audio-unpack-start", argv[i++], 8, pack)) return 2;
+    if (a.command == "--audio-unpack-start") {
+      if (!wbdev::option_number("--audio-unpack-start", argv[i++], 8, a.pack)) return 2;
     } else {
-      source = argv[i++];
+      a.source = argv[i++];
     }
   }
   for (; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (i + 1 < argc && (a == "--start" || a == "--results" || a == "--pages-root" || a == "--count" || a == "--out")) {
+    const std::string o = argv[i];
+    if (i + 1 < argc && (o == "--start" || o == "--results" || o == "--pages-root" || o == "--count" || o == "--out")) {
       const std::string v = argv[++i];
-      if (a == "--start") start = v;
-      if (a == "--results") results = v;
-      if (a == "--pages-root") pages_root = v;
-      if (a == "--count" && !wbdev::option_number(a, v, UINT32_MAX, count)) return 2;
-      if (a == "--out") out = v;
-    } else if (!a.empty() && a[0] == '-') {
+      if (o == "--start") a.start = v;
+      if (o == "--results") a.results = v;
+      if (o == "--pages-root") a.pages_root = v;
+      if (o == "--count" && !wbdev::option_number(o, v, UINT32_MAX, a.count)) return 2;
+      if (o == "--out") a.out = v;
+    } else if (!o.empty() && o[0] == '-') {
       return usage();
     } else {
-      words.push_back(cp1251::from_utf8(a));
+      a.words.push_back(cp1251::from_utf8(o));
     }
   }
-  std::string why;
-  if (!start.empty() && !check_start_folder(start, why)) {
-    std::cerr << "wbdev: " << why << "\n";
-    return 2;
-  }
-  if (command == "--part-folder") {
-    // Every size is checked before the first line is printed.
-    std::vector<uint32_t> sizes(words.size());
-    for (size_t k = 0; k < words.size(); ++k)
-      if (!wbdev::option_number("--part-folder", words[k], UINT32_MAX, sizes[k])) return 2;
-    for (size_t k = 0; k < words.size(); ++k)
-      std::printf("%s\t%s\n", words[k].c_str(), made_folder_from_part_size(sizes[k]).c_str());
-    return 0;
-  }
-  if (command == "--stress-word") {
-    init_ascii_LETTERS_arrays();
-    for (const std::string& w : words) {
-      std::string out;
-      std::printf("%s\n", get_stress_word(w.c_str(), out) == 1 ? cp1251::to_utf8(out).c_str() : "-");
-    }
-    return 0;
-  }
-  if (command == "--syllables") {
-    if (!start.empty()) load_start_folder(start);
-    init_ascii_LETTERS_arrays();
-    for (const std::string& w : words) {
-      std::string line;
-      for (const std::string& piece : sylable_pieces(w)) line += (line.empty() ? "" : " ") + piece;
-      std::printf("%s\t%s\n", cp1251::to_utf8(w).c_str(), cp1251::to_utf8(line).c_str());
-    }
-    return 0;
-  }
-  if (command == "--rtf-cache") {
-    std::vector<std::pair<std::string, std::string>> index;
-    std::vector<std::string> left_out;
-    if (!build_rtf_cache(source, index, why, &left_out)) {
-      std::cerr << "wbdev: " << why << "\n";
-      return 1;
-    }
-    for (const std::string& page : left_out) std::cerr << "wbdev: page left out: " << page << "\n";
-    std::printf("pages %zu in %s and %s\n", index.size(), (source / "RTF_BIG" / "rtf").c_str(),
-                (source / "b_english_rtf.txt").c_str());
-    return left_out.empty() ? 0 : 2;
-  }
-  if (command == "--audio-pack") {
-    if (out.empty()) return usage();
-    std::vector<PackClip> clips;
-    PackImage image;
-    if (out_over_reads(out, start, source, "clip folder", why) || !read_clip_folder(source, clips, why) ||
-        !pack_clips(std::move(clips), image, why) || !write_pack_folder(out, image, why)) {
-      std::cerr << "wbdev: " << why << "\n";
-      return 1;
-    }
-    std::printf("clips %zu, pack %zu bytes\n", image.index.size(), image.pack.size());
-    return 0;
-  }
-  if (command == "--audio-unpack") {
-    PackImage image;
-    if (out.empty()) return usage();
-    if (out_over_reads(out, start, source, "pack folder", why) || !read_pack_folder(source, image, why)) {
-      std::cerr << "wbdev: " << why << "\n";
-      return 1;
-    }
-    return unpack(image, out);
-  }
-  if (start.empty()) return usage();
-  load_start_folder(start);
-  if (command == "--audio-unpack-start") {
-    PackImage image;
-    if (out.empty() || pack < 0 || pack > 8) return usage();
-    if (out_over_reads(out, start, dir_alt / ("audio" + std::to_string(pack)), "pack folder", why) ||
-        !store_pack_image(pack, image, why)) {
-      std::cerr << "wbdev: " << why << "\n";
-      return 1;
-    }
-    return unpack(image, out);
-  }
-  if (command == "--audio-join") {
-    std::string list;
-    for (const std::string& w : words) list += (list.empty() ? "" : " ") + w;
+  return -1;
+}
+
+int failed(const std::string& why, int code = 1) {
+  std::cerr << "wbdev: " << why << "\n";
+  return code;
+}
+
+// --part-folder: every size is checked before the first line is printed.
+int part_folder(const PagesArgs& a) {
+  std::vector<uint32_t> sizes(a.words.size());
+  for (size_t k = 0; k < a.words.size(); ++k)
+    if (!wbdev::option_number("--part-folder", a.words[k], UINT32_MAX, sizes[k])) return 2;
+  for (size_t k = 0; k < a.words.size(); ++k)
+    std::printf("%s\t%s\n", a.words[k].c_str(), made_folder_from_part_size(sizes[k]).c_str());
+  return 0;
+}
+
+int stress_words(const PagesArgs& a) {
+  init_ascii_LETTERS_arrays();
+  for (const std::string& w : a.words) {
     std::string out;
-    concat_audio8_parts(list, out);
-    std::printf("%s\n", out.c_str());
-    return 0;
+    std::printf("%s\n", get_stress_word(w.c_str(), out) == 1 ? cp1251::to_utf8(out).c_str() : "-");
   }
-  if (command == "--read") {
-    // One reading run: its clip list (1251) shown in UTF-8, its sound counted.
-    MemoryWavSink sink;
-    begin_wav_output(sink);
-    char* clip_text = nullptr;
-    size_t clip_size = 0;
-    std::FILE* clips = open_memstream(&clip_text, &clip_size);
-    gl_fl_audio_bulk = clips;
-    for (const std::string& w : words) {
-      if (kind == "7_3") read_7_3(w, 1);
-      else if (kind == "7_3_stress") read_7_3_stress(w, 1);
-      else if (kind == "6") read_6(w);
-      else if (kind == "3_no_search") read_3_no_search(w);
-      else if (kind == "7_no_search") read_7_no_search(w);
-      else if (kind == "sylables") read_sylables(w);
-      else
-        break;
-    }
-    gl_fl_audio_bulk = nullptr;
-    if (clips) {
-      std::fclose(clips);
-      std::fputs(cp1251::to_utf8(std::string(clip_text, clip_size)).c_str(), stdout);
-      std::free(clip_text);
-    }
-    const bool ok = end_wav_output();
-    if (kind != "7_3" && kind != "7_3_stress" && kind != "6" && kind != "3_no_search" && kind != "7_no_search" &&
-        kind != "sylables")
-      return usage();
-    std::printf("sound %zu bytes%s\n", sink.bytes.size() > kWavHeaderSize ? sink.bytes.size() - kWavHeaderSize : 0,
-                ok ? "" : " (the output failed)");
-    return ok ? 0 : 1;
+  return 0;
+}
+
+int syllables(const PagesArgs& a) {
+  if (!a.start.empty()) load_start_folder(a.start);
+  init_ascii_LETTERS_arrays();
+  for (const std::string& w : a.words) {
+    std::string line;
+    for (const std::string& piece : sylable_pieces(w)) line += (line.empty() ? "" : " ") + piece;
+    std::printf("%s\t%s\n", cp1251::to_utf8(w).c_str(), cp1251::to_utf8(line).c_str());
   }
-  // --pages
-  if (!prepare_results_folder(results, {.start = start}, why)) {
-    std::cerr << "wbdev: " << why << "\n";
-    return 1;
+  return 0;
+}
+
+int rtf_cache(const PagesArgs& a) {
+  std::vector<std::pair<std::string, std::string>> index;
+  std::vector<std::string> left_out;
+  std::string why;
+  if (!build_rtf_cache(a.source, index, why, &left_out)) return failed(why);
+  for (const std::string& page : left_out) std::cerr << "wbdev: page left out: " << page << "\n";
+  std::printf("pages %zu in %s and %s\n", index.size(), (a.source / "RTF_BIG" / "rtf").c_str(),
+              (a.source / "b_english_rtf.txt").c_str());
+  return left_out.empty() ? 0 : 2;
+}
+
+int audio_pack(const PagesArgs& a) {
+  if (a.out.empty()) return usage();
+  std::vector<PackClip> clips;
+  PackImage image;
+  std::string why;
+  if (out_over_reads(a.out, a.start, a.source, "clip folder", why) || !read_clip_folder(a.source, clips, why) ||
+      !pack_clips(std::move(clips), image, why) || !write_pack_folder(a.out, image, why))
+    return failed(why);
+  std::printf("clips %zu, pack %zu bytes\n", image.index.size(), image.pack.size());
+  return 0;
+}
+
+int audio_unpack(const PagesArgs& a) {
+  PackImage image;
+  if (a.out.empty()) return usage();
+  std::string why;
+  if (out_over_reads(a.out, a.start, a.source, "pack folder", why) || !read_pack_folder(a.source, image, why))
+    return failed(why);
+  return unpack(image, a.out);
+}
+
+// The commands below read the start folder, loaded before them.
+
+int audio_unpack_start(const PagesArgs& a) {
+  PackImage image;
+  if (a.out.empty() || a.pack < 0 || a.pack > 8) return usage();
+  std::string why;
+  if (out_over_reads(a.out, a.start, dir_alt / ("audio" + std::to_string(a.pack)), "pack folder", why) ||
+      !store_pack_image(a.pack, image, why))
+    return failed(why);
+  return unpack(image, a.out);
+}
+
+int audio_join(const PagesArgs& a) {
+  std::string list;
+  for (const std::string& w : a.words) list += (list.empty() ? "" : " ") + w;
+  std::string out;
+  concat_audio8_parts(list, out);
+  std::printf("%s\n", out.c_str());
+  return 0;
+}
+
+// The reader variant --read names; null for a name it does not know.
+using ReaderVariant = void (*)(const std::string&);
+ReaderVariant reader_variant(const std::string& kind) {
+  if (kind == "7_3") return [](const std::string& w) { read_7_3(w, 1); };
+  if (kind == "7_3_stress") return [](const std::string& w) { read_7_3_stress(w, 1); };
+  if (kind == "6") return [](const std::string& w) { read_6(w); };
+  if (kind == "3_no_search") return [](const std::string& w) { read_3_no_search(w); };
+  if (kind == "7_no_search") return [](const std::string& w) { read_7_no_search(w); };
+  if (kind == "sylables") return [](const std::string& w) { read_sylables(w); };
+  return nullptr;
+}
+
+// --read: one reading run, its clip list (1251) shown in UTF-8, its sound
+// counted.
+int read_words(const PagesArgs& a) {
+  const ReaderVariant read = reader_variant(a.kind);
+  if (!read) return usage();
+  MemoryWavSink sink;
+  begin_wav_output(sink);
+  char* clip_text = nullptr;
+  size_t clip_size = 0;
+  std::FILE* clips = open_memstream(&clip_text, &clip_size);
+  gl_fl_audio_bulk = clips;
+  for (const std::string& w : a.words) read(w);
+  gl_fl_audio_bulk = nullptr;
+  if (clips) {
+    std::fclose(clips);
+    std::fputs(cp1251::to_utf8(std::string(clip_text, clip_size)).c_str(), stdout);
+    std::free(clip_text);
   }
-  if (words.empty()) words = corpus_english_words(count);
-  if (!pages_root.empty()) gl_rtf_pages_root = pages_root;
+  const bool ok = end_wav_output();
+  std::printf("sound %zu bytes%s\n", sink.bytes.size() > kWavHeaderSize ? sink.bytes.size() - kWavHeaderSize : 0,
+              ok ? "" : " (the output failed)");
+  return ok ? 0 : 1;
+}
+
+// --pages: the batch corpus pages of the words given, or of the corpus's
+// most used English words.
+int pages(PagesArgs& a) {
+  std::string why;
+  if (!prepare_results_folder(a.results, {.start = a.start}, why)) return failed(why);
+  if (a.words.empty()) a.words = corpus_english_words(a.count);
+  if (!a.pages_root.empty()) gl_rtf_pages_root = a.pages_root;
   BatchReport report;
-  if (!run_corpus_batch(words, results, report, why)) {
-    std::cerr << "wbdev: " << why << "\n";
-    return 1;
-  }
+  if (!run_corpus_batch(a.words, a.results, report, why)) return failed(why);
   std::printf("words %ld, with examples %ld, pages %ld, hits %d, without a recognised translation %d, %.2f s, "
               "%.1f pages/s\n",
               report.words, report.with_hits, report.pages, report.totals.all_hits, report.totals.missing_hits,
@@ -239,6 +257,30 @@ int run_pages_or_packs(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int run_pages_or_packs(int argc, char** argv) {
+  for (int k = 2; k < argc; ++k)
+    if (std::string(argv[k]) == "--help") return usage_help();
+  PagesArgs a;
+  if (const int refused = parse_pages_args(argc, argv, a); refused >= 0) return refused;
+  std::string why;
+  if (!a.start.empty() && !check_start_folder(a.start, why)) return failed(why, 2);
+  const std::string& c = a.command;
+  if (c == "--part-folder") return part_folder(a);
+  if (c == "--stress-word") return stress_words(a);
+  if (c == "--syllables") return syllables(a);
+  if (c == "--rtf-cache") return rtf_cache(a);
+  if (c == "--audio-pack") return audio_pack(a);
+  if (c == "--audio-unpack") return audio_unpack(a);
+  if (a.start.empty()) return usage();
+  load_start_folder(a.start);
+  if (c == "--audio-unpack-start") return audio_unpack_start(a);
+  if (c == "--audio-join") return audio_join(a);
+  if (c == "--read") return read_words(a);
+  return pages(a);
 }
 
 }  // namespace wb::wbdev

@@ -110,7 +110,8 @@ void write_review(const Window& w, bool skip, bool bad_an, bool bad_verb) {
   if (flagged) put(logs.all_bad, "\r\n");
 }
 
-// The participle checks of G5; true when the break may join.
+// The checks of a participle phrase after its noun; true when the break
+// may join.
 bool participle_checks(const Window& w) {
   const TextToken* B0 = w.B0;
   const TextToken* B1 = w.B1;

@@ -199,7 +199,7 @@ void lookup_display(TextRun& run) {
 void register_lookup_phase() {
   for (const RunPhase& ph : run_phases())
     if (ph.run == &lookup_display) return;
-  add_run_phase({PhaseId::lookup, "L", &lookup_display});
+  add_run_phase({PhaseId::lookup, "look-up display", &lookup_display});
 }
 
 }  // namespace wb

@@ -56,7 +56,7 @@ void register_clause_stress_phase() {
   if (std::any_of(phases.begin(), phases.end(),
                   [](const RunPhase& p) { return p.run == &clause_stress_phase; }))
     return;
-  add_run_phase({PhaseId::clause_stress, "P2", &clause_stress_phase});
+  add_run_phase({PhaseId::clause_stress, "clause stress", &clause_stress_phase});
 }
 
 }  // namespace wb

@@ -257,7 +257,7 @@ void machine_translation(TextRun& run) {
 void register_translation_phase() {
   for (const RunPhase& ph : run_phases())
     if (ph.run == &machine_translation) return;
-  add_run_phase({PhaseId::translation, "P4", &machine_translation});
+  add_run_phase({PhaseId::translation, "machine translation", &machine_translation});
 }
 
 void reset_translation_state() { gl_subtitle_statistics = {}; }

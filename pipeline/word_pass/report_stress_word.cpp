@@ -214,7 +214,8 @@ const Words kCliticsNoSe = {"ми"_cp, "ти"_cp, "т'и"_cp, "й"_cp, "и`"_cp,
 const Words kDeterminers = {"всичките"_cp, "някакви"_cp, "някои"_cp, "онези"_cp, "ония"_cp,
                             "тези"_cp, "тез"_cp, "тия"_cp, "няколкото"_cp};
 
-// C3 (far = 3) and C4 (far = 4).
+// A plural adjective `far` words back followed by a clitic, or a
+// determiner followed by a clitic other than се.
 bool clitic_after_plural(const Context& cx, int far) {
   if (cx.count < far) return false;
   const char* a = cx.w[far]->word;

@@ -184,7 +184,7 @@ TEST_F(MainWindowTest, StartUpRegistersTheReportAndStressPhasesOnce) {
   };
   EXPECT_EQ(count("word pass"), 1);
   EXPECT_EQ(count("unknown words"), 1);
-  EXPECT_EQ(count("P2"), 1);
+  EXPECT_EQ(count("clause stress"), 1);
 }
 
 // An undo or a redo is an edit like any other: the text runs again.

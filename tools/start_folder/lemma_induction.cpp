@@ -15,10 +15,17 @@
 #include "foundation/packed.h"
 #include "morphology/inflection_types.h"
 #include "text/cp1251.h"
+#include "tools/start_folder/invariable_lemmas.h"
 
 namespace wb::start_folder {
 
 namespace {
+
+using induction::add_adverbs;
+using induction::add_names;
+using induction::encodable;
+using induction::index_of;
+using induction::InvariableWordSources;
 
 enum class Kind { noun, adjective, verb, other };
 
@@ -129,10 +136,6 @@ std::vector<std::vector<TypeShape>> shapes_by_cut(bool no_closed) {
     out[size_t(s.cut)].push_back(std::move(s));
   }
   return out;
-}
-
-bool encodable(std::string_view w) {
-  return std::all_of(w.begin(), w.end(), [](char c) { return ascii_co[uint8_t(c)].length != 0; });
 }
 
 struct Candidate {
@@ -409,11 +412,6 @@ const Candidate* intransitive_twin(const Candidate& best, std::span<const uint32
   return nullptr;
 }
 
-long index_of(const std::vector<std::string>& sorted, std::string_view w) {
-  auto it = std::lower_bound(sorted.begin(), sorted.end(), w);
-  return it != sorted.end() && *it == w ? long(it - sorted.begin()) : -1;
-}
-
 constexpr int kLastMasculine = 102;  // type ids 0-102 are masculine nouns
 constexpr int kCountSlot = 5;        // their count form
 
@@ -488,113 +486,6 @@ void score_groups(const AffixData& affix, const std::vector<std::string>& lemma_
     if (better) it->second = i;
   }
   for (const auto& [w, i] : primary) kept[i].primary = true;
-}
-
-// Invariable words: bare words of the affix dictionary that are no other lemma's
-// form: adverbs unless a strong lemma (grouped, given, three forms found)
-// has them as its citation form, or they look like a lone form (the list
-// holds them without their last vowel); the weak lemmas they replace go
-// (отгоре of a plural-only noun with отгорете). With `attested`, the
-// neuter of an adjective that is a one-word translation and no strong
-// lemma is an adverb too (късно of късен).
-struct Step7 {
-  const std::vector<std::string>& known;
-  const std::unordered_set<std::string>& given_words;
-  const std::vector<uint8_t>& as_form;            // per form: another lemma's form
-  const std::unordered_set<std::string>& strong;  // lemmas the invariable words keep
-  const std::unordered_set<std::string>* attested;
-};
-
-void add_adverbs(const AffixData& affix, const Step7& s, InductionResult& result) {
-  const int adverb = type_id_of_code("188");
-  const std::string vowels = cp1251::from_utf8("аоеиуъюя");
-  const std::string verb_ends = cp1251::from_utf8("хштжлая");
-  auto listed = [&](std::string_view w) { return index_of(s.known, w) >= 0; };
-  // A form of a word that inflects: the list holds it without its last
-  // vowel (режещо), it ends as verb forms and feminine words do (млях,
-  // млят, мля, побягнел, марихуана), it is a plural or imperative beside a word in
-  // -а/-я (наполеонки, удържи), or a person's form beside its stem
-  // (измелете), or a plural in -ове beside its singular (клонове).
-  auto lone_form = [&](const std::string& w) {
-    const std::string_view v(w);
-    const char last = w.back();
-    if (verb_ends.find(last) != std::string::npos) return true;
-    if (vowels.find(last) != std::string::npos && listed(v.substr(0, w.size() - 1))) return true;
-    const std::string stem(v.substr(0, w.size() - 1));
-    if (last == cp1251::from_utf8("и")[0] &&
-        (listed(stem + cp1251::from_utf8("а")) || listed(stem + cp1251::from_utf8("я"))))
-      return true;
-    // An imperfect beside its first person (мелеше, мелех), a plural first
-    // person beside the second (поденем, поденеш).
-    if (cp1251::iends_with(w, cp1251::from_utf8("ше")) &&
-        listed(std::string(v.substr(0, w.size() - 2)) + cp1251::from_utf8("х")))
-      return true;
-    if (last == cp1251::from_utf8("м")[0] && listed(stem + cp1251::from_utf8("ш"))) return true;
-    // A plural in -ове/-еве beside its singular (клонове, клон).
-    if ((cp1251::iends_with(w, cp1251::from_utf8("ове")) || cp1251::iends_with(w, cp1251::from_utf8("еве"))) &&
-        w.size() > 5 && listed(v.substr(0, w.size() - 3)))
-      return true;
-    return w.size() > 4 && (cp1251::iends_with(w, cp1251::from_utf8("те")) ||
-                            cp1251::iends_with(w, cp1251::from_utf8("ме"))) &&
-           listed(v.substr(0, w.size() - 2));
-  };
-  std::unordered_set<std::string> lemmas, adverbs;
-  for (const InducedLemma& l : result.lemmas) lemmas.insert(l.lemma);
-  for (const AffixEntry& e : affix.entries) {
-    const std::string& w = e.word;
-    if (!e.flags.empty() || w.size() < 2 || cp1251::to_lower(w) != w || !encodable(w) || s.given_words.count(w))
-      continue;
-    const long id = index_of(s.known, w);
-    if (id < 0 || s.as_form[size_t(id)] || s.strong.count(w)) continue;
-    if (lone_form(w)) continue;
-    adverbs.insert(w);
-  }
-  if (s.attested) {
-    const std::string o = cp1251::from_utf8("о"), e = cp1251::from_utf8("е");
-    for (const InducedLemma& l : result.lemmas) {
-      if (!ascii_adj[l.type] || fixed_suff_ct(l.type) != 9 || ending_is_none(l.type, 5)) continue;
-      std::string neuter;
-      if (!build_form(l.lemma, l.type, 5, neuter) || neuter.empty()) continue;
-      if ((neuter.back() == o[0] || neuter.back() == e[0]) && s.attested->count(neuter) &&
-          !s.given_words.count(neuter) && !s.strong.count(neuter))
-        adverbs.insert(neuter);
-    }
-  }
-  std::erase_if(result.lemmas, [&](const InducedLemma& l) {
-    return adverbs.count(l.lemma) != 0 && !s.strong.count(l.lemma);
-  });
-  for (const std::string& w : adverbs) result.lemmas.push_back({w, adverb, 1, 1});
-  result.adverbs = long(adverbs.size());
-}
-
-// Proper names: the proper-name types of capitalised words.
-void add_names(const AffixData& affix, InductionResult& result) {
-  std::unordered_set<std::string_view> names;
-  for (const AffixEntry& e : affix.entries)
-    if (cp1251::is_upper(e.word[0])) names.insert(e.word);
-  auto has = [&](const std::string& w) { return names.count(w) != 0; };
-  auto ends = [](const std::string& w, const char* utf8) {
-    const std::string t = cp1251::from_utf8(utf8);
-    return w.size() > t.size() + 1 && w.compare(w.size() - t.size(), t.size(), t) == 0;
-  };
-  const std::string a = cp1251::from_utf8("а");
-  const int abbr = type_id_of_code("abbr"), surname_m = type_id_of_code("203"),
-            surname_f = type_id_of_code("204"), given_m = type_id_of_code("206"),
-            given_f = type_id_of_code("207"), other = type_id_of_code("name_place");
-  for (const AffixEntry& e : affix.entries) {
-    const std::string& w = e.word;
-    if (!cp1251::is_upper(w[0]) || !encodable(w)) continue;
-    int type = other;
-    const std::string bare = w.substr(0, w.size() - 1);
-    if (w.size() > 1 && cp1251::to_upper(w) == w) type = abbr;
-    else if ((ends(w, "ов") || ends(w, "ев")) && has(w + a)) type = surname_m;
-    else if ((ends(w, "ова") || ends(w, "ева")) && has(bare)) type = surname_f;
-    else if (has(w + cp1251::from_utf8("ов")) || has(w + cp1251::from_utf8("ев")) || has(w + a))
-      type = given_m;
-    else if (ends(w, "а") && has(bare)) type = given_f;
-    result.lemmas.push_back({w, type, 1, 1});
-    ++result.names;
-  }
 }
 
 // std::sort in `threads` slices side by side, then the slices merged in

@@ -109,49 +109,61 @@ void log_correction(std::u16string_view line, size_t word_end, std::u16string_vi
   gl_log += glMsg;  // the log grows as it needs
 }
 
-void explain(Window w, Pane list) {
-  list->set_event_mask(list->event_mask() & ~std::uint32_t(p::ENM_SELCHANGE));
-  const p::COLORREF c = list->get_char_format(p::SCF_SELECTION).color;
-  const bool stress_line = c == 0x008100 || c == 0x868686 || c == kStressLogged || gl_ALLWAYS_SUGGEST;
-  if (passive_colour(c)) return;
-  status(w, u"");
+// The clicked line of the result list and where in it the click fell.
+struct Click {
+  std::u16string line;
+  long line_start = 0;
+  ClickedLine cl;
+  long word_from = 0, word_to = 0;  // the clicked word in the list
+  std::u16string shown;              // the word as the list shows it
+  std::u16string word;               // the word as it is searched in the text
+  bool passage = false;              // a passage between bars, searched as it is
+  bool stress_line = false;          // a line of the stress choices
+};
+
+// The line under a click with no selection; false when the click is on no
+// line (an empty list, a selection, a line's end).
+bool clicked_line(Pane list, Click& k) {
   const p::CHARRANGE click = list->get_selection();
   const std::u16string all = p::get_text(list);
-  if (all.empty() || click.cpMin != click.cpMax) return;
+  if (all.empty() || click.cpMin != click.cpMax) return false;
   list->hide_selection(true);
   const long pos = click.cpMin;
-  if (pos >= long(all.size()) || all[size_t(pos)] == u'\r') return;
+  if (pos >= long(all.size()) || all[size_t(pos)] == u'\r') return false;
   const size_t cr = pos > 0 ? all.rfind(u'\r', size_t(pos - 1)) : std::u16string::npos;
-  const long line_start = cr == std::u16string::npos ? 0 : long(cr) + 1;
+  k.line_start = cr == std::u16string::npos ? 0 : long(cr) + 1;
   const size_t line_end = std::min(all.find(u'\r', size_t(pos)), all.size());
-  const std::u16string line = all.substr(size_t(line_start), line_end - size_t(line_start));
+  k.line = all.substr(size_t(k.line_start), line_end - size_t(k.line_start));
   list->v_scroll(p::SB_TOP);  // back to the left edge: no sideways scroll is kept
+  k.cl = parse_clicked_line(k.line, size_t(pos - k.line_start));
+  return true;
+}
 
-  const ClickedLine cl = parse_clicked_line(line, size_t(pos - line_start));
-  if (gl_word_start != line_start) {
-    gl_word_start = int(line_start);
-    gl_search_start = 0;
-  }
-  if (cl.on_line_number) {
-    const size_t dot = line.find(u'.');
-    colour(list, line_start, line_start + long(dot) + 1, kLineNumber);
-    return;
-  }
-  std::u16string word = line.substr(cl.word_start, cl.word_end - cl.word_start);
-  const std::u16string shown = word;
-  for (size_t k = 1; k < word.size(); ++k) {
-    const p::COLORREF kc = list->char_format_at(line_start + long(cl.word_start + k - 1)).color;
+// The clicked word as the text holds it: cut at the list's colour of a
+// line break, a passage's bars taken off and its marks of breaks and tabs
+// turned back into them.
+void clicked_word(Pane list, Click& k) {
+  k.word = k.line.substr(k.cl.word_start, k.cl.word_end - k.cl.word_start);
+  k.shown = k.word;
+  k.word_from = k.line_start + long(k.cl.word_start);
+  k.word_to = k.line_start + long(k.cl.word_end);
+  for (size_t i = 1; i < k.word.size(); ++i) {
+    const p::COLORREF kc = list->char_format_at(k.word_from + long(i - 1)).color;
     if (kc == 0x7F7FFF || kc == 0x5C5C5C) {
-      word[k] = u'\r';
+      k.word[i] = u'\r';
       break;
     }
   }
-  bool passage = false;
-  if (word.size() > 2 && word.front() == u'|' && word.back() == u'|') {
-    word = word.substr(1, word.size() - 2);
-    for (char16_t& ch : word) ch = ch == 0x00B7 ? u'\r' : ch == 0x203A ? u'\t' : ch;
-    passage = true;
+  if (k.word.size() > 2 && k.word.front() == u'|' && k.word.back() == u'|') {
+    k.word = k.word.substr(1, k.word.size() - 2);
+    for (char16_t& ch : k.word) ch = ch == 0x00B7 ? u'\r' : ch == 0x203A ? u'\t' : ch;
+    k.passage = true;
   }
+}
+
+// The word handed to the maintainer's field, the input window and the
+// clipboard.
+void hand_word_over(const std::u16string& word) {
   if (is_maintainer_mode() && hAddReShort) {
     const std::uint32_t m = hAddReShort->set_event_mask(0);
     hAddReShort->set_text(word);
@@ -159,59 +171,129 @@ void explain(Window w, Pane list) {
   }
   if (hInput != 0 && hInputRe1) hInputRe1->set_text(word);
   CopyToClipboard(word.c_str());
+}
 
-  const long word_from = line_start + long(cl.word_start), word_to = line_start + long(cl.word_end);
-  long sel_from = word_from, sel_to = word_to;
+void two_lines_box(Window w, const std::u16string& shown) {
+  p::message_box(w, u"\"" + shown + u"\" е на два реда, коригирайте го ръчно в десния панел.", u"Oops!",
+                 p::MB_OK | p::MB_ICONERROR);
+}
+
+// The text pane's selection (the clicked word) replaced by the suggestion,
+// green; the word it replaced keeps its own colours, which an undo brings
+// back with it.
+void replace_in_text(const std::u16string& suggestion, bool passage) {
+  const std::uint32_t m = hBigReRight->set_event_mask(hBigReRight->event_mask() & ~std::uint32_t(p::ENM_CHANGE));
+  const long at = p::ex_get_sel(hBigReRight).cpMin;
+  std::u16string with = suggestion;
+  if (passage)
+    for (char16_t& ch : with) ch = ch == 0x00B7 ? u'\r' : ch == 0x203A ? u'\t' : ch;
+  p::set_text_ex(hBigReRight, with, p::ST_SELECTION | p::ST_KEEPUNDO);
+  const long end = at + long(with.size());
+  p::ex_set_sel(hBigReRight, at, end);
+  p::set_char_format(hBigReRight, p::SCF_SELECTION,
+                     p::CharFormat{p::CFM_COLOR | p::CFM_BOLD | p::CFM_UNDERLINE, 0, kReplaced, 0, 0});
+  p::ex_set_sel(hBigReRight, end, end);
+  hBigReRight->set_event_mask(m);
+}
+
+// A click on a suggestion: a stress choice logged, the suggestion put in
+// the text in the word's place (when the text's selection is the word), or
+// "no suggestions" replaced by the word itself in the list. [sel_from,
+// sel_to) is the suggestion's place in the list, moved when the list
+// changes.
+void take_suggestion(Window w, Pane list, const Click& k, const std::u16string& suggestion, long sel_from,
+                     long& sel_to) {
+  const bool grave = suggestion.find(u'`') != std::u16string::npos;
+  if (k.stress_line && grave &&
+      add_to_log2(cp1251::from_utf16(k.word).c_str(), cp1251::from_utf16(suggestion).c_str(), 1) == 1) {
+    colour(list, k.word_from, k.word_to, kDone);
+    colour(list, sel_from, sel_to, kStressLogged);
+  }
+  const bool two_lines = k.word.find(u'\r') != std::u16string::npos && !k.passage;
+  if (cp1251::icmp(suggestion, u"no suggestions") != 0) {
+    if (k.word == suggestion) {
+      p::message_box(w,
+                     u"Предложението \"" + k.shown +
+                         u"\" е еднакво с думата. Изключете \"On\" и коригирайте ръчно предложението. "
+                         u"После включете \"On\" и опитайте пак",
+                     u"Oops!", p::MB_OK | p::MB_ICONERROR);
+    } else if (p::get_sel_text(hBigReRight).substr(0, 511) == k.word && !(k.stress_line && grave)) {
+      if (two_lines)
+        two_lines_box(w, k.shown);
+      else
+        replace_in_text(suggestion, k.passage);
+    }
+  } else if (two_lines) {
+    two_lines_box(w, k.shown);
+  } else {
+    p::ex_set_sel(list, sel_from, sel_to);
+    p::set_char_format(list, p::SCF_SELECTION, p::CharFormat{p::CFM_COLOR | p::CFM_BOLD, p::CFE_BOLD, kWordWritten, 0, 0});
+    p::set_text_ex(list, k.shown, p::ST_SELECTION);
+    sel_to = sel_from + long(k.shown.size());
+  }
+}
+
+// The word's next occurrence in the text selected and scrolled to; when
+// there is none, the search starts again from the top, and a word already
+// corrected is greyed in the list (and logged).
+void find_in_text(Window w, Pane list, const Click& k, const std::u16string& suggestion, bool clicked_suggestion,
+                  long sel_from, long sel_to) {
+  const unsigned flags = search_flags(k.word, k.passage);
+  p::CHARRANGE hit;
+  if (find_next(hBigReRight, k.word, flags, gl_search_start, &hit) >= 0) {
+    gl_search_start = int(hit.cpMax);
+    p::ex_set_sel(hBigReRight, hit);
+    hBigReRight->hide_selection(false);
+    hBigReRight->v_scroll(p::SB_TOP);
+    hBigReRight->line_scroll(hBigReRight->line_from_char(hit.cpMin) - 10);
+    return;
+  }
+  gl_search_start = 0;
+  gl_word_start = -1;
+  const std::u16string selected = p::get_sel_text(hBigReRight);
+  const std::u16string& dq = u"\"";
+  if (!selected.empty() && selected.substr(0, 511) != k.word) {
+    p::message_box(w, k.shown + u" " + gl_lang[42], u"Oops!", p::MB_OK | p::MB_ICONERROR);
+    return;
+  }
+  const bool stressed_choice = k.stress_line && suggestion.find(u'`') != std::u16string::npos;
+  if (!stressed_choice) status(w, gl_lang[40] + u" " + dq + k.shown + dq + u" " + gl_lang[41]);
+  if (selected.empty()) {
+    colour(list, sel_from, sel_to, kDone);
+    colour(list, k.word_from, k.word_to, kDone);
+    if (!is_maintainer_mode() && gl_SPELL_CHECKER_LOG && clicked_suggestion)
+      log_correction(k.line, k.cl.word_end, k.shown, suggestion);
+  }
+}
+
+void explain(Window w, Pane list) {
+  list->set_event_mask(list->event_mask() & ~std::uint32_t(p::ENM_SELCHANGE));
+  const p::COLORREF c = list->get_char_format(p::SCF_SELECTION).color;
+  if (passive_colour(c)) return;
+  Click k;
+  k.stress_line = c == 0x008100 || c == 0x868686 || c == kStressLogged || gl_ALLWAYS_SUGGEST;
+  status(w, u"");
+  if (!clicked_line(list, k)) return;
+  if (gl_word_start != k.line_start) {
+    gl_word_start = int(k.line_start);
+    gl_search_start = 0;
+  }
+  if (k.cl.on_line_number) {
+    const size_t dot = k.line.find(u'.');
+    colour(list, k.line_start, k.line_start + long(dot) + 1, kLineNumber);
+    return;
+  }
+  clicked_word(list, k);
+  hand_word_over(k.word);
+
+  long sel_from = k.word_from, sel_to = k.word_to;
   std::u16string suggestion;
-  const bool clicked_suggestion = cl.suggestion_start != std::u16string::npos;
+  const bool clicked_suggestion = k.cl.suggestion_start != std::u16string::npos;
   if (clicked_suggestion) {
-    suggestion = line.substr(cl.suggestion_start, cl.suggestion_end - cl.suggestion_start);
-    sel_from = line_start + long(cl.suggestion_start);
-    sel_to = line_start + long(cl.suggestion_end);
-    const bool grave = suggestion.find(u'`') != std::u16string::npos;
-    if (stress_line && grave &&
-        add_to_log2(cp1251::from_utf16(word).c_str(), cp1251::from_utf16(suggestion).c_str(), 1) == 1) {
-      colour(list, word_from, word_to, kDone);
-      colour(list, sel_from, sel_to, kStressLogged);
-    }
-    const bool two_lines = word.find(u'\r') != std::u16string::npos && !passage;
-    if (cp1251::icmp(suggestion, u"no suggestions") != 0) {
-      if (word == suggestion) {
-        p::message_box(w,
-                       u"Предложението \"" + shown +
-                           u"\" е еднакво с думата. Изключете \"On\" и коригирайте ръчно предложението. "
-                           u"После включете \"On\" и опитайте пак",
-                       u"Oops!", p::MB_OK | p::MB_ICONERROR);
-      } else if (p::get_sel_text(hBigReRight).substr(0, 511) == word && !(stress_line && grave)) {
-        if (two_lines) {
-          p::message_box(w, u"\"" + shown + u"\" е на два реда, коригирайте го ръчно в десния панел.", u"Oops!",
-                         p::MB_OK | p::MB_ICONERROR);
-        } else {
-          const std::uint32_t m = hBigReRight->set_event_mask(hBigReRight->event_mask() & ~std::uint32_t(p::ENM_CHANGE));
-          const long at = p::ex_get_sel(hBigReRight).cpMin;
-          std::u16string with = suggestion;
-          if (passage)
-            for (char16_t& ch : with) ch = ch == 0x00B7 ? u'\r' : ch == 0x203A ? u'\t' : ch;
-          p::set_text_ex(hBigReRight, with, p::ST_SELECTION | p::ST_KEEPUNDO);
-          // The suggestion is green; the word it replaced keeps its own
-          // colours, which an undo brings back with it.
-          const long end = at + long(with.size());
-          p::ex_set_sel(hBigReRight, at, end);
-          p::set_char_format(hBigReRight, p::SCF_SELECTION,
-                             p::CharFormat{p::CFM_COLOR | p::CFM_BOLD | p::CFM_UNDERLINE, 0, kReplaced, 0, 0});
-          p::ex_set_sel(hBigReRight, end, end);
-          hBigReRight->set_event_mask(m);
-        }
-      }
-    } else if (two_lines) {
-      p::message_box(w, u"\"" + shown + u"\" е на два реда, коригирайте го ръчно в десния панел.", u"Oops!",
-                     p::MB_OK | p::MB_ICONERROR);
-    } else {
-      p::ex_set_sel(list, sel_from, sel_to);
-      p::set_char_format(list, p::SCF_SELECTION, p::CharFormat{p::CFM_COLOR | p::CFM_BOLD, p::CFE_BOLD, kWordWritten, 0, 0});
-      p::set_text_ex(list, shown, p::ST_SELECTION);
-      sel_to = sel_from + long(shown.size());
-    }
+    suggestion = k.line.substr(k.cl.suggestion_start, k.cl.suggestion_end - k.cl.suggestion_start);
+    sel_from = k.line_start + long(k.cl.suggestion_start);
+    sel_to = k.line_start + long(k.cl.suggestion_end);
+    take_suggestion(w, list, k, suggestion, sel_from, sel_to);
   }
   p::ex_set_sel(list, sel_from, sel_to);
   list->hide_selection(false);
@@ -222,35 +304,10 @@ void explain(Window w, Pane list) {
     gl_say_word = 1;
   }
 
-  const unsigned flags = search_flags(word, passage);
   const std::uint32_t text_mask = hBigReRight->set_event_mask(0);
-  p::CHARRANGE hit;
-  if (find_next(hBigReRight, word, flags, gl_search_start, &hit) >= 0) {
-    gl_search_start = int(hit.cpMax);
-    p::ex_set_sel(hBigReRight, hit);
-    hBigReRight->hide_selection(false);
-    hBigReRight->v_scroll(p::SB_TOP);
-    hBigReRight->line_scroll(hBigReRight->line_from_char(hit.cpMin) - 10);
-  } else {
-    gl_search_start = 0;
-    gl_word_start = -1;
-    const std::u16string selected = p::get_sel_text(hBigReRight);
-    const std::u16string& dq = u"\"";
-    if (!selected.empty() && selected.substr(0, 511) != word) {
-      p::message_box(w, shown + u" " + gl_lang[42], u"Oops!", p::MB_OK | p::MB_ICONERROR);
-    } else {
-      const bool stressed_choice = stress_line && suggestion.find(u'`') != std::u16string::npos;
-      if (!stressed_choice) status(w, gl_lang[40] + u" " + dq + shown + dq + u" " + gl_lang[41]);
-      if (selected.empty()) {
-        colour(list, sel_from, sel_to, kDone);
-        colour(list, word_from, word_to, kDone);
-        if (!is_maintainer_mode() && gl_SPELL_CHECKER_LOG && clicked_suggestion)
-          log_correction(line, cl.word_end, shown, suggestion);
-      }
-    }
-  }
+  find_in_text(w, list, k, suggestion, clicked_suggestion, sel_from, sel_to);
   SetFocusWB(list);
-  if (!word.empty() && digit(word.front()) && word.back() == u'.') list->hide_selection(true);
+  if (!k.word.empty() && digit(k.word.front()) && k.word.back() == u'.') list->hide_selection(true);
   hBigReRight->set_event_mask(text_mask);
   list->set_event_mask(list->event_mask() & ~std::uint32_t(p::ENM_SELCHANGE));
 }
