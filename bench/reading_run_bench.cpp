@@ -163,7 +163,7 @@ int64_t syllable_length(const std::string& word) {
 }
 
 // The words read by syllables against their own clips: the median ratio of
-// the lengths; the words' ratios printed (the examples first).
+// the lengths; the words' ratios printed (произволна and дизайнер first).
 double length_ratio(std::vector<std::string> words) {
   std::string error;
   const speech_pack::Voice voice = speech_pack::espeak_bulgarian(error);

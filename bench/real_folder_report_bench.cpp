@@ -244,21 +244,114 @@ std::vector<size_t> word_starts(const std::string& t) {
   return out;
 }
 
-// Plants up to `per_kind` errors of each kind, spread over the text, from
-// its end backwards so that earlier offsets stay right; returns them with
-// their final offsets.
-std::vector<Plant> plant_errors(std::string& t, size_t per_kind) {
+// An error to plant: `erase` bytes at `at` replaced by `insert`.
+struct Edit {
+  size_t at;
+  size_t erase;
+  std::string insert;
+  const char* kind;
+  long mark_from, mark_length;  // relative to `at` after the edit
+  std::string context;
+};
+
+// Up to `want` of the candidates, spread evenly over them.
+std::vector<size_t> spread(const std::vector<size_t>& candidates, size_t want) {
+  std::vector<size_t> out;
+  if (candidates.empty()) return out;
+  const double step = std::max(1.0, double(candidates.size()) / double(want));
+  for (double k = step / 2; size_t(k) < candidates.size() && out.size() < want; k += step)
+    out.push_back(candidates[size_t(k)]);
+  return out;
+}
+
+// The comma before a relative word or a conjunction taken away.
+void missing_commas(const std::string& t, size_t per_kind, std::vector<Edit>& edits) {
   using cp1251::from_utf8;
-  struct Edit {
-    size_t at;
-    size_t erase;
-    std::string insert;
-    const char* kind;
-    long mark_from, mark_length;  // relative to `at` after the edit
-    std::string context;
-  };
-  std::vector<Edit> edits;
-  std::vector<bool> taken(t.size() + 1, false);
+  std::vector<size_t> c;
+  for (const char* w : {"който", "която", "което", "които", "че", "защото", "но", "когато", "където"}) {
+    const std::string needle = ", " + from_utf8(w);
+    for (size_t p = t.find(needle); p != std::string::npos; p = t.find(needle, p + 1))
+      if (p > 0 && uint8_t(t[p - 1]) >= 0xE0 && word_at(t, p + 2).size() == needle.size() - 2) c.push_back(p);
+  }
+  std::sort(c.begin(), c.end());
+  for (size_t p : spread(c, per_kind))
+    edits.push_back({p, 1, "", "missing comma", 0, long(word_at(t, p + 2).size()) + 1, {}});
+}
+
+// A country name in small letters, after "в".
+void small_countries(const std::string& t, const std::vector<size_t>& starts, size_t per_kind,
+                     std::vector<Edit>& edits) {
+  using cp1251::from_utf8;
+  const char* countries[] = {"германия", "франция", "русия", "италия", "гърция", "турция", "испания",
+                             "англия", "япония", "китай", "полша", "австрия", "швеция", "норвегия"};
+  std::vector<size_t> c;
+  for (size_t s : starts)
+    if (s >= 3 && t.compare(s - 3, 3, from_utf8(" в ")) == 0 && lower_word(word_at(t, s)) &&
+        word_at(t, s).size() >= 4)
+      c.push_back(s);
+  size_t k = 0;
+  for (size_t s : spread(c, per_kind)) {
+    const std::string country = from_utf8(countries[k++ % std::size(countries)]);
+    edits.push_back({s, word_at(t, s).size(), country, "country in small letters", 0, long(country.size()), {}});
+  }
+}
+
+// A doubled word inside a sentence.
+void doubled_words(const std::string& t, const std::vector<size_t>& starts, size_t per_kind,
+                   std::vector<Edit>& edits) {
+  std::vector<size_t> c;
+  for (size_t s : starts)
+    if (s > 0 && t[s - 1] == ' ' && lower_word(word_at(t, s)) && word_at(t, s).size() >= 3) c.push_back(s);
+  for (size_t s : spread(c, per_kind)) {
+    const std::string w(word_at(t, s));
+    edits.push_back({s, 0, w + " ", "doubled word", 0, long(2 * w.size() + 1), {}});
+  }
+}
+
+// A capital inside a sentence: a common word after a small-letter word.
+void inner_capitals(const std::string& t, const std::vector<size_t>& starts, size_t per_kind,
+                    std::vector<Edit>& edits) {
+  std::vector<size_t> c;
+  for (size_t i = 1; i < starts.size(); ++i) {
+    const size_t s = starts[i], p = starts[i - 1];
+    const std::string_view prev = word_at(t, p), w = word_at(t, s);
+    if (p + prev.size() + 1 == s && t[s - 1] == ' ' && lower_word(prev) && lower_word(w) && w.size() >= 4)
+      c.push_back(s);
+  }
+  for (size_t s : spread(c, per_kind)) {
+    std::string w(word_at(t, s));
+    w[0] = cp1251::to_upper(w[0]);
+    const size_t p = *(std::lower_bound(starts.begin(), starts.end(), s) - 1);
+    edits.push_back({s, w.size(), w, "capital inside a sentence", 0, long(w.size()),
+                     std::string(word_at(t, p)) + " " + w});
+  }
+}
+
+// "в" before a word that begins with в or ф ("във" taken down), and a
+// comparative without its hyphen.
+void preposition_and_hyphen(const std::string& t, const std::vector<size_t>& starts, size_t per_kind,
+                            std::vector<Edit>& edits) {
+  using cp1251::from_utf8;
+  std::vector<size_t> c;
+  const std::string vav = from_utf8(" във ");
+  for (size_t p = t.find(vav); p != std::string::npos; p = t.find(vav, p + 1)) c.push_back(p + 1);
+  for (size_t p : spread(c, per_kind))
+    edits.push_back({p, 3, from_utf8("в"), "в before в/ф", 0, 3, {}});
+  c.clear();
+  const std::string po = from_utf8("по-");
+  for (size_t s : starts)
+    if (t.compare(s, po.size(), po) == 0 && (s == 0 || t[s - 1] == ' ')) c.push_back(s);
+  for (size_t s : spread(c, per_kind)) {
+    const size_t n = word_at(t, s).size();
+    std::string joined = from_utf8("по ") + std::string(word_at(t, s).substr(3));
+    edits.push_back({s, n, joined, "comparative without a hyphen", 0, long(joined.size()), joined});
+  }
+}
+
+// The edits that do not touch each other, at most 100, each kind in turn
+// so that each gets its share.
+std::vector<Edit> apart(std::vector<Edit> edits, size_t text_size) {
+  std::vector<bool> taken(text_size + 1, false);
   auto free_span = [&](size_t a, size_t b) {
     for (size_t i = a > 20 ? a - 20 : 0; i < std::min(b + 20, taken.size()); ++i)
       if (taken[i]) return false;
@@ -267,95 +360,8 @@ std::vector<Plant> plant_errors(std::string& t, size_t per_kind) {
   auto take = [&](size_t a, size_t b) {
     for (size_t i = a; i < b && i < taken.size(); ++i) taken[i] = true;
   };
-  const std::vector<size_t> starts = word_starts(t);
-  auto spread = [&](std::vector<size_t> candidates, size_t want) {
-    std::vector<size_t> out;
-    if (candidates.empty()) return out;
-    const double step = std::max(1.0, double(candidates.size()) / double(want));
-    for (double k = step / 2; size_t(k) < candidates.size() && out.size() < want; k += step)
-      out.push_back(candidates[size_t(k)]);
-    return out;
-  };
-
-  // 1. The comma before a relative word or a conjunction taken away.
-  {
-    std::vector<size_t> c;
-    for (const char* w : {"който", "която", "което", "които", "че", "защото", "но", "когато", "където"}) {
-      const std::string needle = ", " + from_utf8(w);
-      for (size_t p = t.find(needle); p != std::string::npos; p = t.find(needle, p + 1))
-        if (p > 0 && uint8_t(t[p - 1]) >= 0xE0 && word_at(t, p + 2).size() == needle.size() - 2) c.push_back(p);
-    }
-    std::sort(c.begin(), c.end());
-    for (size_t p : spread(c, per_kind))
-      edits.push_back({p, 1, "", "missing comma", 0, long(word_at(t, p + 2).size()) + 1, {}});
-  }
-  // 2. A country name in small letters, after "в".
-  {
-    const char* countries[] = {"германия", "франция", "русия", "италия", "гърция", "турция", "испания",
-                               "англия", "япония", "китай", "полша", "австрия", "швеция", "норвегия"};
-    std::vector<size_t> c;
-    for (size_t s : starts)
-      if (s >= 3 && t.compare(s - 3, 3, from_utf8(" в ")) == 0 && lower_word(word_at(t, s)) &&
-          word_at(t, s).size() >= 4)
-        c.push_back(s);
-    size_t k = 0;
-    for (size_t s : spread(c, per_kind)) {
-      const std::string country = from_utf8(countries[k++ % std::size(countries)]);
-      edits.push_back({s, word_at(t, s).size(), country, "country in small letters", 0, long(country.size()), {}});
-    }
-  }
-  // 3. A doubled word inside a sentence.
-  {
-    std::vector<size_t> c;
-    for (size_t s : starts)
-      if (s > 0 && t[s - 1] == ' ' && lower_word(word_at(t, s)) && word_at(t, s).size() >= 3) c.push_back(s);
-    for (size_t s : spread(c, per_kind)) {
-      const std::string w(word_at(t, s));
-      edits.push_back({s, 0, w + " ", "doubled word", 0, long(2 * w.size() + 1), {}});
-    }
-  }
-  // 4. A capital inside a sentence: a common word after a small-letter word.
-  {
-    std::vector<size_t> c;
-    for (size_t i = 1; i < starts.size(); ++i) {
-      const size_t s = starts[i], p = starts[i - 1];
-      const std::string_view prev = word_at(t, p), w = word_at(t, s);
-      if (p + prev.size() + 1 == s && t[s - 1] == ' ' && lower_word(prev) && lower_word(w) && w.size() >= 4)
-        c.push_back(s);
-    }
-    for (size_t s : spread(c, per_kind)) {
-      std::string w(word_at(t, s));
-      w[0] = cp1251::to_upper(w[0]);
-      const size_t p = *(std::lower_bound(starts.begin(), starts.end(), s) - 1);
-      edits.push_back({s, w.size(), w, "capital inside a sentence", 0, long(w.size()),
-                       std::string(word_at(t, p)) + " " + w});
-    }
-  }
-  // 5. "в" before a word that begins with в or ф ("във" taken down).
-  {
-    std::vector<size_t> c;
-    const std::string vav = from_utf8(" във ");
-    for (size_t p = t.find(vav); p != std::string::npos; p = t.find(vav, p + 1)) c.push_back(p + 1);
-    for (size_t p : spread(c, per_kind))
-      edits.push_back({p, 3, from_utf8("в"), "в before в/ф", 0, 3, {}});
-  }
-  // 6. A comparative without its hyphen.
-  {
-    std::vector<size_t> c;
-    const std::string po = from_utf8("по-");
-    for (size_t s : starts)
-      if (t.compare(s, po.size(), po) == 0 && (s == 0 || t[s - 1] == ' ')) c.push_back(s);
-    for (size_t s : spread(c, per_kind)) {
-      const size_t n = word_at(t, s).size();
-      std::string joined = from_utf8("по ") + std::string(word_at(t, s).substr(3));
-      edits.push_back({s, n, joined, "comparative without a hyphen", 0, long(joined.size()), joined});
-    }
-  }
-  // Keep edits that do not touch each other, at most 100, then apply them
-  // from the end.
   std::vector<Edit> kept;
   std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
-  // Round robin over the kinds so that each gets its share of the 100.
   std::map<std::string, std::vector<Edit>> by_kind;
   for (const Edit& e : edits) by_kind[e.kind].push_back(e);
   for (size_t round = 0; kept.size() < 100; ++round) {
@@ -370,6 +376,21 @@ std::vector<Plant> plant_errors(std::string& t, size_t per_kind) {
     }
     if (!any) break;
   }
+  return kept;
+}
+
+// Plants up to `per_kind` errors of each kind, spread over the text, from
+// its end backwards so that earlier offsets stay right; returns them with
+// their final offsets.
+std::vector<Plant> plant_errors(std::string& t, size_t per_kind) {
+  std::vector<Edit> edits;
+  const std::vector<size_t> starts = word_starts(t);
+  missing_commas(t, per_kind, edits);
+  small_countries(t, starts, per_kind, edits);
+  doubled_words(t, starts, per_kind, edits);
+  inner_capitals(t, starts, per_kind, edits);
+  preposition_and_hyphen(t, starts, per_kind, edits);
+  std::vector<Edit> kept = apart(std::move(edits), t.size());
   std::sort(kept.begin(), kept.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
   for (const Edit& e : kept) t.replace(e.at, e.erase, e.insert);
   // Final offsets: each edit moves the ones after it.

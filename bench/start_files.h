@@ -3,7 +3,9 @@
 // and the data folder's images where they are current, else the lists the
 // ordinary mode reads (packed lists, translation and sentence sets, the
 // lemma list). The plain twins (maintainer mode) and the recorded pack
-// (mapped, its parts read when spoken) are not read at start.
+// (mapped, its parts read when spoken) are not read at start. Without
+// `forms`, the word forms (their image, or the lemma list) are left out:
+// the program's start loads them after its main window is painted.
 #pragma once
 
 #include <filesystem>
@@ -12,7 +14,7 @@
 
 namespace wb::bench {
 
-inline std::vector<std::filesystem::path> start_read_files(const std::filesystem::path& start) {
+inline std::vector<std::filesystem::path> start_read_files(const std::filesystem::path& start, bool forms = true) {
   namespace fs = std::filesystem;
   std::vector<fs::path> files;
   std::error_code ec;
@@ -22,10 +24,10 @@ inline std::vector<std::filesystem::path> start_read_files(const std::filesystem
   const bool imaged = fs::is_regular_file(alt / "lists.wbimage", ec) && fs::is_regular_file(alt / "forms.wbimage", ec);
   if (imaged) {
     files.push_back(alt / "lists.wbimage");
-    files.push_back(alt / "forms.wbimage");
+    if (forms) files.push_back(alt / "forms.wbimage");
   }
   for (const fs::path& folder : {alt, alt / "__c", alt / "bgtypes2"}) {
-    if (!fs::is_directory(folder, ec)) continue;
+    if (!fs::is_directory(folder, ec) || (folder == alt / "bgtypes2" && !forms)) continue;
     for (const auto& e : fs::directory_iterator(folder, ec)) {
       const std::string name = e.path().filename().string();
       const bool list = name.size() > 2 && name[0] == '_' && name.ends_with(".d");

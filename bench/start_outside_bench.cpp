@@ -3,8 +3,9 @@
 // in the same loop, with its plain peer (medians of the rounds):
 //
 // - BM_StartToMainWindow: wordbench from exec to its main window mapped on
-//   a private Xvfb, beside `cat` of the files the start reads
-//   (start_files.h), and beside a bare Qt program that maps one window
+//   a private Xvfb, beside `cat` of the files the start opens before its
+//   main window is mapped (start_files.h: the word forms load after the
+//   first paint, so their image is left out), and beside a bare Qt program that maps one window
 //   (qt_bare_window.cpp): the floor under any Qt program's start. The map
 //   is seen as an X event (MapNotify on the root window, then the window's
 //   name), not by polling: `xdotool search --sync` looks every 500 ms,
@@ -44,7 +45,7 @@
 
 #include "bench/bench_text.h"
 #include "bench/start_files.h"
-#include "tests/kit/real_folder.h"
+#include "tests/kit/start_folder_copy.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
 
@@ -131,9 +132,10 @@ const fs::path& real_copy() {
   return copy;
 }
 
+// `cat` of the files the start opens before its main window is mapped.
 std::vector<std::string> cat_of_start(const fs::path& start) {
   std::vector<std::string> argv{"cat"};
-  for (const fs::path& f : wb::bench::start_read_files(start)) argv.push_back(f.string());
+  for (const fs::path& f : wb::bench::start_read_files(start, /*forms=*/false)) argv.push_back(f.string());
   return argv;
 }
 

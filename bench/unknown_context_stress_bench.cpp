@@ -301,6 +301,65 @@ void BM_GuessEveryUnknownWordOnce(benchmark::State& state) {
 }
 BENCHMARK(BM_GuessEveryUnknownWordOnce)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Every mixed word (the words the word forms lack and as many real
+// misspellings, in turn) guessed once with suggestions: a fixed amount of
+// work, timed five times and the median taken (the goal row), so that a
+// slow spell of the host moves one take, not the figure. Not inlined, so
+// that valgrind --tool=callgrind --toggle-collect='*guess_every_mixed_word*'
+// counts the guesses alone (scripts/bench puts the count beside the time).
+[[gnu::noinline]] void guess_every_mixed_word(const World& w) {
+  for (const std::string& word : w.mixed) benchmark::DoNotOptimize(guess_stress_from_suggestion(word.c_str()));
+}
+
+void BM_GuessEveryMixedWordOnce(benchmark::State& state) {
+  World& w = world();
+  if (w.misspelled.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  install_stress_suggestion_source();
+  // The lists' key filters and the first answers are made before the
+  // clock runs, as BM_GuessEveryUnknownWordOnce does.
+  benchmark::DoNotOptimize(guess_stress_from_suggestion(w.mixed.front().c_str()));
+  std::string first = w.mixed.front();
+  spellcheck_bg(bg_list::b_bulgarian, first.data(), 1);
+  for (auto _ : state) guess_every_mixed_word(w);
+  set_stress_suggestion_source(nullptr);
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(w.mixed.size()));
+  state.counters["words"] = double(w.mixed.size());
+  state.counters["in_no_list_pct"] = w.mixed_in_no_list_pct;
+}
+BENCHMARK(BM_GuessEveryMixedWordOnce)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The same pass once, for valgrind --tool=callgrind
+// --toggle-collect='*guess_every_mixed_word*' (scripts/bench): its
+// instructions over "words" are the instructions a word takes.
+void BM_GuessEveryMixedWordCounted(benchmark::State& state) {
+  World& w = world();
+  if (w.misspelled.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  install_stress_suggestion_source();
+  benchmark::DoNotOptimize(guess_stress_from_suggestion(w.mixed.front().c_str()));
+  std::string first = w.mixed.front();
+  spellcheck_bg(bg_list::b_bulgarian, first.data(), 1);
+  for (auto _ : state) guess_every_mixed_word(w);
+  set_stress_suggestion_source(nullptr);
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(w.mixed.size()));
+  state.counters["words"] = double(w.mixed.size());
+}
+BENCHMARK(BM_GuessEveryMixedWordCounted)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The plain read of every mixed word once, as the row above reads them.
+void BM_PlainReadEveryMixedWordOnce(benchmark::State& state) {
+  World& w = world();
+  if (w.mixed.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  for (auto _ : state)
+    for (const std::string& word : w.mixed)
+      benchmark::DoNotOptimize(std::count_if(word.begin(), word.end(), [](char c) { return ascii_word.has(c); }));
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(w.mixed.size()));
+}
+BENCHMARK(BM_PlainReadEveryMixedWordOnce)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The plain read of the same words in the same order: each word's letters
 // counted, as wc does.
 void BM_PlainReadUnknownWords(benchmark::State& state) {

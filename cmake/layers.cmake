@@ -38,6 +38,10 @@ function(wb_layer_check)
   add_test(NAME layer_check
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_layers.py
                    ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/libraries.txt)
+  # The check itself, on a tree of its own making.
+  add_test(NAME layer_check_selftest
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/scripts/check_layers_test.py
+                   ${PROJECT_SOURCE_DIR}/scripts/check_layers.py)
 endfunction()
 
 # The reset check: every process-wide variable of a library is put back by

@@ -55,6 +55,7 @@ set(WB_UNITY_ALONE
   pipeline/tokens/separator_tests.cpp
   # wb_pipeline_stress
   pipeline/stress/clause_pass.cpp
+  pipeline/stress/clause_rules.cpp
   pipeline/stress/restore_words.cpp
   # wb_pipeline_reports
   pipeline/reports/report_unknown_lists.cpp

@@ -147,7 +147,7 @@ struct AlignRun {
 // scores (may be null) gets a line per scored token, flushed: "<tokens
 // seen>. (<index in the stretch>) <window sum> <best> <previous result>".
 void search_stretch(AlignRun& run, std::FILE* scores = nullptr);
-// The stretch of an attempt (steps 1-3); narrow: not a retry.
+// The stretch of the Bulgarian table an attempt searches; narrow: not a retry.
 void choose_stretch(AlignRun& run, bool retry);
 // The counters after a step, and the range fitting of a test pass; lines
 // for the machine-translation pane go to `log` when it is given.

@@ -1,6 +1,7 @@
 #include "corpus/example_analysis.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -281,13 +282,12 @@ void ExampleAnalysis::context_side(Pane pane, const ExampleLine& line, const cha
   }
 }
 
-void ExampleAnalysis::final_report(const char* word, const std::vector<long>& hits, Pane result,
-                                   Pane stats, Pane second) {
-  FinishGmakeCase4(s::kOrphansAll);
-  FinishGmakeCase4(s::kOrphansGrey);
-  const long hits0 = hits.empty() ? 0 : hits[0];
-  // Orphan lists.
-  std::string orphans[2];
+namespace {
+
+// The orphan words of the examples (all, and those of the grey citations
+// alone), each list a line of "word count" items.
+std::array<std::string, 2> orphan_lines(const char* word, long hits0, long missing) {
+  std::array<std::string, 2> orphans;
   const int orphan_slots[2] = {s::kOrphansAll, s::kOrphansGrey};
   for (int li = 0; li < 2; ++li) {
     std::string budget;
@@ -298,30 +298,31 @@ void ExampleAnalysis::final_report(const char* word, const std::vector<long>& hi
             !in_fixed(FixedList::kFixed06a, e->text)))
         continue;
       if (budget.empty()) {
-        const double found = hits0 ? double(hits0 - missing_) * 100.0 / double(hits0) : 0.0;
-        const double share = missing_ ? double(e->count) * 100.0 / double(missing_) : 0.0;
+        const double found = hits0 ? double(hits0 - missing) * 100.0 / double(hits0) : 0.0;
+        const double share = missing ? double(e->count) * 100.0 / double(missing) : 0.0;
         budget = strf("%s%03i_%s  %d(%.0f)(%.0f)", li == 0 ? "" : "!", int(e->count), word,
                       int(hits0), found, share);
       }
       if (budget.size() > 179) break;
       const char* mark = in_slot(s::kGroup61, e->text) ? "-" : "";
       budget += strf(" %s%s%u", mark, e->text, e->count);
-      orphans[li] += strf("%s%s%u ", mark, e->text, e->count);
+      orphans[size_t(li)] += strf("%s%s%u ", mark, e->text, e->count);
     }
   }
-  for (int slot = s::kLeft1; slot <= s::kRightPair; ++slot) FinishGmakeCase4(slot);
+  return orphans;
+}
 
-  // Statistics.
-  long total_hits = 0;
-  for (long h : hits) total_hits += h;
+// The statistics pane: the summary, the renderings with their shares, the
+// other examples, then the negative groups' renderings.
+void statistics(Pane stats, long total_hits, long seconds, long missing) {
   long renderings = 0;
   for (TokenCounter* e = first4(s::kRenderings); e && e < end4(s::kRenderings); ++e)
     renderings += long(e->count);
   const double o = double(total_hits);
-  std::string head = strf("%d (%d-%d)/%d %.2f%%, missing:%d", int(renderings - seconds_),
-                          int(renderings), int(seconds_), int(total_hits),
-                          total_hits ? double(renderings - seconds_) * 100.0 / o : 0.0,
-                          int(missing_));
+  std::string head = strf("%d (%d-%d)/%d %.2f%%, missing:%d", int(renderings - seconds),
+                          int(renderings), int(seconds), int(total_hits),
+                          total_hits ? double(renderings - seconds) * 100.0 / o : 0.0,
+                          int(missing));
   long at = append(stats, head, 2);
   tint(stats, at, at + long(head.size()), kBlue);
   sort_slot(s::kRenderings, cmp_g_strcasecmp_ct_nm);
@@ -339,10 +340,10 @@ void ExampleAnalysis::final_report(const char* word, const std::vector<long>& hi
                          long(e->count));
   }
   const std::string other =
-      strf("other: %d %.2f%%", int(missing_), total_hits ? double(missing_) * 100.0 / o : 0.0);
+      strf("other: %d %.2f%%", int(missing), total_hits ? double(missing) * 100.0 / o : 0.0);
   at = append(stats, other, 2);
   tint(stats, at, at + long(other.size()), kNearBlack);
-  tint(stats, at + 7, at + 7 + long(std::to_string(missing_).size()), kRed);
+  tint(stats, at + 7, at + 7 + long(std::to_string(missing).size()), kRed);
   sort_slot(s::kRenderings, cmp_g_strcasecmp_nm_ct2);
   for (int slot : {s::kGroup62, s::kGroup61}) {
     sort_slot(slot, cmp_g_strcasecmp_ct_nm);
@@ -360,8 +361,11 @@ void ExampleAnalysis::final_report(const char* word, const std::vector<long>& hi
     }
     sort_slot(slot, cmp_g_strcasecmp_nm_ct2);
   }
+}
 
-  // The nearest neighbours at the top of the result pane.
+// The context words in the result pane: the nearest neighbours at its top,
+// every context list at its end.
+void context_block(Pane result, Pane stats, long hits0) {
   long insert_pos = 0;
   for (int slot : {s::kLeft1, s::kRight1}) {
     const std::string line = context_line(slot, 16);
@@ -375,7 +379,7 @@ void ExampleAnalysis::final_report(const char* word, const std::vector<long>& hi
   if (hits0 >= 1) {
     const std::string title =
         "Context words - one left/right, 2nd+3rd count left/right, two left/right:\r";
-    at = insert_at_end(result, title);
+    const long at = insert_at_end(result, title);
     tint(result, at, at + long(title.size()), kGrey);
   }
   const COLORREF context_colours[] = {kDarkBlue, kLightBlue, kDarkGreen, kGreen,
@@ -383,16 +387,20 @@ void ExampleAnalysis::final_report(const char* word, const std::vector<long>& hi
   for (int slot = s::kLeft1; slot <= s::kRightPair; ++slot) {
     const std::string line = context_line(slot, slot <= s::kRight23 ? 20 : 16);
     if (line.empty()) continue;
-    at = insert_at_end(result, line);
+    const long at = insert_at_end(result, line);
     tint(result, at, at + long(line.size()), context_colours[slot - s::kLeft1]);
   }
+}
+
+// The orphan words at the end of the result pane and of the second pane.
+void orphan_block(Pane result, Pane second, std::array<std::string, 2>& orphans) {
   if (orphans[0].empty() && orphans[1].empty()) return;
   for (std::string& l : orphans)
     if (!l.empty()) l.back() = '\r';
   for (Pane pane : {result, second}) {
     if (!pane) continue;
     const std::string title = "\r---Orphan bg words (in all and in the gray citations only):\r";
-    at = insert_at_end(pane, title);
+    long at = insert_at_end(pane, title);
     tint(pane, at, at + long(title.size()), kGrey);
     if (!orphans[0].empty()) {
       at = insert_at_end(pane, orphans[0]);
@@ -404,6 +412,22 @@ void ExampleAnalysis::final_report(const char* word, const std::vector<long>& hi
       if (pane == second) platform::ex_set_sel(pane, at, at);
     }
   }
+}
+
+}  // namespace
+
+void ExampleAnalysis::final_report(const char* word, const std::vector<long>& hits, Pane result,
+                                   Pane stats, Pane second) {
+  FinishGmakeCase4(s::kOrphansAll);
+  FinishGmakeCase4(s::kOrphansGrey);
+  const long hits0 = hits.empty() ? 0 : hits[0];
+  std::array<std::string, 2> orphans = orphan_lines(word, hits0, missing_);
+  for (int slot = s::kLeft1; slot <= s::kRightPair; ++slot) FinishGmakeCase4(slot);
+  long total_hits = 0;
+  for (long h : hits) total_hits += h;
+  statistics(stats, total_hits, seconds_, missing_);
+  context_block(result, stats, hits0);
+  orphan_block(result, second, orphans);
 }
 
 }  // namespace wb

@@ -230,6 +230,86 @@ void underscores_to_blanks(std::string& s) {
     if (c == '_') c = ' ';
 }
 
+// One English search's panes and analysis, beside its lists.
+struct EnglishSearch {
+  const char* word;
+  Pane pane;
+  const char* header;
+  COLORREF label_colour;
+  Pane second;
+  bool single;
+  ExampleAnalysis& analysis;
+  bool headed = false;
+};
+
+// A pair whose English holds the word (at `occ`): shown in the pane with
+// its colours (a pair without a found rendering in grey, and in the second
+// pane too) unless gl_SEARCH_IN_C_NO_BG leaves out a found one.
+void show_example(EnglishSearch& es, const SentencePair& p, const std::string& label, const char* occ) {
+  Pane pane = es.pane;
+  const size_t word_len = std::strlen(es.word);
+  std::string line =
+      es.single ? (p.bg_mark ? strf("%s%c\n%s%c", p.en.get(), p.en_mark, p.bg.get(), p.bg_mark)
+                             : strf("%s%c\n%s", p.en.get(), p.en_mark, p.bg.get()))
+                : (p.bg_mark ? strf("%s: %s%c\n%s%c", label.c_str(), p.en.get(), p.en_mark, p.bg.get(),
+                                    p.bg_mark)
+                             : strf("%s: %s%c\n%s", label.c_str(), p.en.get(), p.en_mark, p.bg.get()));
+  if (!es.headed) {
+    WordbenchShowMessage(pane, "", 1);
+    const long at = append(pane, es.header ? es.header : "", 0);
+    set_colour(pane, at, GetReEndOffset(pane), kGrey);
+    es.headed = true;
+  }
+  underscores_to_blanks(line);
+  const long r = es.single ? 0 : long(label.size()) + 2;
+  const long s = long(std::strlen(p.en)) + 1;
+  const char* bulgarian = line.c_str() + std::min(line.size(), size_t(r + s + 1));
+  const bool found = es.analysis.analyse(line.c_str(), bulgarian);
+  if (gl_SEARCH_IN_C_NO_BG && found) return;
+  const long at = append(pane, line, 1);
+  const long end = at + long(line.size());
+  set_colour(pane, at, at + r, es.label_colour);
+  set_colour(pane, at + r, at + r + s, kBlue);
+  const long occ_at = at + r + long(occ - p.en);
+  set_colour(pane, occ_at, occ_at + long(word_len), kDarkBlue, true);
+  if (!found) {
+    if (Pane second = es.second) {
+      show_parent(second);
+      const long at2 = append(second, line, 1);
+      set_colour(second, at2, at2 + r, es.label_colour);
+      set_colour(second, at2 + r, at2 + r + s, kBlue);
+      const long occ2 = at2 + r + long(occ - p.en);
+      set_colour(second, occ2, occ2 + long(word_len), kDarkBlue, true);
+      set_colour(second, at2 + r + s, at2 + long(line.size()), kGrey);
+    }
+    set_colour(pane, at + r + s, end, kGrey);
+  } else {
+    set_colour(pane, at + r + s, end, kNearBlack);
+  }
+  ExampleLine el{at, r, s, line.c_str(), p.en, long(occ - p.en)};
+  es.analysis.colour_and_context(pane, el, es.word);
+}
+
+// A list's summary line, in the label and the statistics pane.
+void list_summary(const Route& route, const ListCounters& c, const TextWalk& t, int row, bool single,
+                  bool finished, bool cancelled) {
+  const int f = t.f;
+  const long number = t.has_id ? hex_number(t.id.c_str(), f) : 0;
+  const long v = finished ? number : number - 1;
+  const std::string summary =
+      single ? strf("%s%d/%d files, %d:%d max:%d id:%.*s tot:%d", finished ? "" : "+",
+                    int(c.texts_with_hits), int(v), int(gl_RTF_FILE_LIMIT_ONE),
+                    int(c.texts_at_limit), int(c.max_hits), f, c.max_id.c_str(), int(c.hits))
+             : strf("%d%s %d files, %d:%d max:%d id:%.*s tot:%d", row + 1,
+                    finished ? " " : "+", int(c.texts_with_hits),
+                    int(gl_RTF_FILE_LIMIT_ONE), int(c.texts_at_limit), int(c.max_hits), f,
+                    c.max_id.c_str(), int(c.hits));
+  if (!cancelled) label_text(route.label, summary);
+  WordbenchShowMessage(route.stats, "", 1);
+  const long at = append(route.stats, summary, 2);
+  tint(route.stats, at, at + long(summary.size()), kNearBlack);
+}
+
 }  // namespace
 
 void reset_example_search_state() { g_said_first_list_missing = false; }
@@ -250,12 +330,10 @@ uint8_t search_EN_in_bulk(const char* word, Pane pane, const char* header, COLOR
   ExampleAnalysis analysis;
   analysis.prepare(word);
   const int f = id_length(first_row);
-  const bool single = single_form();
   const WholeWordFinder finder(word, true);
-  const size_t word_len = std::strlen(word);
-  Pane second = second_pane();
+  EnglishSearch es{word, pane, header, label_colour, second_pane(), single_form(), analysis};
   std::vector<long> hits(size_t(std::max(gl_cs_bulk_ct, 0)), 0);
-  bool cancelled = false, any = false, headed = false;
+  bool cancelled = false, any = false;
 
   for (int row = 0; row < gl_cs_bulk_ct && !cancelled; ++row) {
     const SentenceSetInfo& set = cs_glob_bulk[size_t(row)];
@@ -285,68 +363,16 @@ uint8_t search_EN_in_bulk(const char* word, Pane pane, const char* header, COLOR
       ++c.hits;
       ++hits[size_t(row)];
       any = true;
-      std::string line =
-          single ? (p.bg_mark ? strf("%s%c\n%s%c", p.en.get(), p.en_mark, p.bg.get(), p.bg_mark)
-                              : strf("%s%c\n%s", p.en.get(), p.en_mark, p.bg.get()))
-                 : (p.bg_mark ? strf("%s: %s%c\n%s%c", label.c_str(), p.en.get(), p.en_mark, p.bg.get(),
-                                     p.bg_mark)
-                              : strf("%s: %s%c\n%s", label.c_str(), p.en.get(), p.en_mark, p.bg.get()));
-      if (!headed) {
-        WordbenchShowMessage(pane, "", 1);
-        const long at = append(pane, header ? header : "", 0);
-        set_colour(pane, at, GetReEndOffset(pane), kGrey);
-        headed = true;
-      }
-      underscores_to_blanks(line);
-      const long r = single ? 0 : long(label.size()) + 2;
-      const long s = long(std::strlen(p.en)) + 1;
-      const char* bulgarian = line.c_str() + std::min(line.size(), size_t(r + s + 1));
-      const bool found = analysis.analyse(line.c_str(), bulgarian);
-      if (gl_SEARCH_IN_C_NO_BG && found) continue;
-      const long at = append(pane, line, 1);
-      const long end = at + long(line.size());
-      set_colour(pane, at, at + r, label_colour);
-      set_colour(pane, at + r, at + r + s, kBlue);
-      const long occ_at = at + r + long(occ - p.en);
-      set_colour(pane, occ_at, occ_at + long(word_len), kDarkBlue, true);
-      if (!found) {
-        if (second) {
-          show_parent(second);
-          const long at2 = append(second, line, 1);
-          set_colour(second, at2, at2 + r, label_colour);
-          set_colour(second, at2 + r, at2 + r + s, kBlue);
-          const long occ2 = at2 + r + long(occ - p.en);
-          set_colour(second, occ2, occ2 + long(word_len), kDarkBlue, true);
-          set_colour(second, at2 + r + s, at2 + long(line.size()), kGrey);
-        }
-        set_colour(pane, at + r + s, end, kGrey);
-      } else {
-        set_colour(pane, at + r + s, end, kNearBlack);
-      }
-      ExampleLine el{at, r, s, line.c_str(), p.en, long(occ - p.en)};
-      analysis.colour_and_context(pane, el, word);
+      show_example(es, p, label, occ);
     }
     const bool finished = !stopped && i >= set.count;
     if (finished) {
       t.close_text(c);
       if (t.g > 0) ++c.texts_with_hits;
     }
-    const long number = t.has_id ? hex_number(t.id.c_str(), f) : 0;
-    const long v = finished ? number : number - 1;
-    const std::string summary =
-        single ? strf("%s%d/%d files, %d:%d max:%d id:%.*s tot:%d", finished ? "" : "+",
-                      int(c.texts_with_hits), int(v), int(gl_RTF_FILE_LIMIT_ONE),
-                      int(c.texts_at_limit), int(c.max_hits), f, c.max_id.c_str(), int(c.hits))
-               : strf("%d%s %d files, %d:%d max:%d id:%.*s tot:%d", row + 1,
-                      finished ? " " : "+", int(c.texts_with_hits),
-                      int(gl_RTF_FILE_LIMIT_ONE), int(c.texts_at_limit), int(c.max_hits), f,
-                      c.max_id.c_str(), int(c.hits));
-    if (!cancelled) label_text(route.label, summary);
-    WordbenchShowMessage(route.stats, "", 1);
-    const long at = append(route.stats, summary, 2);
-    tint(route.stats, at, at + long(summary.size()), kNearBlack);
+    list_summary(route, c, t, row, es.single, finished, cancelled);
   }
-  analysis.final_report(word, hits, pane, route.stats, second);
+  analysis.final_report(word, hits, pane, route.stats, es.second);
   return any ? 1 : 0;
 }
 

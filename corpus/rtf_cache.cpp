@@ -25,6 +25,7 @@
 #include "platform/message_box.h"
 #include "platform/rtf.h"
 #include "platform/window_host.h"
+#include "platform/regular_file.h"
 #include "speech/clip_names.h"
 #include "text/cp1251.h"
 
@@ -70,11 +71,9 @@ bool reserved_device(std::string_view stem) {
          s[3] <= '9';
 }
 
-std::optional<std::string> read_whole(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// Pages and big files through the checked open of the program's own files:
+// a FIFO or a device of that name is named, never waited on.
+std::optional<std::string> read_whole(const fs::path& p) { return platform::read_own_file(p); }
 
 // The page into the pane as RTF (its whole content replaced).
 void show_page(Pane pane, const std::string& rtf) {
@@ -109,7 +108,7 @@ std::optional<std::string> cut_page(std::FILE* big, const WordPair& e, const fs:
   if (std::fseek(big, long(place->offset), SEEK_SET) != 0) return std::nullopt;
   std::string page(size_t(place->length), '\0');
   page.resize(std::fread(page.data(), 1, page.size(), big));
-  std::FILE* out = std::fopen(copy.c_str(), "wb");
+  std::FILE* out = platform::own_file_in_the_way(copy) ? nullptr : std::fopen(copy.c_str(), "wb");
   if (!out) return std::nullopt;
   std::fwrite(page.data(), 1, page.size(), out);
   std::fclose(out);
@@ -123,7 +122,8 @@ std::FILE* open_big(const char* dir, const char* file, std::FILE*& handle, uint8
     folder_missing_box(dir);
     return nullptr;
   }
-  handle = std::fopen((d / file).c_str(), "rb");
+  platform::RegularFile big;
+  handle = platform::open_own_file(d / file, big) == platform::OwnFile::regular ? big.release_stream() : nullptr;
   flag = handle ? 1 : 0;
   return handle;
 }
@@ -135,7 +135,8 @@ bool ensure_dir(const fs::path& p) {
 }
 
 void log_line(const fs::path& dir, const std::string& line) {
-  std::FILE* log = std::fopen((dir / "___date_rtf.txt").c_str(), "ab+");
+  const fs::path file = dir / "___date_rtf.txt";
+  std::FILE* log = platform::own_file_in_the_way(file) ? nullptr : std::fopen(file.c_str(), "ab+");
   if (!log) return;
   std::fprintf(log, "%s\r\n", line.c_str());
   std::fclose(log);
@@ -279,7 +280,9 @@ int rtf_word(Pane pane, char* word) {
     const std::string marker = "_ " + title.substr(0, kMissMax);
     log_line(copies, marker);
     const std::string marker_file = cache_file_name(marker, "");
-    if (std::FILE* f = std::fopen(in_folder(copies, marker_file).c_str(), "wb")) std::fclose(f);
+    const fs::path marker_path = in_folder(copies, marker_file);
+    if (std::FILE* f = platform::own_file_in_the_way(marker_path) ? nullptr : std::fopen(marker_path.c_str(), "wb"))
+      std::fclose(f);
     return 0;
   }
   if (!ensure_dir(copies)) return 0;

@@ -232,7 +232,7 @@ void write_tokens(const std::vector<Tok>& t, long stop_at, const std::filesystem
   save_result(out_folder, bytes);
 }
 
-// Step 5 for one token (mode 0): the word and the separator counted, a
+// Mode 0's tally of one token: the word and the separator counted, a
 // word holding 0x7F kept in UTF-8 from the copy.
 [[gnu::always_inline]] inline void tally_step(const TokenStep& step, const std::u16string* wide, TextTally& tally) {
   if (!step.word.empty()) {
@@ -411,6 +411,54 @@ std::u16string language_class_name(const ClassCounts& c, std::u16string_view fil
   return cp1251::utf8_to_utf16(out + name);
 }
 
+namespace {
+
+// The file's counts handed to the sets and the run (mode 0).
+void hand_over_counts(BulkRunCounts& counts, bool own_run) {
+  counts.file_counts.build(counts.file, CountedPuts::set4(kSlotFileWords));
+  put_file_words(counts.file_counts);
+  put_file_counts(counts.file_counts, counts);
+  if (own_run) counts.flush();
+}
+
+// The text (its `lead` blanks taken off) through the tokeniser into the
+// main table: the tokens kept for the modes that read them, mode 0's tally
+// and token stream. The stream's last bytes are left in `stream_bytes`.
+void tokenise_text(std::string& text, size_t lead, const std::u16string* wide, int mode, std::FILE* token_stream,
+                   BulkResult& res, TextTally& tally, std::vector<Tok>& kept, std::string& stream_bytes) {
+  TokeniserOptions opt;
+  opt.table = &main_token_table;
+  opt.offset_shift = int32_t(lead);
+  opt.stress_context = gl_STRESS_MODE != 0;
+  opt.profile = false;  // no mode reads it
+  TokeniserStates states;
+  Tokeniser tok(text, opt, states);
+  const bool keep = mode == 6 || mode == 7 || mode == 8 || mode == 11;
+  TokenStep step;
+  for (;;) {
+    TokenResult r = tok.next(step);
+    if (r == TokenResult::end) break;
+    if (r == TokenResult::table_full) {
+      res.table_full = true;
+      ++gl_bulk_tables_full;
+      table_full_box(tok.stored());
+      break;
+    }
+    ++res.tokens;
+    if (keep) kept.push_back({step.separator, step.word, step.offset});
+    if (mode != 0) continue;
+    tally_step(step, wide, tally);
+    stream_bytes.append(step.separator);
+    stream_bytes.append(step.word);
+    if (stream_bytes.size() > (1u << 16)) {
+      std::fwrite(stream_bytes.data(), 1, stream_bytes.size(), token_stream);
+      stream_bytes.clear();
+    }
+  }
+}
+
+}  // namespace
+
 BulkResult translate4(std::string& text, const std::u16string* wide, int mode, std::FILE* token_stream,
                       std::u16string* class_name, const std::filesystem::path& out_folder, BulkRunCounts* run) {
   BulkResult res;
@@ -434,62 +482,24 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
       count_text(text, wide, tally);
     }
     res.tokens = tally.tokens;
-    counts.file_counts.build(tally, CountedPuts::set4(kSlotFileWords));
-    put_file_words(counts.file_counts);
-    put_file_counts(counts.file_counts, counts);
-    if (own) own->flush();
+    hand_over_counts(counts, own.has_value());
     return res;
   }
   tally.clear();
   const size_t lead = remove_leading_blanks(text);
-
   ResetGmake4(kSlotFileWords);
   smakeR();
-
   QuoteClass quotes;
-  TokeniserOptions opt;
-  opt.table = &main_token_table;
-  opt.offset_shift = int32_t(lead);
-  opt.stress_context = gl_STRESS_MODE != 0;
-  opt.profile = false;  // no mode reads it
-  TokeniserStates states;
-  Tokeniser tok(text, opt, states);
-
   std::vector<Tok> kept;
-  const bool keep = mode == 6 || mode == 7 || mode == 8 || mode == 11;
   std::string stream_bytes;
-  TokenStep step;
-  for (;;) {
-    TokenResult r = tok.next(step);
-    if (r == TokenResult::end) break;
-    if (r == TokenResult::table_full) {
-      res.table_full = true;
-      ++gl_bulk_tables_full;
-      table_full_box(tok.stored());
-      break;
-    }
-    ++res.tokens;
-    if (keep) kept.push_back({step.separator, step.word, step.offset});
-    if (mode != 0) continue;
-    tally_step(step, wide, tally);
-    stream_bytes.append(step.separator);
-    stream_bytes.append(step.word);
-    if (stream_bytes.size() > (1u << 16)) {
-      std::fwrite(stream_bytes.data(), 1, stream_bytes.size(), token_stream);
-      stream_bytes.clear();
-    }
-  }
+  tokenise_text(text, lead, wide, mode, token_stream, res, tally, kept, stream_bytes);
   tally.tokens = res.tokens;
 
   switch (mode) {
-    case 0: {
+    case 0:
       std::fwrite(stream_bytes.data(), 1, stream_bytes.size(), token_stream);
-      counts.file_counts.build(tally, CountedPuts::set4(kSlotFileWords));
-      put_file_words(counts.file_counts);
-      put_file_counts(counts.file_counts, counts);
-      if (own) own->flush();
+      hand_over_counts(counts, own.has_value());
       break;
-    }
     case 6:
       write_tokens(kept, -1, out_folder);
       break;

@@ -71,7 +71,7 @@ struct BulkResult {
   int outside_1251 = 0;      // characters the UTF-16 copy held that 1251 lacks
 };
 
-// Step 1 of the tokeniser: what the marks found, for the labels.
+// What the tokeniser's first pass over the text marked, for the labels.
 struct OutsideMarks {
   int count = 0;              // characters of the copy that 1251 lacks
   int first = 0;              // the 1-based place of the first

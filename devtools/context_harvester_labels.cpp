@@ -64,101 +64,113 @@ std::string legend_label(const char* w) {
   return ("(" + legend.substr(1)).substr(0, kLegendLabelMax - 1) + ")";
 }
 
+// The label of a word with no adjective reading: its only class, or the
+// classes of its readings, else what the stress legend or the prefixes
+// make of it.
+std::string label_without_adjective(const char* w) {
+  if (IsOnlyAsciiType(w, ascii_noun) && IsNounEdinChisloChlenuvano(w)) return "(СЪЩ-ЕД_Ч_ЧЛЕН)"_cp.data();
+  if (IsTypeNameOnly(w)) return "(ИМЕ)"_cp.data();
+  const WordForm* row = find_word_form(w);
+  if (row != nullptr && row->analyses_ct == 1) return single_type_label(row->type());
+  std::string label;
+  if (row != nullptr) {
+    if (TypeHasAscii(w, ascii_noun) != -1)
+      label += IsOnlyAsciiType(w, ascii_noun)              ? "(СЪЩ)"_cp.data()
+               : TypeHasAscii(w, ascii_numeral) == -1 ? "(СЪЩ_POS)"_cp.data()
+                                                      : "(СЪЩ_POS  числит)"_cp.data();
+    if (TypeHasAscii(w, ascii_verb) != -1)
+      label += IsOnlyAsciiType(w, ascii_verb)              ? "(ГЛАГОЛ)"_cp.data()
+               : TypeHasAscii(w, ascii_numeral) == -1 ? "(ГЛАГОЛ_POS)"_cp.data()
+                                                      : "(ГЛАГОЛ_POS числит)"_cp.data();
+    if (TypeHas(w, kAdverb)) label += "(НАРЕЧИЕ)"_cp.data();
+    if (TypeHasAscii(w, ascii_proper) != -1) label += "(СОБСТВЕНО ИМЕ)"_cp.data();
+    if (TypeHas(w, 161) || TypeHas(w, 168)) label += "(ЕПОНИМ)"_cp.data();
+    if (TypeHas(w, 167)) label += "(ТОПОНИМ)"_cp.data();
+    if (TypeHas(w, 501)) label += "(ТРАНС)"_cp.data();
+    if (TypeHas(w, 497)) label += "(КУЛТ)"_cp.data();
+    if (TypeHas(w, 495)) label += "(СЪКР)"_cp.data();
+    return label;
+  }
+  label = legend_label(w);
+  if (!label.empty()) return label;
+  if (nai_many_po_once_WITH_CHECKS(w) < 1)
+    return ascii_cyrillic_upper.has(w[0]) ? "(НЕПОЗНАТО ИМЕ)"_cp.data() : "(НЕПОЗНАТА ДУМА)"_cp.data();
+  return "(ПО-НАЙ)"_cp.data();
+}
+
+// The label of an adjective reading (ag) of the word before the target
+// (which 1) or the one before it (which 2), its facts noted in the context.
+std::string adjective_label(HarvestContext& c, const AgreementInfo& ag, int a, int which) {
+  std::string label;
+  const bool t1 = which == 1;
+  const bool is78 = type78(a);
+  if (t1 && is78) c.prev1_adj_78 = true;
+  if (is78 && ag.suf == 0 && t1) c.prev1_plural_like = c.prev1_adj_m = true;
+  if (ag.plural) {
+    if (t1) c.prev1_plural_like = true;
+    if (ag.suf == 8) {
+      label = t1 ? "(ПРИЛ-МН_ЧЛЕН)"_cp.data() : "(МИНУС_ПРИЛ-МН_ЧЛЕН)"_cp.data();
+      if (!t1) c.prev2_adj_pl_def = true;
+    } else if (is78) {
+      label = t1 ? "(ПРИЛ-МН_78_НЕЧЛ)"_cp.data() : "(МИНУС_ПРИЛ-МН_78_НЕЧЛ)"_cp.data();
+      if (!t1) c.prev2_adj_pl_indef = true;
+    } else {
+      label = t1 ? "(ПРИЛ-МН_НЕЧЛ)"_cp.data() : "(МИНУС_ПРИЛ-МН_НЕЧЛ)"_cp.data();
+      if (t1) c.prev1_adj_pl_indef_plain = true;
+      else c.prev2_adj_pl_indef = true;
+    }
+  } else if (ag.gender == 1) {
+    if (ag.definite) {
+      label = t1 ? "(ПРИЛ-Ж_Р_ЧЛЕН)"_cp.data() : "(МИНУС_ПРИЛ-Ж_Р_ЧЛЕН)"_cp.data();
+      if (!t1) c.prev2_adj_f_def = true;
+    } else {
+      label = t1 ? "(ПРИЛ-Ж_Р)"_cp.data() : "(МИНУС_ПРИЛ-Ж_Р)"_cp.data();
+      if (!t1) c.prev2_adj_f_indef = true;
+    }
+    if (t1) c.prev1_adj_f = true;
+  } else if (ag.gender == 2) {
+    if (ag.definite) {
+      label = t1 ? "(ПРИЛ-СР_ЧЛЕН)"_cp.data() : "(МИНУС_ПРИЛ-СР_ЧЛЕН)"_cp.data();
+      if (!t1) c.prev2_adj_n_def = true;
+    } else {
+      label = t1 ? "(ПРИЛ-СР)"_cp.data() : "(МИНУС_ПРИЛ-СР)"_cp.data();
+      if (!t1) c.prev2_adj_n_indef = true;
+    }
+    if (t1) c.prev1_adj_n = true;
+  } else if (ag.gender == 0) {
+    const TextToken* tok = c.t(which);
+    const bool multi = m2(tok,
+                          "сам|самия|самият|задължения|оплаквания|сведения|чест|указания|приключения|намерения|"
+                          "разочарования|наказания|изпитания|настроения|увлечения|тълкувания|попълнения|почитания|"
+                          "предания|възвишения|уверения|гонения"_cp);
+    if (multi) {
+      if (t1) label = "(ПРИЛ-М_Р_MULTI_POS)"_cp.data();
+    } else {
+      label = t1 ? "(ПРИЛ-М_Р)"_cp.data() : "(МИНУС_ПРИЛ-М_Р)"_cp.data();
+      if (t1) c.prev1_adj_m = true;
+    }
+    if (ag.definite) {
+      label = t1 ? "(ПРИЛ-М_Р_ЧЛЕН)"_cp.data() : "(МИНУС_ПРИЛ-М_Р_ЧЛЕН)"_cp.data();
+      if (t1) c.prev1_adj_m_def = true;
+      else c.prev2_adj_m_def = true;
+    } else if (!t1) {
+      c.prev2_adj_m_indef = true;
+    }
+  }
+  return label;
+}
+
 }  // namespace
 
 std::string class_label(HarvestContext& c, const char* w, int which) {
-  std::string label;
-  if (w == nullptr) return label;
+  if (w == nullptr) return {};
   const char* stem = po_nai(w);
   const int a = TypeHasAscii(stem, ascii_adj);
+  if (a == -1) return label_without_adjective(w);
   const bool t1 = which == 1;
-  if (a == -1) {
-    if (IsOnlyAsciiType(w, ascii_noun) && IsNounEdinChisloChlenuvano(w)) return "(СЪЩ-ЕД_Ч_ЧЛЕН)"_cp.data();
-    if (IsTypeNameOnly(w)) return "(ИМЕ)"_cp.data();
-    const WordForm* row = find_word_form(w);
-    if (row != nullptr && row->analyses_ct == 1) return single_type_label(row->type());
-    if (row != nullptr) {
-      if (TypeHasAscii(w, ascii_noun) != -1)
-        label += IsOnlyAsciiType(w, ascii_noun)              ? "(СЪЩ)"_cp.data()
-                 : TypeHasAscii(w, ascii_numeral) == -1 ? "(СЪЩ_POS)"_cp.data()
-                                                        : "(СЪЩ_POS  числит)"_cp.data();
-      if (TypeHasAscii(w, ascii_verb) != -1)
-        label += IsOnlyAsciiType(w, ascii_verb)              ? "(ГЛАГОЛ)"_cp.data()
-                 : TypeHasAscii(w, ascii_numeral) == -1 ? "(ГЛАГОЛ_POS)"_cp.data()
-                                                        : "(ГЛАГОЛ_POS числит)"_cp.data();
-      if (TypeHas(w, kAdverb)) label += "(НАРЕЧИЕ)"_cp.data();
-      if (TypeHasAscii(w, ascii_proper) != -1) label += "(СОБСТВЕНО ИМЕ)"_cp.data();
-      if (TypeHas(w, 161) || TypeHas(w, 168)) label += "(ЕПОНИМ)"_cp.data();
-      if (TypeHas(w, 167)) label += "(ТОПОНИМ)"_cp.data();
-      if (TypeHas(w, 501)) label += "(ТРАНС)"_cp.data();
-      if (TypeHas(w, 497)) label += "(КУЛТ)"_cp.data();
-      if (TypeHas(w, 495)) label += "(СЪКР)"_cp.data();
-      return label;
-    }
-    label = legend_label(w);
-    if (!label.empty()) return label;
-    if (nai_many_po_once_WITH_CHECKS(w) < 1)
-      return ascii_cyrillic_upper.has(w[0]) ? "(НЕПОЗНАТО ИМЕ)"_cp.data() : "(НЕПОЗНАТА ДУМА)"_cp.data();
-    return "(ПО-НАЙ)"_cp.data();
-  }
-
+  std::string label;
   AgreementInfo& ag = c.prev_agreement[which];
-  if (GetAdjInfo(&ag, a, stem) && a != kProper89a) {
-    const bool is78 = type78(a);
-    if (t1 && is78) c.prev1_adj_78 = true;
-    if (is78 && ag.suf == 0 && t1) c.prev1_plural_like = c.prev1_adj_m = true;
-    if (ag.plural) {
-      if (t1) c.prev1_plural_like = true;
-      if (ag.suf == 8) {
-        label = t1 ? "(ПРИЛ-МН_ЧЛЕН)"_cp.data() : "(МИНУС_ПРИЛ-МН_ЧЛЕН)"_cp.data();
-        if (!t1) c.prev2_adj_pl_def = true;
-      } else if (is78) {
-        label = t1 ? "(ПРИЛ-МН_78_НЕЧЛ)"_cp.data() : "(МИНУС_ПРИЛ-МН_78_НЕЧЛ)"_cp.data();
-        if (!t1) c.prev2_adj_pl_indef = true;
-      } else {
-        label = t1 ? "(ПРИЛ-МН_НЕЧЛ)"_cp.data() : "(МИНУС_ПРИЛ-МН_НЕЧЛ)"_cp.data();
-        if (t1) c.prev1_adj_pl_indef_plain = true;
-        else c.prev2_adj_pl_indef = true;
-      }
-    } else if (ag.gender == 1) {
-      if (ag.definite) {
-        label = t1 ? "(ПРИЛ-Ж_Р_ЧЛЕН)"_cp.data() : "(МИНУС_ПРИЛ-Ж_Р_ЧЛЕН)"_cp.data();
-        if (!t1) c.prev2_adj_f_def = true;
-      } else {
-        label = t1 ? "(ПРИЛ-Ж_Р)"_cp.data() : "(МИНУС_ПРИЛ-Ж_Р)"_cp.data();
-        if (!t1) c.prev2_adj_f_indef = true;
-      }
-      if (t1) c.prev1_adj_f = true;
-    } else if (ag.gender == 2) {
-      if (ag.definite) {
-        label = t1 ? "(ПРИЛ-СР_ЧЛЕН)"_cp.data() : "(МИНУС_ПРИЛ-СР_ЧЛЕН)"_cp.data();
-        if (!t1) c.prev2_adj_n_def = true;
-      } else {
-        label = t1 ? "(ПРИЛ-СР)"_cp.data() : "(МИНУС_ПРИЛ-СР)"_cp.data();
-        if (!t1) c.prev2_adj_n_indef = true;
-      }
-      if (t1) c.prev1_adj_n = true;
-    } else if (ag.gender == 0) {
-      const TextToken* tok = c.t(which);
-      const bool multi = m2(tok,
-                            "сам|самия|самият|задължения|оплаквания|сведения|чест|указания|приключения|намерения|"
-                            "разочарования|наказания|изпитания|настроения|увлечения|тълкувания|попълнения|почитания|"
-                            "предания|възвишения|уверения|гонения"_cp);
-      if (multi) {
-        if (t1) label = "(ПРИЛ-М_Р_MULTI_POS)"_cp.data();
-      } else {
-        label = t1 ? "(ПРИЛ-М_Р)"_cp.data() : "(МИНУС_ПРИЛ-М_Р)"_cp.data();
-        if (t1) c.prev1_adj_m = true;
-      }
-      if (ag.definite) {
-        label = t1 ? "(ПРИЛ-М_Р_ЧЛЕН)"_cp.data() : "(МИНУС_ПРИЛ-М_Р_ЧЛЕН)"_cp.data();
-        if (t1) c.prev1_adj_m_def = true;
-        else c.prev2_adj_m_def = true;
-      } else if (!t1) {
-        c.prev2_adj_m_indef = true;
-      }
-    }
-  }
+  if (GetAdjInfo(&ag, a, stem) && a != kProper89a) label = adjective_label(c, ag, a, which);
   if (TypeHas(w, kAdverb)) label += t1 ? "(НАРЕЧИЕ_POS)"_cp.data() : "(МИНУС_НАРЕЧИЕ_POS)"_cp.data();
   if (TypeHasAscii(w, ascii_noun) != -1) label += t1 ? "(СЪЩ._POS)"_cp.data() : "(МИНУС_СЪЩ._POS)"_cp.data();
   if (TypeHasAscii(w, ascii_verb) != -1) {
@@ -262,15 +274,15 @@ bool position_ok(const HarvestContext& c, int k) {
   return !(w != nullptr && ascii_cyrillic_upper.has(w[0]) && std::strlen(w) <= 6);
 }
 
-}  // namespace
+// A tag of the target's name: its prefix, or (`prefix`) a part that makes
+// the name a prefixed one.
+void add_tag(HarvestContext& c, const char* t, bool prefix) {
+  c.name_prefix += t;
+  if (prefix) c.has_prefix = true;
+}
 
-void name_tags(HarvestContext& c) {
-  if (c.left_join < 1) return;
-  auto tag = [&](const char* t, bool prefix) {
-    c.name_prefix += t;
-    if (prefix) c.has_prefix = true;
-  };
-  // Participle candidates.
+// The participle candidates among the verbs before the target.
+void participle_tags(HarvestContext& c) {
   if (!c.forbidden_hit && !c.da_hit && c.target_open) {
     int non_finite = 0;
     bool any = false;
@@ -286,22 +298,28 @@ void name_tags(HarvestContext& c) {
       c.name_prefix += "ПРИЧАСТИЕ КАНДИДАТ"_cp.data() + std::to_string(non_finite) + "_";
     } else if (any) {
       c.note += "(ЗАБРАНЕН ГЛАГОЛ)"_cp.data();
-      tag("___", true);
+      add_tag(c, "___", true);
     }
   }
-  const TextToken* target = c.target;
-  if (stress_verb_after_phrase(target) && !c.da_hit) {
-    c.note += "(ГЛАГОЛ СЛЕД ИЗРАЗ)"_cp.data();
-    tag("___", true);
-  }
-  const char* w = c.target_word.c_str();
-  const TextToken* t1 = c.t(1);
-  const TextToken* t2 = c.t(2);
-  const bool nf = c.right_join >= 1 && TypeHasAscii(c.next_plain.c_str(), ascii_noun) != -1;
-  const bool nf_stop = nf && !stop_word(c.next_plain);
-  const bool p1 = position_ok(c, 1);
+}
 
-  // An adjective right before the target.
+// What the tags of an adjective before the target read of it and its
+// neighbours.
+struct NameView {
+  const char* w;            // the target
+  const TextToken* target;
+  const TextToken* t1;      // the word before it
+  const TextToken* t2;      // the one before that
+  bool nf, nf_stop;         // a noun follows (and not a stop word)
+};
+
+// An adjective right before the target.
+void adjective_before_tags(HarvestContext& c, const NameView& v) {
+  const char* w = v.w;
+  const TextToken* target = v.target;
+  const TextToken* t1 = v.t1;
+  const bool nf_stop = v.nf_stop;
+  const bool p1 = position_ok(c, 1);
   if (find_in_b(kAdjNounPl, w) != nullptr && p1 &&
       (c.prev1_plural_like || m3(t1, kPl) ||
        (m3(t1, kFew) && !m2(target, kFewNot1) && !m2(target, kFewNot2) && !m2(target, kFewNot3))) &&
@@ -311,75 +329,98 @@ void name_tags(HarvestContext& c) {
       !m2(target, "канели|носила|обнови|подслади|предусети|хвали|шири"_cp) && !m2(target, "пили"_cp) &&
       !m2(target, "права"_cp) && !m2(target, "пристъпи към"_cp)) {
     if (nf_stop && !m2(target, "струи"_cp))
-      tag("СЛЕДВА_СЪЩ-РИСКОВО__adj_pl_"_cp.data(), false);
+      add_tag(c, "СЛЕДВА_СЪЩ-РИСКОВО__adj_pl_"_cp.data(), false);
     else
-      tag("__adj_pl_", true);
+      add_tag(c, "__adj_pl_", true);
   }
   if (find_in_b(kAdjNounFem, w) != nullptr && (c.prev1_adj_f || m3(t1, kF)) && p1 &&
       !m2(t1, "кос`а|кос`ата|коса|косата|срещна"_cp) && !m2(t1, "опита"_cp)) {
     if (nf_stop && !m2(target, "класа|струя|миля"_cp))
-      tag("СЛЕДВА_СЪЩ-РИСКОВО__adj_fem_"_cp.data(), false);
+      add_tag(c, "СЛЕДВА_СЪЩ-РИСКОВО__adj_fem_"_cp.data(), false);
     else
-      tag("__adj_fem_", true);
+      add_tag(c, "__adj_fem_", true);
   }
   if (find_in_b(kAdjNounSreden, w) != nullptr && (c.prev1_adj_n || m3(t1, kN)) && p1) {
     if (TypeHas(c.prev_plain[1].c_str(), kAdverb))
-      tag("ПРЕДНАТА_Е_НАРЕЧИЕ_РИСКОВО__adj_sreden_"_cp.data(), false);
+      add_tag(c, "ПРЕДНАТА_Е_НАРЕЧИЕ_РИСКОВО__adj_sreden_"_cp.data(), false);
     else if (nf_stop)
-      tag("СЛЕДВА_СЪЩ-РИСКОВО__adj_sreden_"_cp.data(), false);
+      add_tag(c, "СЛЕДВА_СЪЩ-РИСКОВО__adj_sreden_"_cp.data(), false);
     else
-      tag("__adj_sreden_", true);
+      add_tag(c, "__adj_sreden_", true);
   }
   if (find_in_b(kAdjNounMale, w) != nullptr && (c.prev1_adj_m || m3(t1, kM)) && p1 && !m2(t1, "опит"_cp) &&
       !m2(target, "имам|казах|чуваш"_cp)) {
     const bool risky78 = c.prev1_adj_78 && !c.prev1_adj_m_def;
     if (nf_stop)
-      tag(risky78 ? "РИСКОВО78_СЛЕДВА_СЪЩ_adj_male_"_cp.data() : "СЛЕДВА_СЪЩ-РИСКОВО__adj_male_"_cp.data(), false);
+      add_tag(c, risky78 ? "РИСКОВО78_СЛЕДВА_СЪЩ_adj_male_"_cp.data() : "СЛЕДВА_СЪЩ-РИСКОВО__adj_male_"_cp.data(), false);
     else if (risky78)
-      tag("РИСКОВО78__adj_male_chlen_"_cp.data(), false);
+      add_tag(c, "РИСКОВО78__adj_male_chlen_"_cp.data(), false);
     else
-      tag("__adj_male_", true);
+      add_tag(c, "__adj_male_", true);
   }
 
-  // An adjective two words before, a short clitic between.
+}
+
+// An adjective two words before, a short clitic between.
+void adjective_two_before_tags(HarvestContext& c, const NameView& v) {
+  const char* w = v.w;
+  const TextToken* target = v.target;
+  const TextToken* t1 = v.t1;
+  const TextToken* t2 = v.t2;
+  const bool nf = v.nf, nf_stop = v.nf_stop;
   if (c.left_join < 2 || !m3(t1, kClitic)) return;
   const bool p2 = position_ok(c, 2);
   const bool se = m2(t1, "се"_cp);
   if (find_in_b(kAdjNounPl, w) != nullptr) {
     if ((c.prev2_adj_pl_def || (m3(t2, kPl2) && !se)) && p2 && !m2(t2, "опитите"_cp) &&
         !m2(t2, "въглени|въглените"_cp) && !m2(target, "пристъпи към"_cp))
-      nf_stop ? tag("СЛЕДВА_СЪЩ-РИСКОВО__adj_pl_chlen_MINUS_"_cp.data(), false) : tag("__adj_pl_chlen_MINUS_", true);
+      nf_stop ? add_tag(c, "СЛЕДВА_СЪЩ-РИСКОВО__adj_pl_chlen_MINUS_"_cp.data(), false) : add_tag(c, "__adj_pl_chlen_MINUS_", true);
     if (c.prev2_adj_pl_indef || m3(t2, "всички"_cp))
-      tag(nf_stop ? "ЧЕК_adj_pl_nechlen_MINUS_СЛЕДВА_СЪЩ-РИСКОВО_"_cp.data() : "ЧЕК_adj_pl_nechlen_MINUS_"_cp.data(),
+      add_tag(c, nf_stop ? "ЧЕК_adj_pl_nechlen_MINUS_СЛЕДВА_СЪЩ-РИСКОВО_"_cp.data() : "ЧЕК_adj_pl_nechlen_MINUS_"_cp.data(),
           false);
   }
   if (find_in_b(kAdjNounFem, w) != nullptr) {
     if ((c.prev2_adj_f_def || (m3(t2, kF) && !se)) && p2 && !m2(t2, "кос`ата|косата"_cp)) {
       if (nf_stop && !m2(target, "класа"_cp))
-        tag("СЛЕДВА_СЪЩ-РИСКОВО__adj_fem_chlen_MINUS_"_cp.data(), false);
+        add_tag(c, "СЛЕДВА_СЪЩ-РИСКОВО__adj_fem_chlen_MINUS_"_cp.data(), false);
       else
-        tag("__adj_fem_chlen_MINUS_", true);
+        add_tag(c, "__adj_fem_chlen_MINUS_", true);
     }
     if (c.prev2_adj_f_indef)
-      tag(nf ? "ЧЕК_adj_fem_nechlen_MINUS_СЛЕДВА_СЪЩ-РИСКОВО_"_cp.data() : "ЧЕК_adj_fem_nechlen_MINUS_"_cp.data(),
+      add_tag(c, nf ? "ЧЕК_adj_fem_nechlen_MINUS_СЛЕДВА_СЪЩ-РИСКОВО_"_cp.data() : "ЧЕК_adj_fem_nechlen_MINUS_"_cp.data(),
           false);
   }
   if (find_in_b(kAdjNounMale, w) != nullptr) {
     if ((c.prev2_adj_m_def || (m3(t2, kM) && !se)) && p2 && !m2(t2, "опит"_cp) && !m2(target, "имам|казах|чуваш"_cp))
-      nf_stop ? tag("СЛЕДВА_СЪЩ-РИСКОВО__adj_male_chlen_MINUS_"_cp.data(), false)
-              : tag("__adj_male_chlen_MINUS_", true);
+      nf_stop ? add_tag(c, "СЛЕДВА_СЪЩ-РИСКОВО__adj_male_chlen_MINUS_"_cp.data(), false)
+              : add_tag(c, "__adj_male_chlen_MINUS_", true);
     if (c.prev2_adj_m_indef)
-      tag(nf_stop ? "ЧЕК_adj_male_nechlen_MINUS_СЛЕДВА_СЪЩ-РИСКОВО_"_cp.data() : "ЧЕК_adj_male_nechlen_MINUS_"_cp.data(),
+      add_tag(c, nf_stop ? "ЧЕК_adj_male_nechlen_MINUS_СЛЕДВА_СЪЩ-РИСКОВО_"_cp.data() : "ЧЕК_adj_male_nechlen_MINUS_"_cp.data(),
           false);
   }
   if (find_in_b(kAdjNounSreden, w) != nullptr) {
     if ((c.prev2_adj_n_def || (m3(t2, kN) && !se)) && p2)
-      nf_stop ? tag("СЛЕДВА_СЪЩ-РИСКОВО__adj_sreden_chlen_MINUS_"_cp.data(), false)
-              : tag("__adj_sreden_chlen_MINUS_", true);
+      nf_stop ? add_tag(c, "СЛЕДВА_СЪЩ-РИСКОВО__adj_sreden_chlen_MINUS_"_cp.data(), false)
+              : add_tag(c, "__adj_sreden_chlen_MINUS_", true);
     if (c.prev2_adj_n_indef)
-      tag(nf ? "ЧЕК_adj_sreden_nechlen_MINUS_СЛЕДВА_СЪЩ-РИСКОВО_"_cp.data() : "ЧЕК_adj_sreden_nechlen_MINUS_"_cp.data(),
+      add_tag(c, nf ? "ЧЕК_adj_sreden_nechlen_MINUS_СЛЕДВА_СЪЩ-РИСКОВО_"_cp.data() : "ЧЕК_adj_sreden_nechlen_MINUS_"_cp.data(),
           false);
   }
+}
+
+}  // namespace
+
+void name_tags(HarvestContext& c) {
+  if (c.left_join < 1) return;
+  participle_tags(c);
+  if (stress_verb_after_phrase(c.target) && !c.da_hit) {
+    c.note += "(ГЛАГОЛ СЛЕД ИЗРАЗ)"_cp.data();
+    add_tag(c, "___", true);
+  }
+  const bool nf = c.right_join >= 1 && TypeHasAscii(c.next_plain.c_str(), ascii_noun) != -1;
+  const NameView v{c.target_word.c_str(), c.target, c.t(1), c.t(2), nf, nf && !stop_word(c.next_plain)};
+  adjective_before_tags(c, v);
+  adjective_two_before_tags(c, v);
 }
 
 }  // namespace wb::harvest

@@ -154,6 +154,146 @@ void write_list_lines(WordRun& run, size_t i) {
                            l.cut ? "+" : "", int(l.with_hits), int(l.checked), int(l.at_limit));
 }
 
+// A file of a list (its pairs share one id) closed with its hits: the
+// list's figures, and its line in the files log, numbered by `number_id`.
+void close_file(WordRun& run, ListFigures& l, const std::string& prev, long hits, const std::string& number_id) {
+  if (hits >= gl_RTF_FILE_LIMIT_MANY) ++l.at_limit;
+  if (hits > l.max_hits) {
+    l.max_hits = hits;
+    l.max_id = prev;
+  }
+  if (hits > 0)
+    put(run.logs->fl_files, strf("%s %d %d, tot:%d\r\n", run.word.c_str(), int(hex_number(number_id) - 1),
+                                 int(hits), int(l.tot)));
+}
+
+// One page search's state beside the run: the pane, its header and label
+// colour, the analysis of the examples and whether a pair was shown.
+struct PageSearch {
+  WordRun& run;
+  const char* header;
+  platform::COLORREF label_colour;
+  ExampleAnalysis& analysis;
+  const WholeWordFinder& finder;
+  bool first_hit = false;
+};
+
+// A pair whose English holds the word (at `occ`), shown in the pane with
+// its colours unless gl_SEARCH_IN_C_NO_BG leaves out a found translation.
+void show_pair(PageSearch& ps, const SentencePair& p, const std::string& label, const char* occ) {
+  WordRun& run = ps.run;
+  Pane pane = run.pane;
+  // The pair text, whole (longer than the 1,023 characters of old).
+  std::string line = run.one_list
+                         ? (p.bg_mark ? strf("%s%c\n%s%c", p.en.get(), p.en_mark, p.bg.get(), p.bg_mark)
+                                      : strf("%s%c\n%s", p.en.get(), p.en_mark, p.bg.get()))
+                         : (p.bg_mark ? strf("%s: %s%c\n%s%c", label.c_str(), p.en.get(), p.en_mark, p.bg.get(), p.bg_mark)
+                                      : strf("%s: %s%c\n%s", label.c_str(), p.en.get(), p.en_mark, p.bg.get()));
+  if (!ps.first_hit) {
+    ps.first_hit = true;
+    WordbenchShowMessage(pane, "", 1);
+    const long at = append(pane, ps.header ? ps.header : "", 0);
+    set_colour(pane, at, GetReEndOffset(pane), kGrey);
+  }
+  std::replace(line.begin(), line.end(), '_', ' ');
+  const long r = run.one_list ? 0 : long(label.size()) + 2;
+  const long s = long(std::strlen(p.en)) + 1;
+  const char* bulgarian = line.c_str() + std::min(line.size(), size_t(r + s + 1));
+  const bool found = ps.analysis.analyse(line.c_str(), bulgarian);
+  run.missing = ps.analysis.missing();
+  run.two_tr = ps.analysis.second_renderings();
+  if (gl_SEARCH_IN_C_NO_BG && found) return;
+  const long at = append(pane, line, 1);
+  set_colour(pane, at, at + r, ps.label_colour);
+  set_colour(pane, at + r, at + r + s, kBlue);
+  const long occ_at = at + r + long(occ - p.en);
+  set_colour(pane, occ_at, occ_at + long(run.word.size()), kDarkBlue, true);
+  set_colour(pane, at + r + s, at + long(line.size()), found ? kNearBlack : kGrey);
+  const ExampleLine el{at, r, s, line.c_str(), p.en, long(occ - p.en)};
+  ps.analysis.colour_and_context(pane, el, run.word.c_str());
+}
+
+// The pairs of one list, file by file, up to the limits; returns the id
+// of the last pair read.
+std::string search_list(PageSearch& ps, const SentenceSetInfo& set, ListFigures& l) {
+  WordRun& run = ps.run;
+  Pane pane = run.pane;
+  const std::string label = set.label ? set.label : "";
+  const size_t f = size_t(run.id_length);
+  std::string id, prev;
+  bool has_prev = false, notice = false;
+  long hits = 0;
+  for (long k = 0; k < set.count; ++k) {
+    const SentencePair& p = set.first[k];
+    id.assign(p.en, strnlen(p.en, f));
+    if (!has_prev || id != prev) {
+      if (has_prev) {
+        if (hits > 0) ++l.with_hits;
+        if (hits == 0 && l.with_hits == 0)
+          label_text(run.label, strf("file:%d", int(hex_number(id) - 1)));
+        else
+          label_text(run.label, strf("%d file:%d, %d, tot:%d", int(l.with_hits), int(hex_number(id) - 1),
+                                     int(hits), int(l.tot)));
+        close_file(run, l, prev, hits, id);
+      }
+      prev = id;
+      has_prev = true;
+      hits = 0;
+      notice = false;
+      if (gl_SEARCH_IN_C_LIMITED && k > 0 && l.tot >= gl_RTF_TOTAL_LIMIT) {
+        const std::string n = strf("%d+++", int(gl_RTF_TOTAL_LIMIT));
+        const long at = append(pane, n, 1);
+        set_colour(pane, at, at + long(n.size()), kAmber);
+        l.cut = true;
+        break;
+      }
+    }
+    if (gl_SEARCH_IN_C_LIMITED && hits == gl_RTF_FILE_LIMIT_MANY) {
+      if (!notice) {
+        const std::string n = strf("%d+", int(gl_RTF_FILE_LIMIT_MANY));
+        const long at = append(pane, n, 1);
+        set_colour(pane, at, at + long(n.size()), kRed);
+        notice = true;
+      }
+      continue;
+    }
+    if (!p.bg) continue;
+    const char* us = std::strchr(p.en, '_');
+    const char* words = us ? us + 1 : p.en.get();
+    const char* occ = ps.finder.find(words);
+    if (!occ || cp1251::icmp(p.en, run.word.c_str()) == 0) continue;
+    ps.analysis.pair_sets(words, run.word.c_str());
+    ++hits;
+    ++l.tot;
+    show_pair(ps, p, label, occ);
+  }
+  // End of list.
+  if (!l.cut && has_prev) {
+    if (hits > 0) ++l.with_hits;
+    close_file(run, l, prev, hits, prev);
+  }
+  return id;
+}
+
+// The figures of a list searched to `id`, into the run's totals and lines.
+void finish_list(WordRun& run, size_t i, const std::string& id, long missing_before) {
+  ListFigures& l = run.lists[i];
+  BatchTotals& totals = *run.totals;
+  l.checked = hex_number(id) - (l.cut ? 1 : 0);
+  // Both start at 0; the first list checked sets the lower one.
+  if (gl_min_rtf_files_checked == 0 && gl_max_rtf_files_checked == 0)
+    gl_min_rtf_files_checked = int(l.checked);
+  else
+    gl_min_rtf_files_checked = std::min(gl_min_rtf_files_checked, int(l.checked));
+  gl_max_rtf_files_checked = std::max(gl_max_rtf_files_checked, int(l.checked));
+  totals.all_hits += int(l.tot);
+  totals.missing_hits += int(run.missing - missing_before);
+  totals.lists_done += 1;
+  run.any_list = true;
+  run.last_cut = l.cut;
+  write_list_lines(run, i);
+}
+
 }  // namespace corpus_pages
 
 using namespace corpus_pages;
@@ -186,127 +326,17 @@ uint8_t search_EN_in_bulk2(const char* word, Pane pane, const char* header, plat
   run.one_list = gl_cs_bulk_ct > 1 && cs_glob_bulk[1].count <= 0;
   run.lists.assign(size_t(gl_cs_bulk_ct), ListFigures{});
   const WholeWordFinder finder(word, true);
-  const size_t word_len = std::strlen(word);
-  const size_t f = size_t(run.id_length);
-  bool first_hit = false;
-
+  PageSearch ps{run, header, label_colour, analysis, finder};
   for (int i = 0; i < gl_cs_bulk_ct; ++i) {
     const SentenceSetInfo& set = cs_glob_bulk[size_t(i)];
     if (set.count <= 0 || !set.first) continue;
-    ListFigures& l = run.lists[size_t(i)];
-    const std::string label = set.label ? set.label : "";
     const long missing_before = run.missing;
-    std::string id, prev;
-    bool has_prev = false, notice = false;
-    long hits = 0;
-    for (long k = 0; k < set.count; ++k) {
-      const SentencePair& p = set.first[k];
-      id.assign(p.en, strnlen(p.en, f));
-      if (!has_prev || id != prev) {
-        if (has_prev) {
-          if (hits > 0) ++l.with_hits;
-          if (hits == 0 && l.with_hits == 0)
-            label_text(run.label, strf("file:%d", int(hex_number(id) - 1)));
-          else
-            label_text(run.label, strf("%d file:%d, %d, tot:%d", int(l.with_hits), int(hex_number(id) - 1),
-                                       int(hits), int(l.tot)));
-          if (hits >= gl_RTF_FILE_LIMIT_MANY) ++l.at_limit;
-          if (hits > l.max_hits) {
-            l.max_hits = hits;
-            l.max_id = prev;
-          }
-          if (hits > 0)
-            put(logs.fl_files, strf("%s %d %d, tot:%d\r\n", word, int(hex_number(id) - 1), int(hits),
-                                    int(l.tot)));
-        }
-        prev = id;
-        has_prev = true;
-        hits = 0;
-        notice = false;
-        if (gl_SEARCH_IN_C_LIMITED && k > 0 && l.tot >= gl_RTF_TOTAL_LIMIT) {
-          const std::string n = strf("%d+++", int(gl_RTF_TOTAL_LIMIT));
-          const long at = append(pane, n, 1);
-          set_colour(pane, at, at + long(n.size()), kAmber);
-          l.cut = true;
-          break;
-        }
-      }
-      if (gl_SEARCH_IN_C_LIMITED && hits == gl_RTF_FILE_LIMIT_MANY) {
-        if (!notice) {
-          const std::string n = strf("%d+", int(gl_RTF_FILE_LIMIT_MANY));
-          const long at = append(pane, n, 1);
-          set_colour(pane, at, at + long(n.size()), kRed);
-          notice = true;
-        }
-        continue;
-      }
-      if (!p.bg) continue;
-      const char* us = std::strchr(p.en, '_');
-      const char* words = us ? us + 1 : p.en.get();
-      const char* occ = finder.find(words);
-      if (!occ || cp1251::icmp(p.en, word) == 0) continue;
-      analysis.pair_sets(words, word);
-      ++hits;
-      ++l.tot;
-
-      // The pair text, whole (longer than the 1,023 characters of old).
-      std::string line = run.one_list
-                             ? (p.bg_mark ? strf("%s%c\n%s%c", p.en.get(), p.en_mark, p.bg.get(), p.bg_mark)
-                                          : strf("%s%c\n%s", p.en.get(), p.en_mark, p.bg.get()))
-                             : (p.bg_mark ? strf("%s: %s%c\n%s%c", label.c_str(), p.en.get(), p.en_mark, p.bg.get(), p.bg_mark)
-                                          : strf("%s: %s%c\n%s", label.c_str(), p.en.get(), p.en_mark, p.bg.get()));
-      if (!first_hit) {
-        first_hit = true;
-        WordbenchShowMessage(pane, "", 1);
-        const long at = append(pane, header ? header : "", 0);
-        set_colour(pane, at, GetReEndOffset(pane), kGrey);
-      }
-      std::replace(line.begin(), line.end(), '_', ' ');
-      const long r = run.one_list ? 0 : long(label.size()) + 2;
-      const long s = long(std::strlen(p.en)) + 1;
-      const char* bulgarian = line.c_str() + std::min(line.size(), size_t(r + s + 1));
-      const bool found = analysis.analyse(line.c_str(), bulgarian);
-      run.missing = analysis.missing();
-      run.two_tr = analysis.second_renderings();
-      if (gl_SEARCH_IN_C_NO_BG && found) continue;
-      const long at = append(pane, line, 1);
-      set_colour(pane, at, at + r, label_colour);
-      set_colour(pane, at + r, at + r + s, kBlue);
-      const long occ_at = at + r + long(occ - p.en);
-      set_colour(pane, occ_at, occ_at + long(word_len), kDarkBlue, true);
-      set_colour(pane, at + r + s, at + long(line.size()), found ? kNearBlack : kGrey);
-      const ExampleLine el{at, r, s, line.c_str(), p.en, long(occ - p.en)};
-      analysis.colour_and_context(pane, el, word);
-    }
-    // End of list.
-    if (!l.cut && has_prev) {
-      if (hits > 0) ++l.with_hits;
-      if (hits >= gl_RTF_FILE_LIMIT_MANY) ++l.at_limit;
-      if (hits > l.max_hits) {
-        l.max_hits = hits;
-        l.max_id = prev;
-      }
-      if (hits > 0)
-        put(logs.fl_files,
-            strf("%s %d %d, tot:%d\r\n", word, int(hex_number(prev) - 1), int(hits), int(l.tot)));
-    }
-    l.checked = hex_number(id) - (l.cut ? 1 : 0);
-    // Both start at 0; the first list checked sets the lower one.
-    if (gl_min_rtf_files_checked == 0 && gl_max_rtf_files_checked == 0)
-      gl_min_rtf_files_checked = int(l.checked);
-    else
-      gl_min_rtf_files_checked = std::min(gl_min_rtf_files_checked, int(l.checked));
-    gl_max_rtf_files_checked = std::max(gl_max_rtf_files_checked, int(l.checked));
-    totals.all_hits += int(l.tot);
-    totals.missing_hits += int(run.missing - missing_before);
-    totals.lists_done += 1;
-    run.any_list = true;
-    run.last_cut = l.cut;
-    write_list_lines(run, size_t(i));
+    const std::string id = search_list(ps, set, run.lists[size_t(i)]);
+    finish_list(run, size_t(i), id, missing_before);
   }
   write_word_statistics(run);
   write_page(run);
-  return first_hit ? 1 : 0;
+  return ps.first_hit ? 1 : 0;
 }
 
 }  // namespace wb

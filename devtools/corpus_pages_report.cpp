@@ -189,18 +189,15 @@ void context_words(WordRun& run) {
   }
 }
 
-}  // namespace
+// The word's totals over its examples.
+struct WordFigures {
+  long total = 0, used = 0;
+  double share = 0, other_share = 0;
+};
 
-void write_word_statistics(WordRun& run) {
-  const char* w = run.word.c_str();
-  BatchLogs& L = *run.logs;
-  for (const ListFigures& l : run.lists) run.total += l.tot;
-  for (TokenCounter* e = first4(slot::kRenderings); e && e < end4(slot::kRenderings); ++e) run.used += long(e->count);
-  const long total = run.total, used = run.used;
-  const double share = total ? double(used - run.two_tr) * 100.0 / double(total) : 0.0;
-  const double other_share = total ? double(run.missing) * 100.0 / double(total) : 0.0;
-
-  // Untranslated lemmas.
+// The lemmas of the examples' Bulgarian sides that no rendering took, into
+// their files.
+void untranslated_lemmas(WordRun& run) {
   FinishGmakeCase4(slot::kOrphansAll);
   FinishGmakeCase4(slot::kOrphansGrey);
   sort_by_count(slot::kOrphansAll);
@@ -208,16 +205,19 @@ void write_word_statistics(WordRun& run) {
   const fs::path missing_dir = folder("rtf_BG_MISSING");
   lemma_file(run, slot::kOrphansAll, missing_dir);
   lemma_file(run, slot::kOrphansGrey, missing_dir);
+}
 
-  context_words(run);
-
-  // Main summary.
-  const std::string main_summary = strf("%d (%d-%d)/%d %.2f%%, missing:%d", int(used - run.two_tr), int(used),
-                                        int(run.two_tr), int(total), share, int(run.missing));
+// The main summary line, into the statistics pane, the logs and the page's
+// header, with the word's translations after it.
+void write_main_summary(WordRun& run, const WordFigures& f) {
+  const char* w = run.word.c_str();
+  BatchLogs& L = *run.logs;
+  const std::string main_summary = strf("%d (%d-%d)/%d %.2f%%, missing:%d", int(f.used - run.two_tr), int(f.used),
+                                        int(run.two_tr), int(f.total), f.share, int(run.missing));
   stats_line(run, main_summary, 2, kBlue);
   const std::string summary_line = strf("%s %s\r\n", w, main_summary.c_str());
   put(L.fl_summary, summary_line);
-  for (int b : share_slots(total, share)) put_bucket(run, b, summary_line);
+  for (int b : share_slots(f.total, f.share)) put_bucket(run, b, summary_line);
   if (run.any_list) put(run.last_cut ? L.fl_cut : L.fl_complete, summary_line);
   run.header_block += main_summary;
   run.summary_end = long(run.header_block.size());
@@ -227,14 +227,16 @@ void write_word_statistics(WordRun& run) {
   run.translations_at = long(run.header_block.size());
   run.header_block += strf("%s %s\r", w, translations.c_str());
   run.translations_end = long(run.header_block.size());
-  std::string compact = strf("%s ", w);
+}
 
-  // Translations found.
+// The translations found, by count, with their shares.
+void translations_found(WordRun& run, const WordFigures& f, std::string& compact) {
+  BatchLogs& L = *run.logs;
   sort_by_count(slot::kRenderings);
-  put(L.fl_summary, w);
+  put(L.fl_summary, run.word.c_str());
   for (TokenCounter* e = first4(slot::kRenderings); e && e < end4(slot::kRenderings); ++e) {
     if (in_fixed(FixedList::kSumBudaFixed06, e->text)) continue;
-    const double s = total ? double(e->count) * 100.0 / double(total) : 0.0;
+    const double s = f.total ? double(e->count) * 100.0 / double(f.total) : 0.0;
     const long shadow = count_in(slot::kRenderingsAmbiguous, e->text);
     const bool g60 = in_set(slot::kGroup60, e->text);
     const char* mark = g60 ? (in_set(slot::kWithoutGroup60, e->text) ? "~" : "+") : "";
@@ -249,19 +251,11 @@ void write_word_statistics(WordRun& run) {
   }
   put(L.fl_summary, "\r\n");
   trailing_blank_to_cr(run.header_block);
+}
 
-  // Other.
-  const std::string other = strf("other: %d %.2f%%", int(run.missing), other_share);
-  const long at = stats_line(run, other, 1, kNearBlack);
-  tint(run.stats, at + 7, at + 7 + long(std::to_string(run.missing).size()), kRed42);
-  run.header_block += other + "\r\r";
-  const size_t compact_len = compact.size();
-  compact += strf(":%d/%.0f|", int(run.missing), std::rint(other_share));
-  compact += run.list_figures + "\r\n";
-  put(L.fl_compact, compact);
-  compact.resize(compact_len);
-
-  // Negative-group translations.
+// The translations of the negative groups that the renderings lack.
+void negative_groups(WordRun& run, std::string& compact) {
+  BatchLogs& L = *run.logs;
   sort_by_text(slot::kRenderings);
   bool any_negative = false;
   for (const int s : {int(slot::kGroup62), int(slot::kGroup61)}) {
@@ -271,7 +265,7 @@ void write_word_statistics(WordRun& run) {
     bool had = false;
     for (TokenCounter* e = first4(s); e && e < end4(s); ++e) {
       if (in_set(slot::kRenderings, e->text) || in_fixed(FixedList::kSumBudaFixed06, e->text)) continue;
-      if (!had) put(L.fl_summary, w);
+      if (!had) put(L.fl_summary, run.word.c_str());
       had = true;
       const long shadow = count_in(shadow_set, e->text);
       const std::string line = shadow > 0 ? strf("%s%s %u (%d)", mark, e->text, e->count, int(shadow))
@@ -288,43 +282,70 @@ void write_word_statistics(WordRun& run) {
     any_negative = any_negative || had;
   }
   if (any_negative) run.header_block += "\r";
-  compact += strf(":%d/%.0f|", int(run.missing), std::rint(other_share));
-  compact += run.list_figures + "\r\n";
-  put(L.fl_compact_all, compact);
-  put(L.fl_summary, "\r\n");
+}
 
-  // Rival lemma.
+// A lemma of the examples used as often as the first rendering.
+void rival_lemma(WordRun& run, long total) {
   sort_by_count(slot::kRenderings);
   const TokenCounter* top = first4(slot::kRenderings);
-  if (top && top < end4(slot::kRenderings) && entries(slot::kOrphansAll) > 0 && total >= 10) {
-    for (TokenCounter* e = first4(slot::kOrphansAll); e && e < end4(slot::kOrphansAll); ++e) {
-      if (in_fixed(FixedList::kFixed08, e->text) || in_fixed(FixedList::kFixed06a, e->text) ||
-          in_set(slot::kGroup61, e->text))
-        continue;
-      if (e->count >= top->count) {
-        const std::string line =
-            strf("%s %s %u %s %u\r\n", w, top->text, top->count, e->text, e->count);
-        put_bucket(run, 80, line);
-        if (top->count <= 2) put_bucket(run, 81, line);
-      }
-      break;
+  if (!top || top >= end4(slot::kRenderings) || entries(slot::kOrphansAll) <= 0 || total < 10) return;
+  for (TokenCounter* e = first4(slot::kOrphansAll); e && e < end4(slot::kOrphansAll); ++e) {
+    if (in_fixed(FixedList::kFixed08, e->text) || in_fixed(FixedList::kFixed06a, e->text) ||
+        in_set(slot::kGroup61, e->text))
+      continue;
+    if (e->count >= top->count) {
+      const std::string line = strf("%s %s %u %s %u\r\n", run.word.c_str(), top->text, top->count, e->text, e->count);
+      put_bucket(run, 80, line);
+      if (top->count <= 2) put_bucket(run, 81, line);
     }
+    break;
   }
+}
 
-  // Top share.
+// The first rendering's share of the examples, into its buckets.
+void top_share(WordRun& run, long total) {
   const long n5 = entries(slot::kRenderings);
-  if (n5 > 0 && total != 0) {
-    const TokenCounter* t = first4(slot::kRenderings);
-    const double top_share = double(t->count) * 100.0 / double(total);
-    std::string all;
-    for (const TokenCounter* e = t; e < end4(slot::kRenderings); ++e) all += strf("%s%u ", e->text, e->count);
-    if (!all.empty()) all.pop_back();
-    const std::string line = strf("%s  %.0f%% of %d  (%d bg)  %s\r\n", w, std::rint(top_share), int(total),
-                                  int(n5), all.c_str());
-    std::vector<long> counts;
-    for (const TokenCounter* e = t; e < end4(slot::kRenderings); ++e) counts.push_back(long(e->count));
-    for (int b : top_share_slots(total, counts)) put_bucket(run, b, line);
-  }
+  if (n5 <= 0 || total == 0) return;
+  const TokenCounter* t = first4(slot::kRenderings);
+  const double share = double(t->count) * 100.0 / double(total);
+  std::string all;
+  for (const TokenCounter* e = t; e < end4(slot::kRenderings); ++e) all += strf("%s%u ", e->text, e->count);
+  if (!all.empty()) all.pop_back();
+  const std::string line = strf("%s  %.0f%% of %d  (%d bg)  %s\r\n", run.word.c_str(), std::rint(share), int(total),
+                                int(n5), all.c_str());
+  std::vector<long> counts;
+  for (const TokenCounter* e = t; e < end4(slot::kRenderings); ++e) counts.push_back(long(e->count));
+  for (int b : top_share_slots(total, counts)) put_bucket(run, b, line);
+}
+
+}  // namespace
+
+void write_word_statistics(WordRun& run) {
+  BatchLogs& L = *run.logs;
+  for (const ListFigures& l : run.lists) run.total += l.tot;
+  for (TokenCounter* e = first4(slot::kRenderings); e && e < end4(slot::kRenderings); ++e) run.used += long(e->count);
+  WordFigures f;
+  f.total = run.total;
+  f.used = run.used;
+  f.share = f.total ? double(f.used - run.two_tr) * 100.0 / double(f.total) : 0.0;
+  f.other_share = f.total ? double(run.missing) * 100.0 / double(f.total) : 0.0;
+  untranslated_lemmas(run);
+  context_words(run);
+  write_main_summary(run, f);
+  std::string compact = strf("%s ", run.word.c_str());
+  translations_found(run, f, compact);
+  // Other.
+  const std::string other = strf("other: %d %.2f%%", int(run.missing), f.other_share);
+  const long at = stats_line(run, other, 1, kNearBlack);
+  tint(run.stats, at + 7, at + 7 + long(std::to_string(run.missing).size()), kRed42);
+  run.header_block += other + "\r\r";
+  const std::string tail = strf(":%d/%.0f|", int(run.missing), std::rint(f.other_share)) + run.list_figures + "\r\n";
+  put(L.fl_compact, compact + tail);
+  negative_groups(run, compact);
+  put(L.fl_compact_all, compact + tail);
+  put(L.fl_summary, "\r\n");
+  rival_lemma(run, f.total);
+  top_share(run, f.total);
 }
 
 std::string footer_text() {

@@ -620,17 +620,10 @@ bool walk_once(const fs::path& path, WalkTotals& totals) {
   return false;
 }
 
-// `run`: where the counting mode gathers the counts of the whole walk;
-// `stats`: the files of a statistics walk go there.
-uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals, BulkRunCounts& run, StatisticsRun* stats) {
-  const bool pane = mode == kPaneWalk;
-  // Noted (the top folder for the first time), so a link back is not walked.
-  if (std::error_code cec; true) {
-    const fs::path real = fs::canonical(folder, cec);
-    if (!cec) totals.walked.insert(real);
-  }
+// The folder's files and subfolders (links followed), by name; false, with
+// a line in the report and the log, when it cannot be read.
+bool list_walked_folder(const fs::path& folder, WalkTotals& totals, std::vector<Entry>& entries) {
   std::error_code ec;
-  std::vector<Entry> entries;
   fs::directory_iterator it;
   if (listing_fault() && listing_fault()(folder))
     ec = std::make_error_code(std::errc::permission_denied);
@@ -642,7 +635,7 @@ uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals, BulkRunCount
                               folder_text(folder).c_str(), ec.message().c_str(), ec.value());
     report(gl_fl_stat, line);
     log_line(line);
-    return 0;
+    return false;
   }
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) break;
@@ -677,62 +670,83 @@ uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals, BulkRunCount
                             name_1251(it->path().filename()).c_str()));
   }
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+  return true;
+}
 
+// One file of the walk, by its mode; its size when it counts (0 when it
+// was left out, empty or unreadable).
+uint64_t walk_file(const Entry& e, const fs::path& folder, int mode, WalkTotals& totals, BulkRunCounts& run,
+                   StatisticsRun* stats) {
+  const bool pane = mode == kPaneWalk;
+  std::error_code sec;
+  const uint64_t size = fs::file_size(e.path, sec);
+  if (sec) {
+    ++totals.unreadable;
+    const std::string line = strf("\r\nCannot process %s, reason: %s, (errno = %d)\r\n",
+                                  name_1251(e.path).c_str(), sec.message().c_str(), sec.value());
+    report(gl_fl_stat, line);
+    log_line(line);
+    return 0;
+  }
+  if (pane && gl_low_limit_100000_bulk && size != 0 && size < 100000) return 0;
+  if (!walk_once(e.path, totals)) return 0;
+  ++fl_ct_global;
+  if (size == 0) {
+    ++fl_ct_global_zero;
+    return 0;
+  }
+  sz_global += size;
+  ++fl_ct_global_nonzero;
+  ++totals.files;
+  totals.bytes += size;
+  CurrentFile cur;
+  cur.path = e.path;
+  cur.folder = folder;
+  cur.size = size;
+  cur.wide_name = cp1251::utf8_to_utf16(e.path.filename().string());
+  cur.name = cp1251::from_utf16(cur.wide_name);
+  gl_fn_bulk3_W = cur.wide_name;
+  gl_fn_bulk3 = cur.name;
+  gl_fl_bulk3_path = e.path;
+  gl_flsz_bulk3 = size;
+  report(gl_fl_stat, strf("%s   %s   %u\r\n", folder_text(folder).c_str(), cur.name.c_str(), unsigned(size)));
+  show_file(pane, cur);
+  if (stats != nullptr) {
+    stats->add(cur);  // a statistics file counts no tokens into the main table: never cut short
+    return size;
+  }
+  const uint32_t full_before = gl_bulk_tables_full;
+  bool read = true;
+  if (pane)
+    load_into_pane(cur, totals);
+  else
+    read = handle_file(cur, mode, totals, run, nullptr);
+  if (gl_bulk_tables_full != full_before)
+    left_out(totals, strf("Cut short by MAX_WORDS_IN_FILE (%ld words): %s\r\n", words_in_file_capacity(),
+                          shown_file(cur).c_str()));
+  // A file left out unread has no tokens of its own in the table.
+  if (read && file_hook()) file_hook()();
+  return size;
+}
+
+// `run`: where the counting mode gathers the counts of the whole walk;
+// `stats`: the files of a statistics walk go there.
+uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals, BulkRunCounts& run, StatisticsRun* stats) {
+  // Noted (the top folder for the first time), so a link back is not walked.
+  if (std::error_code cec; true) {
+    const fs::path real = fs::canonical(folder, cec);
+    if (!cec) totals.walked.insert(real);
+  }
+  std::vector<Entry> entries;
+  if (!list_walked_folder(folder, totals, entries)) return 0;
   uint64_t total = 0;
   uint32_t files = 0;
   for (const Entry& e : entries) {
     if (!e.regular) continue;
     if (gl_cancel) return total;
-    std::error_code sec;
-    const uint64_t size = fs::file_size(e.path, sec);
-    if (sec) {
-      ++totals.unreadable;
-      const std::string line = strf("\r\nCannot process %s, reason: %s, (errno = %d)\r\n",
-                                    name_1251(e.path).c_str(), sec.message().c_str(), sec.value());
-      report(gl_fl_stat, line);
-      log_line(line);
-      continue;
-    }
-    if (pane && gl_low_limit_100000_bulk && size != 0 && size < 100000) continue;
-    if (!walk_once(e.path, totals)) continue;
-    ++fl_ct_global;
-    if (size == 0) {
-      ++fl_ct_global_zero;
-      continue;
-    }
+    const uint64_t size = walk_file(e, folder, mode, totals, run, stats);
     total += size;
-    sz_global += size;
-    ++files;
-    ++fl_ct_global_nonzero;
-    ++totals.files;
-    totals.bytes += size;
-    CurrentFile cur;
-    cur.path = e.path;
-    cur.folder = folder;
-    cur.size = size;
-    cur.wide_name = cp1251::utf8_to_utf16(e.path.filename().string());
-    cur.name = cp1251::from_utf16(cur.wide_name);
-    gl_fn_bulk3_W = cur.wide_name;
-    gl_fn_bulk3 = cur.name;
-    gl_fl_bulk3_path = e.path;
-    gl_flsz_bulk3 = size;
-    report(gl_fl_stat, strf("%s   %s   %u\r\n", folder_text(folder).c_str(), cur.name.c_str(), unsigned(size)));
-    show_file(pane, cur);
-    if (stats != nullptr) {
-      stats->add(cur);  // a statistics file counts no tokens into the main table: never cut short
-      continue;
-    }
-    const uint32_t full_before = gl_bulk_tables_full;
-    bool read = true;
-    if (pane)
-      load_into_pane(cur, totals);
-    else
-      read = handle_file(cur, mode, totals, run, nullptr);
-    if (gl_bulk_tables_full != full_before)
-      left_out(totals, strf("Cut short by MAX_WORDS_IN_FILE (%ld words): %s\r\n", words_in_file_capacity(),
-                            shown_file(cur).c_str()));
-    // A file left out unread has no tokens of its own in the table.
-    if (read && file_hook()) file_hook()();
+    files += size != 0;
   }
   report(gl_fl_stat, strf("\r\nFolder Size %" PRIu64 "  File count: %u  %s\r\n\r\n", total, files,
                             folder_text(folder).c_str()));

@@ -29,6 +29,12 @@ bool within(const fs::path& inner, const fs::path& outer) {
   return true;
 }
 
+// True when both paths name one folder (by a link, dots, or a second mount).
+bool same_folder(const fs::path& a_resolved, const fs::path& b) {
+  std::error_code ec;
+  return resolved(b) == a_resolved || fs::equivalent(a_resolved, b, ec);
+}
+
 std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 
 }  // namespace
@@ -62,21 +68,29 @@ bool check_start_folder(const fs::path& start, std::string& why) {
   return true;
 }
 
-bool prepare_results_folder(const fs::path& results, const std::vector<fs::path>& inputs, std::string& why) {
-  const fs::path res = resolved(results);
-  for (const fs::path& input : inputs) {
-    const fs::path in = resolved(input);
-    if (in == res) {
-      why = "the results folder " + quoted(results) + " is the input folder " + quoted(input) +
-            ": its files would be written over; give a results folder outside it";
-      return false;
-    }
-    if (within(in, res)) {
-      why = "the results folder " + quoted(results) + " holds the input folder " + quoted(input) +
-            ": its files would be written over; give a results folder outside it";
-      return false;
-    }
+std::string output_over_reads(const fs::path& out, std::string_view what, const RunReads& reads) {
+  const fs::path res = resolved(out);
+  const std::string named = "the " + std::string(what) + " " + quoted(out);
+  const std::string article = !what.empty() && std::string_view("aeiou").find(what[0]) != std::string_view::npos ? "an " : "a ";
+  const std::string tail = ": its files would be written over; give " + article + std::string(what) + " outside it";
+  if (!reads.start.empty()) {
+    const fs::path start = resolved(reads.start);
+    if (same_folder(res, reads.start)) return named + " is the start folder " + quoted(reads.start) + tail;
+    if (within(res, start)) return named + " lies inside the start folder " + quoted(reads.start) + tail;
   }
+  for (const fs::path& input : reads.walked) {
+    const fs::path in = resolved(input);
+    if (same_folder(res, input)) return named + " is the input folder " + quoted(input) + tail;
+    if (within(in, res)) return named + " holds the input folder " + quoted(input) + tail;
+  }
+  for (const RunReads::Source& source : reads.sources)
+    if (same_folder(res, source.folder)) return named + " is the " + source.kind + " " + quoted(source.folder) + tail;
+  return {};
+}
+
+bool prepare_results_folder(const fs::path& results, const RunReads& reads, std::string& why) {
+  why = output_over_reads(results, "results folder", reads);
+  if (!why.empty()) return false;
   std::error_code ec;
   fs::create_directories(results, ec);
   if (!fs::is_directory(results)) {

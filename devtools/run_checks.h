@@ -16,23 +16,40 @@ namespace wb {
 bool parse_option_number(std::string_view option, std::string_view text, uint64_t min, uint64_t max,
                          uint64_t& out, std::string& why);
 
-// The results folder of a run over input folders, made ready before the
-// walk: created when missing and proved writable (a file made and removed
-// in it). Refused, with the reason: a folder that cannot be created or
-// written, and one that is an input folder or holds one (the run would
-// write over its own inputs). One inside an input folder is allowed: the
-// walk leaves it out. Messages are UTF-8.
-bool prepare_results_folder(const std::filesystem::path& results, const std::vector<std::filesystem::path>& inputs,
-                            std::string& why);
+// What a command reads, which no folder it writes into may replace.
+struct RunReads {
+  // The start folder (--start): an output folder that is it or lies inside
+  // it would write over its settings, lists and data folder.
+  std::filesystem::path start = {};
+  // The input folders a walk reads: an output folder that is one or holds
+  // one would write over them (one inside an input folder is left out of
+  // the walk).
+  std::vector<std::filesystem::path> walked = {};
+  // Folders read whole, with what they are ("clip folder", "pack
+  // folder"): an output folder that is one would replace the files it
+  // reads.
+  struct Source {
+    std::filesystem::path folder;
+    std::string kind;
+  };
+  std::vector<Source> sources = {};
+};
+
+// Why the output folder `out` (`what` names it: "results folder", "out
+// folder") would write over what the run reads; empty when it would not.
+// Links and dots are resolved as far as the paths exist. UTF-8.
+std::string output_over_reads(const std::filesystem::path& out, std::string_view what, const RunReads& reads);
+
+// The results folder of a run, made ready before any work: created when
+// missing and proved writable (a file made and removed in it). Refused,
+// with the reason: a folder that would write over what the run reads
+// (output_over_reads) and one that cannot be created or written. Messages
+// are UTF-8.
+bool prepare_results_folder(const std::filesystem::path& results, const RunReads& reads, std::string& why);
 
 // A start folder given with --start: a folder holding its settings file
 // "settings.txt". A missing one is refused, with the reason, rather than
 // run on the settings' defaults with no lists. Messages are UTF-8.
 bool check_start_folder(const std::filesystem::path& start, std::string& why);
-
-// The same for a run without input folders.
-inline bool prepare_results_folder(const std::filesystem::path& results, std::string& why) {
-  return prepare_results_folder(results, {}, why);
-}
 
 }  // namespace wb

@@ -12,6 +12,7 @@
 #include "foundation/add_dictionary.h"
 #include "foundation/list_reader.h"
 #include "platform/file_replace.h"
+#include "platform/regular_file.h"
 #include "text/cp1251.h"
 
 namespace wb::add_files {
@@ -68,14 +69,19 @@ unsigned next_backup_number(const fs::path& folder, std::u16string_view base) {
 }
 
 std::optional<std::string> read_bytes(const fs::path& file, Failure* why) {
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return std::string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (why) *why = {std::strerror(errno ? errno : EACCES), errno ? errno : EACCES};
-    return std::nullopt;
-  }
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Through the checked open: a FIFO or a device in its place is never
+  // waited on; it cannot be read (the failure says why).
+  platform::RegularFile in;
+  const platform::FileOpen found = in.open(file);
+  if (found == platform::FileOpen::failed && in.error() == ENOENT) return std::string();
+  std::string bytes;
+  if (found == platform::FileOpen::regular && in.read_all(bytes, INT64_MAX) == platform::ReadEnd::whole) return bytes;
+  const int err = found == platform::FileOpen::folder        ? EISDIR
+                  : found == platform::FileOpen::not_regular ? EINVAL
+                  : in.error()                               ? in.error()
+                                                             : EACCES;
+  if (why) *why = {std::strerror(err), err};
+  return std::nullopt;
 }
 
 std::optional<Failure> append_entry(const fs::path& file, std::string_view entry) {

@@ -159,6 +159,10 @@ class Run {
 
   void dictionary_section();
   void dictionary_word(const BatchWord& w);
+  void word_with_entry(const BatchWord& w, const WordPair& e, std::string& file);
+  void stem_of_entry(const WordPair& e, std::string& file);
+  void word_without_entry(const BatchWord& w, std::string& file);
+  void apostrophe_base(std::string& file);
   void english_section();
   void english_word(const BatchWord& w);
   std::string words_found() const {
@@ -180,6 +184,121 @@ class Run {
   bool triple_ran_ = false;
 };
 
+// A word the dictionary defines: its entry into the report, the log and
+// the Bulgarian pane, its transcription gathered in text mode, then its
+// stem's entry.
+void Run::word_with_entry(const BatchWord& w, const WordPair& e, std::string& file) {
+  const bool text_mode = !r_.file_mode;
+  const std::string v = value_for_report(e.value, false);
+  file += w.word + " " + v + "\r\n";
+  log_.add(w.word + " ");
+  log_.add_w(displayed(v), 1);
+  bg_.add(w.word + " ");
+  bg_.add_w(displayed(v), 1);
+  if (text_mode && words_ > 1) {
+    const char* open = std::strchr(e.value, '[');
+    const char* close = open ? std::strchr(open, ']') : nullptr;
+    const bool label = open && (open[1] == 'B' || (open[1] == 'A' && open[2] != 'D'));
+    if (open && close && !label) collected_.append(open + 1, close) += ' ';
+    else collected_ += "? ";
+  } else if (text_mode) {
+    entry_.add(w.word + " ");
+    entry_.add_w(displayed(e.value.get()));
+    transcription_printed_fg = 1;
+  }
+  stem_of_entry(e, file);
+}
+
+// The entry of the word's stem (the head word its entry names), or its
+// suggestions when the dictionary lacks it.
+void Run::stem_of_entry(const WordPair& e, std::string& file) {
+  char stem[kStemSize];
+  if (GetStem(e.value, stem) == -1 || stem[0] == 0) return;
+  const std::string head = stem;
+  std::string line = rank_line(head, false) + labels(head);
+  log_.add(line, 1);
+  file += line + "\r\n";
+  const WordPair* h = find_in_b(kEnBg, head.c_str());
+  if (h && h->value) {
+    const std::string hv = value_for_report(h->value, false);
+    file += head + " " + hv + "\r\n";
+    log_.add(head + " ");
+    log_.add_w(displayed(hv), 1);
+    bg_.add(head + " ");
+    bg_.add_w(displayed(hv), 1);
+  } else if (h) {
+    const std::string l = format("%s +bg, no definition\r\n", head);
+    log_.add(l);
+    bg_.add(l);
+    file += l;
+  } else {
+    const std::string l = format("%s -bg\r\n", head);
+    log_.add(l);
+    file += l;
+    const std::string s = suggestions(head);
+    log_.add(s);
+    file += s;
+    const ListInfo& b = b_glob[size_t(kEnBg)];
+    suggestion_definitions(b.first, b.count, &log_, &file);
+  }
+}
+
+// A word the dictionary lacks: its suggestions and their definitions; a
+// lone word of the text also gets its hyphenation triple.
+void Run::word_without_entry(const BatchWord& w, std::string& file) {
+  const bool text_mode = !r_.file_mode;
+  const std::string l = format("%s -enbg\r\n", w.word);
+  log_.add(l);
+  file += l;
+  const std::string s = suggestions(w.word);
+  log_.add(s);
+  file += s;
+  const ListInfo& b = b_glob[size_t(kEnBg)];
+  suggestion_definitions(b.first, b.count, &log_, &file);
+  if (text_mode) {
+    if (words_ == 1 && r_.panes.hyphen) {
+      entry_.flush();
+      PrintH_Triple(*r_.panes.hyphen, w.word.c_str());
+      triple_ran_ = true;
+      transcription_printed_fg = 0;
+    }
+    collected_ += "? ";
+  }
+}
+
+// The base form of a word with an apostrophe, looked up as the word is.
+void Run::apostrophe_base(std::string& file) {
+  const bool text_mode = !r_.file_mode;
+  const WordPair* b = find_in_b(kEnBg, base_.c_str());
+  if (b && b->value) {
+    const std::string v = value_for_report(b->value, false);
+    file += base_ + " " + v + "\r\n";
+    log_.add(base_ + " ");
+    log_.add_w(displayed(v), 1);
+    bg_.add(base_ + " ");
+    bg_.add_w(displayed(v), 1);
+    if (text_mode) {
+      entry_.add(base_ + " ");
+      entry_.add_w(displayed(v), 1);
+    }
+  } else if (b) {
+    const std::string l = format("%s +bg, no definition\r\n", base_);
+    log_.add(l);
+    file += l;
+  } else {
+    const std::string l = format("%s -bg\r\n", base_);
+    log_.add(l);
+    file += l;
+    const std::string s = suggestions(base_);
+    log_.add(s);
+    file += s;
+    if (gl_aposcase != 1) {
+      const ListInfo& bl = b_glob[size_t(kEnBg)];
+      suggestion_definitions(bl.first, bl.count, &log_, &file);
+    }
+  }
+}
+
 void Run::dictionary_word(const BatchWord& w) {
   std::string& file = report_.dictionary;
   if (w.discarded) {
@@ -190,111 +309,19 @@ void Run::dictionary_word(const BatchWord& w) {
   }
   apostrophe(w);
   rank_and_labels(w, file);
-  const bool text_mode = !r_.file_mode;
   const WordPair* e = find_in_b(kEnBg, w.word.c_str());
   if (e && e->value) {
-    const std::string v = value_for_report(e->value, false);
-    file += w.word + " " + v + "\r\n";
-    log_.add(w.word + " ");
-    log_.add_w(displayed(v), 1);
-    bg_.add(w.word + " ");
-    bg_.add_w(displayed(v), 1);
-    if (text_mode && words_ > 1) {
-      const char* open = std::strchr(e->value, '[');
-      const char* close = open ? std::strchr(open, ']') : nullptr;
-      const bool label = open && (open[1] == 'B' || (open[1] == 'A' && open[2] != 'D'));
-      if (open && close && !label) collected_.append(open + 1, close) += ' ';
-      else collected_ += "? ";
-    } else if (text_mode) {
-      entry_.add(w.word + " ");
-      entry_.add_w(displayed(e->value.get()));
-      transcription_printed_fg = 1;
-    }
-    char stem[kStemSize];
-    if (GetStem(e->value, stem) != -1 && stem[0] != 0) {
-      const std::string head = stem;
-      std::string line = rank_line(head, false) + labels(head);
-      log_.add(line, 1);
-      file += line + "\r\n";
-      const WordPair* h = find_in_b(kEnBg, head.c_str());
-      if (h && h->value) {
-        const std::string hv = value_for_report(h->value, false);
-        file += head + " " + hv + "\r\n";
-        log_.add(head + " ");
-        log_.add_w(displayed(hv), 1);
-        bg_.add(head + " ");
-        bg_.add_w(displayed(hv), 1);
-      } else if (h) {
-        const std::string l = format("%s +bg, no definition\r\n", head);
-        log_.add(l);
-        bg_.add(l);
-        file += l;
-      } else {
-        const std::string l = format("%s -bg\r\n", head);
-        log_.add(l);
-        file += l;
-        const std::string s = suggestions(head);
-        log_.add(s);
-        file += s;
-        const ListInfo& b = b_glob[size_t(kEnBg)];
-        suggestion_definitions(b.first, b.count, &log_, &file);
-      }
-    }
+    word_with_entry(w, *e, file);
   } else if (e) {
     const std::string l = format("%s +bg, no definition\r\n", w.word);
     log_.add(l);
     bg_.add(l);
-    if (text_mode) collected_ += "? ";
+    if (!r_.file_mode) collected_ += "? ";
     file += l;
   } else {
-    const std::string l = format("%s -enbg\r\n", w.word);
-    log_.add(l);
-    file += l;
-    const std::string s = suggestions(w.word);
-    log_.add(s);
-    file += s;
-    const ListInfo& b = b_glob[size_t(kEnBg)];
-    suggestion_definitions(b.first, b.count, &log_, &file);
-    if (text_mode) {
-      if (words_ == 1 && r_.panes.hyphen) {
-        entry_.flush();
-        PrintH_Triple(*r_.panes.hyphen, w.word.c_str());
-        triple_ran_ = true;
-        transcription_printed_fg = 0;
-      }
-      collected_ += "? ";
-    }
+    word_without_entry(w, file);
   }
-  if (!base_.empty() && gl_aposcase != 2) {
-    const WordPair* b = find_in_b(kEnBg, base_.c_str());
-    if (b && b->value) {
-      const std::string v = value_for_report(b->value, false);
-      file += base_ + " " + v + "\r\n";
-      log_.add(base_ + " ");
-      log_.add_w(displayed(v), 1);
-      bg_.add(base_ + " ");
-      bg_.add_w(displayed(v), 1);
-      if (text_mode) {
-        entry_.add(base_ + " ");
-        entry_.add_w(displayed(v), 1);
-      }
-    } else if (b) {
-      const std::string l = format("%s +bg, no definition\r\n", base_);
-      log_.add(l);
-      file += l;
-    } else {
-      const std::string l = format("%s -bg\r\n", base_);
-      log_.add(l);
-      file += l;
-      const std::string s = suggestions(base_);
-      log_.add(s);
-      file += s;
-      if (gl_aposcase != 1) {
-        const ListInfo& bl = b_glob[size_t(kEnBg)];
-        suggestion_definitions(bl.first, bl.count, &log_, &file);
-      }
-    }
-  }
+  if (!base_.empty() && gl_aposcase != 2) apostrophe_base(file);
   file += "\r\n";
 }
 

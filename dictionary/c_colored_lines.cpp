@@ -128,7 +128,8 @@ void match_list(std::vector<StatSlot>& slots, const std::vector<std::string>& li
   }
 }
 
-// The analysis of one translation V of a set of `group` (step 4).
+// The analysis of one translation V of a set of `group`: which slots its
+// first and second words and its scan take.
 void analyse(std::vector<StatSlot>& slots, int group, std::string_view v) {
   for (StatSlot& s : slots) s.first_word = s.second_word = s.scan = {};
   const std::vector<Word> lead = leading_words(v, 2);
@@ -211,7 +212,8 @@ constexpr int kStressLists[] = {
     list_tables::b_list_row("b_S_log"), list_tables::b_list_row("b_S_log2"),
     list_tables::b_list_row("b_S_log3")};
 
-// Where the translation's stress and rank come from (step 6).
+// The text after a translation: its stress from the Bulgarian list, else
+// from the first stress list that holds it; its rank; an unverified stress.
 std::string stress_and_rank(const char* v) {
   std::string out;
   if (loaded(kBulgarian) && find_in_b(kBulgarian, v)) {

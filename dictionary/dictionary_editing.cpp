@@ -25,6 +25,7 @@
 #include "platform/clipboard.h"
 #include "platform/message_box.h"
 #include "platform/status_label.h"
+#include "platform/regular_file.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -300,17 +301,16 @@ bool read_old_file(const std::filesystem::path& file, std::string& old) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   old.clear();
-  if (!std::filesystem::exists(file, ec)) return true;
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  bool read = in != nullptr;
-  int err = in ? 0 : errno;
-  errno = 0;
-  if (in) {
-    char buf[65536];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) old.append(buf, n);
-    if (std::ferror(in)) read = false, err = errno ? errno : EIO;
-    std::fclose(in);
-  }
+  // Opened through the checked open: a FIFO or a device in its place is
+  // never waited on, and is said as a file that cannot be read.
+  platform::RegularFile in;
+  const platform::FileOpen found = in.open(file);
+  if (found == platform::FileOpen::failed && in.error() == ENOENT) return true;
+  const bool read = found == platform::FileOpen::regular && in.read_all(old, INT64_MAX) == platform::ReadEnd::whole;
+  const int err = found == platform::FileOpen::folder        ? EISDIR
+                  : found == platform::FileOpen::not_regular ? EINVAL
+                  : in.error()                               ? in.error()
+                                                             : EIO;
   if (!read)
     platform::message_box(0,
                           u"Cannot read " + cp1251::utf8_to_utf16(file.string()) + u", reason: " +

@@ -56,7 +56,8 @@ class EnglishListWriter final : public CurationWriter {
   PairEdit what_ = PairEdit::add;
 };
 
-// Step 1: no search running (the set folder does not matter here).
+// The list exists and no search is running (the set folder does not matter
+// here).
 bool EnglishListWriter::start() {
   if (index_ < 0 || index_ >= gl_mct) {
     oops(kNoSuchTarget);
@@ -65,7 +66,7 @@ bool EnglishListWriter::start() {
   return may_start(false);
 }
 
-// Steps 2-5: the source (the info window's lower pane only while current)
+// The source (the info window's lower pane only while current)
 // and the word in key form.
 bool EnglishListWriter::key() {
   pick_ =
@@ -82,25 +83,25 @@ bool EnglishListWriter::key() {
   return key_in_form(word_);
 }
 
-// Steps 6-7.
+// The word coloured; a word already in the list asks what to do with it.
 bool EnglishListWriter::questions() {
   colour_selection(pick_.pane, pick_.sel.min, pick_.sel.max, true);
   found_ = find_in_m(index_, word_.c_str());
   return !found_ || ask_pair_edit(word_, *found_, what_);
 }
 
-// Step 8: an addition needs a free slot behind the list.
+// An addition needs a free slot behind the list.
 bool EnglishListWriter::room() {
   return free_slot(what_ == PairEdit::add, list().count, list().room, kSetFull);
 }
 
-// Steps 9-10: the file first; the list changes once it is written.
+// The file first; the list changes once it is written.
 bool EnglishListWriter::rewrite() {
   EnglishListInfo& l = list();
   return rewrite_pairs(dir_alt, l.name, l.first, l.count, l.room, found_, what_, {word_.c_str(), nullptr});
 }
 
-// Steps 11-12.
+// The result line: the word, its category and the list's counts.
 EditOutcome EnglishListWriter::report() {
   const EnglishListTotals totals = english_list_totals();
   char tail[96];

@@ -24,7 +24,8 @@ int start_overlap(const char* a, const char* b) {
 
 namespace {
 
-// The marked entry (steps 1 to 5).
+// The marked entry: the word's own, else the nearest by place with the
+// longer common start.
 ChunkMark mark_of(const char* word, const WordPair* list, long count) {
   ChunkMark m;
   if (const WordPair* hit = find_pair(list, count, word)) {

@@ -252,7 +252,7 @@ void drop_final_crlf(std::u16string& text) {
   if (text.ends_with(u"\r\n")) text.resize(text.size() - 2);
 }
 
-// Step 4 of PrintBgType: every generated form of the lemma, one per line.
+// PrintBgType's form list: every generated form of the lemma, one per line.
 std::u16string form_list(const std::u16string& lemma16, uint8_t with_verdicts,
                          uint8_t keep_splits, int type_id, uint8_t verdict_mode) {
   std::u16string text;

@@ -97,13 +97,13 @@ void append_log(const std::filesystem::path& folder, const std::string& line) {
 
 bool less3(const SentencePair& a, const SentencePair& b) { return cmp_alpha3(a, b) < 0; }
 
-// The Bulgarian source of step 6 on: bottom pane, Bulgarian text pane or
-// the clipboard.
+// Where the Bulgarian sentence comes from: bottom pane, Bulgarian text pane
+// or the clipboard.
 enum class Source { bottom, bgtext, clipboard };
 
 std::u16string w(std::string_view text_1251) { return cp1251::to_utf16(text_1251); }
 
-// Steps 2-5: the English key and its mark.
+// The English key and its mark.
 struct English {
   Selection sel;
   std::string key;
@@ -214,7 +214,7 @@ bool SentenceSetWriter::start() {
   return may_start(true);
 }
 
-// Steps 2-5.
+// The English key from the text pane.
 bool SentenceSetWriter::key() {
   std::optional<English> en = english_sentence(bulk_);
   if (!en) return false;
@@ -222,7 +222,7 @@ bool SentenceSetWriter::key() {
   return true;
 }
 
-// Steps 6-11: the source, the set, the existing key and the Bulgarian
+// The source, the set, the existing key and the Bulgarian
 // sentence.
 bool SentenceSetWriter::questions() {
   if (!pick_bulgarian_source()) return false;
@@ -240,7 +240,7 @@ bool SentenceSetWriter::questions() {
   return what_ == ExistingKey::remove || bulgarian_sentence();
 }
 
-// Step 6: the Bulgarian panes, else the clipboard.
+// The Bulgarian panes, else the clipboard.
 bool SentenceSetWriter::pick_bulgarian_source() {
   bgtext_ = hBgText != 0 ? hBgTextRe : nullptr;
   bottom_ = selection_of(hBigReBot);
@@ -261,7 +261,7 @@ bool SentenceSetWriter::pick_bulgarian_source() {
              w(clip));
 }
 
-// Step 11: the Bulgarian sentence and its mark.
+// The Bulgarian sentence and its mark.
 bool SentenceSetWriter::bulgarian_sentence() {
   const bool in_1251 = source_ == Source::bottom   ? selection_in_1251(hBigReBot)
                        : source_ == Source::bgtext ? selection_in_1251(bgtext_)
@@ -304,7 +304,7 @@ bool SentenceSetWriter::bulgarian_sentence() {
   return true;
 }
 
-// Step 12: an addition needs a free slot.
+// An addition needs a free slot.
 bool SentenceSetWriter::room() {
   return free_slot(what_ != ExistingKey::remove && !found_, set().count, set().room, kLastSetFull);
 }
@@ -325,7 +325,7 @@ std::vector<SentencePair> SentenceSetWriter::edited_records(SentencePair& record
   return records;
 }
 
-// Steps 13-16: the file first; the set changes only once it is written.
+// The file first; the set changes only once it is written.
 bool SentenceSetWriter::rewrite() {
   SentencePair record{en_.key.c_str(), bg_.c_str(), en_.mark, bg_mark_};
   std::vector<SentencePair> records = edited_records(record);
@@ -354,7 +354,7 @@ bool SentenceSetWriter::rewrite() {
   return true;
 }
 
-// Steps 17-18.
+// The result box and the counts.
 EditOutcome SentenceSetWriter::report() {
   std::string box;
   const std::string& key = en_.key;

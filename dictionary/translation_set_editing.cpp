@@ -96,7 +96,7 @@ bool passes(WordClass c, const char* word) {
   return true;
 }
 
-// Step 10.7: the key word of the translation and its class; false stops.
+// The key word of the translation and its class; false stops.
 bool key_word_test(int set, const std::string& translation) {
   const int group = c_glob[size_t(set)].group;
   const bool nth = set >= c_set::kNthWordFirst && set <= c_set::kNthWordLast;
@@ -149,7 +149,7 @@ void append_log(const std::filesystem::path& folder, const std::string& line) {
   }
 }
 
-// Step 10.4: the same translation already in a slot of the family.
+// The same translation already in a slot of the family.
 bool same_sense_test(int receiving, const std::string& key, const std::string& translation) {
   int first = receiving;
   while (!is_family_first(first)) --first;
@@ -281,7 +281,7 @@ class TranslationSetWriter final : public CurationWriter {
   TranslationSetInfo& set() const { return c_glob[size_t(receiving_)]; }
 };
 
-// Step 1 and the room of the named set (step 2).
+// The set exists, no search is running, and the named set has room.
 bool TranslationSetWriter::start() {
   if (named_ < 0 || named_ >= gl_cct) {
     oops(kNoSuchTarget);
@@ -293,7 +293,7 @@ bool TranslationSetWriter::start() {
   return room_for_edit(c_glob[size_t(named_)].count, c_glob[size_t(named_)].room, last);
 }
 
-// Steps 3-4.
+// The English key from the text pane, in key form.
 bool TranslationSetWriter::key() {
   std::optional<Selection> sel = first_text(hBigReRight);
   if (!sel) return false;
@@ -303,18 +303,18 @@ bool TranslationSetWriter::key() {
   return key_in_form(key_);
 }
 
-// Steps 5-10: the translation source, the receiving set and the doubts.
+// The translation source, the receiving set and the doubts.
 bool TranslationSetWriter::questions() {
   pick_ = pick_source({gl_PRINT_DOWN ? nullptr : hBigReLeft, hInfo ? hInfoReBot : nullptr,
                        hInfo ? hInfoReTop : nullptr, hMachine ? hMachineRe : nullptr, hBigReBot,
                        hBgText ? hBgTextRe : nullptr});
   if (pick_.refused) return false;
   if (!no_translation_question()) return false;
-  colour_selection(hBigReRight, sel_.min, sel_.max, true);  // step 7
+  colour_selection(hBigReRight, sel_.min, sel_.max, true);
   return receiving_set() && existing_key_question() && translation_questions();
 }
 
-// Step 6: no translation in an ordinary set: the key is deleted.
+// No translation in an ordinary set: the key is deleted.
 bool TranslationSetWriter::no_translation_question() {
   if ((pick_.pane && !is_toggle(named_)) || takes_no_translation(named_) || next_free_) return true;
   const WordPair* f = find_in_c(named_, key_.c_str());
@@ -332,7 +332,7 @@ bool TranslationSetWriter::no_translation_question() {
   return true;
 }
 
-// Step 8: the receiving set, with the first free slot of the family.
+// The receiving set, with the first free slot of the family.
 bool TranslationSetWriter::receiving_set() {
   receiving_ = named_;
   if (next_free_ && is_family_first(named_) && !never_searched(named_)) {
@@ -353,12 +353,12 @@ bool TranslationSetWriter::receiving_set() {
   return true;
 }
 
-// Step 9.
+// A key already in the set asks what to do with it.
 bool TranslationSetWriter::existing_key_question() {
   return !found_ || decided_ || ask_pair_edit(key_, *found_, what_);
 }
 
-// Step 10: the translation.
+// The translation and the doubts about it.
 bool TranslationSetWriter::translation_questions() {
   has_translation_ = what_ != PairEdit::remove && !takes_no_translation(receiving_);
   if (!has_translation_) return true;
@@ -389,13 +389,13 @@ bool TranslationSetWriter::translation_questions() {
   return key_word_test(receiving_, translation_) && value_fits_file(translation_);
 }
 
-// Step 11.
+// An addition needs a free slot.
 bool TranslationSetWriter::room() {
   return free_slot(what_ == PairEdit::add, set().count, set().room,
                    receiving_ == gl_cct - 1 ? kLastSetFull : kSetFull);
 }
 
-// Steps 12-15: the file first; the set changes only once it is written.
+// The file first; the set changes only once it is written.
 bool TranslationSetWriter::rewrite() {
   std::string stored_key = key_;
   if (lower_case_) {
@@ -425,7 +425,7 @@ void TranslationSetWriter::rank_report_once() {
   if (!write_rank_report(set_folder(), coverage_)) coverage_ = {};
 }
 
-// Step 16.
+// The result box and the counts.
 EditOutcome TranslationSetWriter::report() {
   std::string result;
   char tail[160];

@@ -24,6 +24,7 @@
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
+#include "platform/regular_file.h"
 #include "base/handle_types.h"
 #include "base/pane_handles.h"
 #include "base/window_handles.h"
@@ -47,24 +48,12 @@ std::filesystem::path path_of(const std::filesystem::path& folder, std::string_v
 }
 
 // Reads a regular file whole; false when it cannot be opened.
-bool read_file(const std::filesystem::path& path, const char* name, std::string& bytes) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  struct stat st{};
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fclose(f);
-    return false;
-  }
-  bytes.resize(size_t(st.st_size));
-  size_t got = 0;
-  while (got < bytes.size()) {
-    size_t n = std::fread(bytes.data() + got, 1, bytes.size() - got, f);
-    if (n == 0) break;
-    got += n;
-  }
-  bytes.resize(got);
-  if (std::fclose(f) != 0) std::fprintf(stderr, "ERROR: Can't close the %s file\n\n", name);
-  return true;
+bool read_file(const std::filesystem::path& path, const char*, std::string& bytes) {
+  // Through the checked open of the program's own files: a FIFO or a
+  // device in its place is named and never waited on.
+  platform::RegularFile f;
+  return platform::open_own_file(path, f) == platform::OwnFile::regular &&
+         f.read_all(bytes, INT64_MAX) == platform::ReadEnd::whole;
 }
 
 [[noreturn]] void add_store_full() {

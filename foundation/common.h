@@ -98,6 +98,14 @@ FILE* make_flw(const char16_t* name, const char16_t* suffix);
 void open_check(FILE* f, const char* name);
 void open_checkw(FILE* f, const char16_t* name);
 
+// The box of a save that failed (1251 name, errno): "ERROR: Can't close the
+// <name> file, reason: ..., (errno = ...)", whether it failed at its close
+// or could not start.
+void save_failure_box(const char* name, int err);
+// How many such boxes were shown since the start: a tool that saves many
+// files reads the difference over its run.
+long save_failures_said();
+
 // Closes the stream: 0 on success, -1 when the stream is null or the close
 // failed (each shows its box). The counter is not changed.
 int closefile(FILE* f, const char* name);

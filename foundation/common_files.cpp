@@ -32,14 +32,18 @@ std::u16string u16(const char16_t* s) { return s ? std::u16string(s) : std::u16s
 
 bool is_separator(char16_t c) { return c == u'\\' || c == u'/'; }
 
-// The close-failure box of the 8-bit closers.
-void close_failure_box(const char* name, int err) {
+long g_save_failures = 0;
+
+}  // namespace
+
+long save_failures_said() { return g_save_failures; }
+
+void save_failure_box(const char* name, int err) {
+  ++g_save_failures;
   format_into(bF1024, sizeof bF1024, "ERROR: Can't close the %s file, reason: %s, (errno = %d)\r\n",
               name ? name : "", error_text_a(err).c_str(), err);
   platform::message_box_a(0, bF1024, platform::kOopsTitle, kErrorBox);
 }
-
-}  // namespace
 
 FILE* fopen_a(const char* name, const char* mode) {
   if (!name || !mode) {
@@ -97,7 +101,7 @@ int closefile(FILE* f, const char* name) {
     return -1;
   }
   if (std::fclose(f) != 0) {
-    close_failure_box(name, errno);
+    save_failure_box(name, errno);
     return -1;
   }
   return 0;
@@ -126,7 +130,7 @@ int closefile_NULL(FILE* f, const char* name) {
   int err = errno;
   --gl_ct_open_files;
   if (rc != 0) {
-    close_failure_box(name, err);
+    save_failure_box(name, err);
     return -1;
   }
   return gl_ct_open_files;

@@ -1,7 +1,6 @@
 #include "foundation/data_image.h"
 
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 #include <xxhash.h>
 #if defined(__x86_64__)
@@ -15,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/clock.h"
 #include "platform/file_replace.h"
 
 namespace wb {
@@ -73,9 +73,8 @@ bool note_matches(const std::filesystem::path& path, const std::string& note) {
 // again within the same step keeps its status time. Only a file left
 // unchanged for a while is noted, so that any later write shows.
 bool settled(const platform::MappedFile::Identity& id) {
-  timespec now{};
-  if (clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
-  const int64_t now_ns = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+  const int64_t now_ns = platform::active_clock().wall_time_ns();
+  if (now_ns == 0) return false;
   return now_ns - id.ctime_ns > int64_t(2) * 1000000000 && now_ns - id.mtime_ns > int64_t(2) * 1000000000;
 }
 

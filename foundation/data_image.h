@@ -21,8 +21,9 @@
 // open that finds the note naming the file exactly as it is skips the
 // sections' sums. Any write changes the status time (which no program can
 // set), so a damaged or replaced image is summed again and refused; an
-// image changed within the last two seconds is never noted, as file times
-// move in coarse steps. The header and tables are checked at every open.
+// image changed within the last two seconds (on the platform clock,
+// platform/clock.h) is never noted, as file times move in coarse steps.
+// The header and tables are checked at every open.
 //
 // Layout (little-endian): a 64-byte header, the source table, the section
 // table, then the sections, each aligned to 64 bytes.

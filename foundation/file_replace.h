@@ -18,11 +18,15 @@ namespace wb {
 using platform::save_file_replacing;
 
 // The same; a failure is shown in a box ("Cannot save <file>, reason: ...
-// The old file is kept.") and false returned.
+// The old file is kept.") and false returned. These savers serve the
+// program's own files and its results: a FIFO, a socket or a device in the
+// file's place is named (platform/regular_file.h) and never written, so
+// that no save waits on a FIFO for a reader.
 bool save_file_or_say(const std::filesystem::path& file, std::string_view bytes);
 
 // Saves a file after its backup copy (platform::save_file_with_backup: a
-// failure keeps the previous backup); a failure is shown in the same box,
+// failure keeps the previous backup); either in the way is named as above;
+// a failure is shown in the same box,
 // naming the file that could not be saved, and false returned.
 bool save_with_backup_or_say(const std::filesystem::path& file, std::string_view bytes,
                              const std::filesystem::path& backup, std::string_view backup_bytes);
@@ -35,5 +39,13 @@ bool append_file_or_say(const std::filesystem::path& file, std::string_view byte
 // under a 1251 or UTF-16 name; null with errno set when it cannot start.
 std::FILE* open_save_stream_a(const char* name_1251);
 std::FILE* open_save_stream_w(const char16_t* name);
+
+// A save that cannot start is said at once with the box of a failed close
+// (closefile's "ERROR: Can't close the <name> file, reason: ..., (errno =
+// ...)"): it loses the same new contents, and the old file stays. Returns
+// `f`; null `f` is taken with errno as its open left it. `name` is 1251.
+std::FILE* said_unless_open(std::FILE* f, const char* name);
+// open_save_stream so said when it cannot start.
+std::FILE* open_save_stream_or_say(const std::filesystem::path& file, const char* name);
 
 }  // namespace wb

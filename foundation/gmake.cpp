@@ -122,6 +122,7 @@ int ResetGmake3(int i) {
   return i;
 }
 void PutInG3(int i, const char* token) { put(set3(i), token, true); }
+int64_t set3_max_token(int i) { return put_filter(set3(i), false).max_len; }
 void PutInG3_n(int i, const char* token, uint32_t count) { put_counted(set3(i), token, count, true); }
 void tok_to_g3(int i) { merge_section(set3(i)); }
 void g_to_g3(int i) { compact_exact(set3(i)); }
@@ -144,6 +145,7 @@ int ResetGmake4(int slot) {
   return slot;
 }
 void PutInG4(int slot, const char* token) { put(set4(slot), token, true); }
+int64_t set4_max_token(int slot) { return put_filter(set4(slot), false).max_len; }
 void PutInG4_n(int slot, const char* token, uint32_t count) { put_counted(set4(slot), token, count, true); }
 void PutInG4_digits(int slot, const char* token) { put(set4(slot), token, false); }
 void tok_to_g4(int slot) { merge_section(set4(slot)); }

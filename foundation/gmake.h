@@ -102,8 +102,12 @@ void init_gmake4_limits();
 void gmake1();
 void ResetGmake();
 void PutInG(const char* token);
-// The longest token PutInG takes (MAX_TOKEN_LENGTH).
+// The longest token PutInG takes (MAX_TOKEN_LENGTH); those of PutInG3
+// (MAX_TOKEN_LENGTH) and PutInG4 (MAX_TOKEN_LENGTH4). A longer token is
+// left out of the set: its caller names it.
 int64_t single_set_max_token();
+int64_t set3_max_token(int i);
+int64_t set4_max_token(int slot);
 void tok_to_g();
 void g_to_g();
 void g_to_g_case();

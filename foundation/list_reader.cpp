@@ -1,7 +1,5 @@
 #include "foundation/list_reader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
@@ -21,6 +19,7 @@
 #include "text/cp1251.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "base/window_handles.h"
 
 namespace wb {
@@ -65,17 +64,17 @@ std::filesystem::path path_of(const std::filesystem::path& folder, std::string_v
   return folder / std::filesystem::path(cp1251::to_utf8(name_1251));
 }
 
-// Opens a regular file for binary reading; null when missing or not a file.
-FILE* open_regular(const std::filesystem::path& path, int64_t& size) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return nullptr;
-  struct stat st{};
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fclose(f);
-    return nullptr;
-  }
-  size = st.st_size;
-  return f;
+// Opens a regular file for binary reading through the checked open of the
+// program's own files (never waiting on a FIFO); null when missing,
+// unreadable or no regular file (named in its box), `not_regular` telling
+// the last apart.
+FILE* open_regular(const std::filesystem::path& path, int64_t& size, bool& not_regular) {
+  platform::RegularFile file;
+  const platform::OwnFile opened = platform::open_own_file(path, file);
+  not_regular = opened == platform::OwnFile::not_regular;
+  if (opened != platform::OwnFile::regular) return nullptr;
+  size = file.size();
+  return file.release_stream();
 }
 
 // Reads up to `size` bytes; returns how many were read.
@@ -119,7 +118,7 @@ uint64_t unpack_list(const char* in, uint64_t n, char* out, uint64_t cap, uint64
   return malloc_de2(in, uint32_t(n), uint32_t(n >> 32), out, cap, total);
 }
 
-enum class Found { kMissing, kEmpty, kLoaded };
+enum class Found { kMissing, kNotRegular, kEmpty, kLoaded };
 
 // What a packed file whose length does not match says, after the
 // "|name| |unpacked announced|" line: which file, what was expected and
@@ -144,8 +143,9 @@ std::string mismatch_text(const char* plain_name, bool trailer_ok, uint64_t tota
 // Packed mode: reads and unpacks the file.
 Found load_packed(const std::filesystem::path& folder, const char* plain_name, LoadedText& text) {
   int64_t size = 0;
-  FILE* f = open_regular(path_of(folder, packed_list_name(plain_name)), size);
-  if (!f) return Found::kMissing;
+  bool not_regular = false;
+  FILE* f = open_regular(path_of(folder, packed_list_name(plain_name)), size, not_regular);
+  if (!f) return not_regular ? Found::kNotRegular : Found::kMissing;
   std::vector<char> raw(size_t(size) + 2, '\0');
   size_t got = read_all(f, raw.data(), size_t(size));
   close_list_file(f, plain_name);
@@ -192,8 +192,9 @@ Found load_packed(const std::filesystem::path& folder, const char* plain_name, L
 // Plain mode.
 Found load_plain(const std::filesystem::path& folder, const char* plain_name, LoadedText& text) {
   int64_t size = 0;
-  FILE* f = open_regular(path_of(folder, plain_name), size);
-  if (!f) return Found::kMissing;
+  bool not_regular = false;
+  FILE* f = open_regular(path_of(folder, plain_name), size, not_regular);
+  if (!f) return not_regular ? Found::kNotRegular : Found::kMissing;
   text.data = allocate_text(size_t(size));
   text.len = read_all(f, text.data.get(), size_t(size));
   close_list_file(f, plain_name);
@@ -207,6 +208,8 @@ Found load_plain(const std::filesystem::path& folder, const char* plain_name, Lo
 void missing_file(const std::filesystem::path& folder, const std::string& name,
                   const char* plain_name) {
   if (common_option(opt_common_row::WRITE_ZERO) == 0) return;
+  // A FIFO or a device of that name is named, never opened.
+  if (platform::own_file_in_the_way(path_of(folder, name))) return;
   FILE* f = std::fopen(path_of(folder, name).c_str(), "ab");
   open_check(f, name.c_str());  // ends the process when it cannot be created
   close_list_file(f, plain_name);
@@ -369,8 +372,8 @@ ListText load_list_text(const std::filesystem::path& folder, const char* plain_n
   } catch (const std::bad_alloc&) {
     mallocexit();  // exhausted memory ends the program with its box
   }
-  missing_file(folder, sentences && packed ? packed_list_name(plain_name) : plain_name,
-               plain_name);
+  if (found != Found::kNotRegular)
+    missing_file(folder, sentences && packed ? packed_list_name(plain_name) : plain_name, plain_name);
   return {};
 }
 

@@ -78,7 +78,10 @@ struct ListText {
 // keeps what unpacked but a last line without its line end. A missing file,
 // with the common setting WRITE_ZERO on, is created empty (an existing file
 // of that name is left as it is); a file that cannot be created ends the
-// process. Exhausted memory ends the process through mallocexit.
+// process. A file that is there and is no regular file (a FIFO, a device, a
+// folder) is never opened for good: it is named in a box and read as
+// missing, without being created (platform/regular_file.h). Exhausted
+// memory ends the process through mallocexit.
 ListText load_list_text(const std::filesystem::path& folder, const char* plain_name,
                         uint8_t packed, ListTextOwner owner = ListTextOwner::kWordList);
 

@@ -333,14 +333,21 @@ bool save_folder_image(const DataImageWriter& writer, const std::filesystem::pat
   return true;
 }
 
-bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord& record, long english_lists) {
+namespace lists_image_detail {
+
+// Nothing said and nothing changed while the store was loaded, and the
+// store small enough for the image's handles.
+bool load_fit_for_image(const StoreLoadRecord& record) {
   if (platform::message_boxes_shown() != record.boxes_before) return false;
   if (list_order_notices() != record.notices_before) return false;
   for (const ImageSource& s : record.sources)
     if (stamp_image_source(s.path) != s) return false;  // changed while loading (or made empty then)
-  if (arl.size() >= kMostStoreSlots || arl3.size() >= kMostStoreSlots) return false;
+  return arl.size() < kMostStoreSlots && arl3.size() < kMostStoreSlots;
+}
 
-  ImageOut meta;
+// The meta section: the stores' sizes, then each row's place (where the
+// layout puts it), count and room; false when a row lies outside its store.
+bool store_meta(ImageOut& meta, const SlotLayout& layout, long english_lists) {
   meta.put(uint64_t(arl.size()));
   meta.put(int64_t(arl_nd));
   meta.put(uint64_t(arl3.size()));
@@ -348,7 +355,6 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
   meta.put(uint8_t(gl_fg_c_folder_missing));
   meta.put(int64_t(english_lists));
   bool rows_ok = true;
-  const SlotLayout layout = slots_by_heat();
   size_t w = 0;
   for_each_word_row([&](WordPair* first, long count, long room) {
     const long at = first ? long(first - arl.data()) : -1;
@@ -364,9 +370,13 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
     meta.put(int64_t(count));
     meta.put(int64_t(room));
   });
-  if (!rows_ok) return false;
-  // The filters and places of the large lists, which the spelling asks
-  // first: made here once, for every later start.
+  return rows_ok;
+}
+
+// The filters and places of the large lists, which the spelling asks
+// first: made here once, for every later start. Those no run reads come
+// first; `unread` gets their number.
+std::vector<StoredPlaces> places_to_store(size_t& unread) {
   std::vector<StoredPlaces> stored;
   for (int row = 0; row < kImagedRows; ++row) {
     const ImagedRow r = imaged_row(row);
@@ -381,22 +391,24 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
     p.keys_hash = list_keys_hash(r.first, r.count);
     stored.push_back(p);
   }
-  const size_t unread_places = size_t(
+  unread = size_t(
       std::stable_partition(stored.begin(), stored.end(), [](const StoredPlaces& p) { return !places_read(p.row); }) -
       stored.begin());
-  // The table of the library above, after the places.
-  std::vector<uint8_t> table = g_table_maker ? g_table_maker() : std::vector<uint8_t>();
-  const size_t section_count = kSections + 2 * stored.size() + (table.empty() ? 0 : 1);
-  DataImageWriter writer(kListsImageKind, store_key(folder));
-  for (const ImageSource& s : record.sources) writer.add_source(s);
-  // In the file: the texts and slots, the filters and places unread, the
-  // sections read whole, then the rest in number order.
+  return stored;
+}
+
+// The writer's order of the sections in the file and its first three: the
+// meta section, the sentences' room (every slot; their handles come later)
+// and the table of filters and places, whose sections get their numbers
+// here. In the file: the texts and slots, the filters and places unread,
+// the sections read whole, then the rest in number order.
+void begin_sections(DataImageWriter& writer, ImageOut&& meta, std::vector<StoredPlaces>& stored, size_t unread,
+                    bool with_table) {
   std::vector<size_t> file_order{kTexts, kPairs};
-  for (size_t i = 0; i < 2 * unread_places; ++i) file_order.push_back(kSections + i);
+  for (size_t i = 0; i < 2 * unread; ++i) file_order.push_back(kSections + i);
   file_order.insert(file_order.end(), {kMeta, kSentences, kFilters});
   writer.set_file_order(std::move(file_order));
   writer.add_section(std::move(meta.bytes));
-  // The sentences' size is known before their handles are: every slot.
   writer.add_section(std::vector<uint8_t>(arl3.size() * sizeof(StoredSentence), 0));
   ImageOut filters;
   filters.put(uint32_t(stored.size()));
@@ -406,16 +418,17 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
     filters.put(stored[i]);
   }
   // The table's section number (0: none) after the places' entries.
-  filters.put(uint32_t(table.empty() ? 0 : kSections + 2 * stored.size()));
+  filters.put(uint32_t(with_table ? kSections + 2 * stored.size() : 0));
   writer.add_section(std::move(filters.bytes));
-  const uint64_t texts_at = writer.offset_of(kTexts, section_count);
+}
 
-  // The texts, joined, each as the reader left it: its bytes, CR LF and two
-  // NULs; then zeros to a whole number of handle windows.
-  TextPlaces places;
-  std::vector<uint8_t> texts;
+// The texts, joined, each as the reader left it: its bytes, CR LF and two
+// NULs; then zeros to a whole number of handle windows. `texts_at` is the
+// section's place in the file. False when they outgrow the handles.
+bool join_texts(const std::vector<ListText>& loaded, uint64_t texts_at, TextPlaces& places,
+                std::vector<uint8_t>& texts) {
   bool read_begun = false;
-  for (const HeatedText& h : texts_by_heat(record.texts)) {
+  for (const HeatedText& h : texts_by_heat(loaded)) {
     const ListText& t = h.text;
     // The first text read starts a run of the file when the unread ones
     // reach into a run of their own (the first is the header's too).
@@ -436,15 +449,17 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
             [](const TextPlaces::Range& a, const TextPlaces::Range& b) {
               return std::less<const char*>()(a.begin, b.begin);
             });
+  return true;
+}
 
-  // The whole store as the next start reads it in place: every slot's
-  // texts as image handles (text_ref.h), each row's slice where the layout
-  // puts it. A pair outside every row's count must be empty, else no image
-  // is made.
+// The word store as the next start reads it in place: every slot's texts
+// as image handles (text_ref.h), each row's slice where the layout puts
+// it. A pair outside every row's count must be empty, else no image is
+// made (false).
+bool pair_section(const SlotLayout& layout, const TextPlaces& places, std::vector<uint8_t>& pair_bytes) {
   std::vector<bool> counted(size_t(arl_nd), false);
-  bool pairs_ok = true;
   std::vector<std::pair<int64_t, int64_t>> moves;  // a slice's first slot and how far it moves
-  w = 0;
+  size_t w = 0;
   for_each_word_row([&](WordPair* first, long count, long room) {
     const int64_t from = int64_t(first - arl.data());
     for (long i = 0; i < count; ++i)
@@ -453,24 +468,25 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
     ++w;
   });
   std::sort(moves.begin(), moves.end());
-  std::vector<uint8_t> pair_bytes(arl.size() * sizeof(WordPair), 0);
+  pair_bytes.assign(arl.size() * sizeof(WordPair), 0);
   size_t next_move = 0;
   int64_t move = 0;
-  for (size_t i = 0; i < arl.size() && pairs_ok; ++i) {
+  for (size_t i = 0; i < arl.size(); ++i) {
     const WordPair& p = arl[i];
     if (i >= size_t(arl_nd) || !counted[i]) {
-      pairs_ok = !p.key && !p.value;
+      if (p.key || p.value) return false;
       continue;
     }
     while (next_move < moves.size() && moves[next_move].first <= int64_t(i)) move = moves[next_move++].second;
     uint32_t kv[2] = {0, 0};
-    pairs_ok = places.place(p.key, kv[0]) && places.place(p.value, kv[1]);
+    if (!places.place(p.key, kv[0]) || !places.place(p.value, kv[1])) return false;
     std::memcpy(pair_bytes.data() + size_t(int64_t(i) + move) * sizeof(WordPair), kv, sizeof kv);
   }
-  if (!pairs_ok) return false;
-  // The sentence store's every slot likewise, the slots past arl3_nd
-  // empty.
-  ImageOut sentences;
+  return true;
+}
+
+// The sentence store's every slot likewise, the slots past arl3_nd empty.
+bool sentence_section(const TextPlaces& places, ImageOut& sentences) {
   for (size_t i = 0; i < arl3.size(); ++i) {
     const SentencePair& p = arl3[i];
     StoredSentence s{};
@@ -483,11 +499,11 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
     s.bg_mark = p.bg_mark;
     sentences.put(s);
   }
+  return true;
+}
 
-  const ListsImageTexts texts_id{uint64_t(texts.size()), data_image_checksum(texts)};
-  if (!writer.set_section(kSentences, std::move(sentences.bytes))) return false;
-  writer.add_section(std::move(texts));
-  writer.add_section(std::move(pair_bytes));
+// Each stored list's filter and places, in the sections numbered for them.
+void add_place_sections(DataImageWriter& writer, const std::vector<StoredPlaces>& stored) {
   for (const StoredPlaces& p : stored) {
     const ImagedRow r = imaged_row(p.row);
     writer.add_section(list_key_filter(r.first, r.count)->to_bytes());
@@ -495,6 +511,37 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
     const auto* b = reinterpret_cast<const uint8_t*>(places->slots.get());
     writer.add_section(std::vector<uint8_t>(b, b + places->slots.size() * sizeof(uint32_t)));
   }
+}
+
+}  // namespace lists_image_detail
+
+bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord& record, long english_lists) {
+  if (!load_fit_for_image(record)) return false;
+  ImageOut meta;
+  const SlotLayout layout = slots_by_heat();
+  if (!store_meta(meta, layout, english_lists)) return false;
+  size_t unread_places = 0;
+  std::vector<StoredPlaces> stored = places_to_store(unread_places);
+  // The table of the library above, after the places.
+  std::vector<uint8_t> table = g_table_maker ? g_table_maker() : std::vector<uint8_t>();
+  const size_t section_count = kSections + 2 * stored.size() + (table.empty() ? 0 : 1);
+  DataImageWriter writer(kListsImageKind, store_key(folder));
+  for (const ImageSource& s : record.sources) writer.add_source(s);
+  begin_sections(writer, std::move(meta), stored, unread_places, !table.empty());
+
+  TextPlaces places;
+  std::vector<uint8_t> texts;
+  if (!join_texts(record.texts, writer.offset_of(kTexts, section_count), places, texts)) return false;
+  std::vector<uint8_t> pair_bytes;
+  if (!pair_section(layout, places, pair_bytes)) return false;
+  ImageOut sentences;
+  if (!sentence_section(places, sentences)) return false;
+
+  const ListsImageTexts texts_id{uint64_t(texts.size()), data_image_checksum(texts)};
+  if (!writer.set_section(kSentences, std::move(sentences.bytes))) return false;
+  writer.add_section(std::move(texts));
+  writer.add_section(std::move(pair_bytes));
+  add_place_sections(writer, stored);
   if (!table.empty()) writer.add_section(std::move(table));
   // The slots and sections no run reads lie from the end of the rows read
   // to the sections read whole, which start a run of the file, as the
@@ -732,54 +779,51 @@ bool load_store_image_bytes(std::span<const uint8_t> bytes, const std::filesyste
   return fill_from_image(*g_image, "", english_lists);
 }
 
-bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem::path& where,
-                                         long* english_lists) {
-  auto refuse = [&](const char* why) {
-    gl_store_image.refused = where.string() + ": " + why;
-    image.reset();
-    return false;
-  };
-  if (image.section_count() < kSections) return refuse("damaged sections");
-  ImageIn meta(image.section(kMeta));
+namespace lists_image_detail {
+
+// The meta section: the stores' sizes and every row's place.
+struct StoreMeta {
   uint64_t arl_size = 0, arl3_size = 0;
   int64_t nd = 0, nd3 = 0, english = 0;
   uint8_t c_missing = 0;
-  if (!meta.get(arl_size) || !meta.get(nd) || !meta.get(arl3_size) || !meta.get(nd3) || !meta.get(c_missing) ||
-      !meta.get(english))
-    return refuse("damaged rows");
-  if (arl_size >= kMostStoreSlots || arl3_size >= kMostStoreSlots || nd < 0 || nd3 < 0 || uint64_t(nd) >= arl_size ||
-      uint64_t(nd3) >= arl3_size || c_missing > 1 || english < 0 || english > kMCount)
-    return refuse("damaged rows");
   std::vector<RowPlace> words, sentences;
-  if (!read_rows(meta, size_t(kBCount + kCCount + kMCount), nd, words) ||
-      !read_rows(meta, size_t(kBulkCount + kSentenceFamilies * kSentencesPerFamily), nd3, sentences) ||
-      !meta.at_end())
-    return refuse("damaged rows");
+};
 
-  // The texts a whole number of handle windows ending in a NUL, the store's
-  // slots all there, the sentences one entry each.
+bool read_meta(DataImage& image, StoreMeta& m) {
+  ImageIn meta(image.section(kMeta));
+  if (!meta.get(m.arl_size) || !meta.get(m.nd) || !meta.get(m.arl3_size) || !meta.get(m.nd3) ||
+      !meta.get(m.c_missing) || !meta.get(m.english))
+    return false;
+  if (m.arl_size >= kMostStoreSlots || m.arl3_size >= kMostStoreSlots || m.nd < 0 || m.nd3 < 0 ||
+      uint64_t(m.nd) >= m.arl_size || uint64_t(m.nd3) >= m.arl3_size || m.c_missing > 1 || m.english < 0 ||
+      m.english > kMCount)
+    return false;
+  return read_rows(meta, size_t(kBCount + kCCount + kMCount), m.nd, m.words) &&
+         read_rows(meta, size_t(kBulkCount + kSentenceFamilies * kSentencesPerFamily), m.nd3, m.sentences) &&
+         meta.at_end();
+}
+
+// What is wrong with the texts and the slots (null: nothing). The texts a
+// whole number of handle windows ending in a NUL, the store's slots all
+// there, the sentences one entry each; every handle null or inside the
+// texts, checked with the sums: a note that spares the sums was kept only
+// for an image whose handles were right.
+const char* sections_fault(DataImage& image, const StoreMeta& m) {
   const std::span<const uint8_t> texts = image.section(kTexts);
-  char* const base = reinterpret_cast<char*>(image.writable_section(kTexts));
   if (texts.empty() || texts.size() % kTextWindow != 0 || texts.size() > kImageTextsMost || texts.back() != 0 ||
-      !base)
-    return refuse("damaged texts");
-  const std::span<const uint8_t> pair_bytes = image.section(kPairs);
-  auto* const slots = reinterpret_cast<WordPair*>(image.writable_section(kPairs));
-  const std::span<const uint8_t> sentence_bytes = image.section(kSentences);
-  auto* const sentence_slots = reinterpret_cast<SentencePair*>(image.writable_section(kSentences));
-  if (pair_bytes.size() != arl_size * sizeof(WordPair) || !slots ||
-      sentence_bytes.size() != arl3_size * sizeof(StoredSentence) || !sentence_slots)
-    return refuse("damaged pairs");
-  // Every handle null or inside the texts, before the store changes; the
-  // slots are then read where they lie. Checked with the sums: a note that
-  // spares the sums was kept only for an image whose handles were right.
+      !image.writable_section(kTexts))
+    return "damaged texts";
+  if (image.section(kPairs).size() != m.arl_size * sizeof(WordPair) || !image.writable_section(kPairs) ||
+      image.section(kSentences).size() != m.arl3_size * sizeof(StoredSentence) ||
+      !image.writable_section(kSentences))
+    return "damaged pairs";
   const uint32_t texts_size = uint32_t(texts.size());
   const auto in_texts = [texts_size](uint32_t h) { return h == 0 || uint32_t(h - kImageHandle) < texts_size; };
   const bool handles_ok =
       !image.sums_taken() || image.scan(kPairs, sizeof(WordPair), [&](const uint8_t* b, size_t, size_t n) {
         return handles_in_texts(b, n * sizeof(WordPair) / sizeof(uint32_t), texts_size);
       });
-  if (!handles_ok) return refuse("damaged pairs");
+  if (!handles_ok) return "damaged pairs";
   // The sentence pairs are read in place too, their handles checked alike.
   const bool sentences_ok =
       !image.sums_taken() || image.scan(kSentences, sizeof(StoredSentence), [&](const uint8_t* b, size_t, size_t n) {
@@ -790,29 +834,36 @@ bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem
         }
         return true;
       });
-  if (!sentences_ok) return refuse("damaged pairs");
+  return sentences_ok ? nullptr : "damaged pairs";
+}
 
-  if (!set_image_texts(base, texts.size())) return refuse("damaged texts");
-  arl.borrow(slots, size_t(arl_size));
-  arl3.borrow(sentence_slots, size_t(arl3_size));
+// The stores read in place from the image's slots, each row at its place.
+void take_rows(DataImage& image, const StoreMeta& m) {
+  arl.borrow(reinterpret_cast<WordPair*>(image.writable_section(kPairs)), size_t(m.arl_size));
+  arl3.borrow(reinterpret_cast<SentencePair*>(image.writable_section(kSentences)), size_t(m.arl3_size));
   size_t w = 0;
   for_each_word_row([&](WordPair*& first, long& count, long& room) {
-    first = arl.data() + words[w].at;
-    count = long(words[w].count);
-    room = long(words[w].room);
+    first = arl.data() + m.words[w].at;
+    count = long(m.words[w].count);
+    room = long(m.words[w].room);
     ++w;
   });
   for (ListInfo& r : b_glob) stamp_list(r);
   size_t s = 0;
   for_each_sentence_row([&](SentencePair*& first, long& count, long& room) {
-    first = arl3.data() + sentences[s].at;
-    count = long(sentences[s].count);
-    room = long(sentences[s].room);
+    first = arl3.data() + m.sentences[s].at;
+    count = long(m.sentences[s].count);
+    room = long(m.sentences[s].room);
     ++s;
   });
-  arl_nd = long(nd);
-  arl3_nd = long(nd3);
-  gl_fg_c_folder_missing = c_missing;
+  arl_nd = long(m.nd);
+  arl3_nd = long(m.nd3);
+  gl_fg_c_folder_missing = m.c_missing;
+}
+
+// The filters and places the image keeps, and its table section, for the
+// look-ups that ask them.
+void take_places(DataImage& image) {
   g_places.clear();
   ImageIn filters(image.section(kFilters));
   uint32_t stored_places = 0;
@@ -838,7 +889,27 @@ bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem
   set_list_places_source(g_places.empty() ? nullptr : places_from_image);
   set_list_sorted_source(g_places.empty() ? nullptr : sorted_in_image);
   set_list_places_first_source(g_places.empty() ? nullptr : places_first_in_image);
-  if (english_lists) *english_lists = long(english);
+}
+
+}  // namespace lists_image_detail
+
+bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem::path& where,
+                                         long* english_lists) {
+  auto refuse = [&](const char* why) {
+    gl_store_image.refused = where.string() + ": " + why;
+    image.reset();
+    return false;
+  };
+  if (image.section_count() < kSections) return refuse("damaged sections");
+  StoreMeta m;
+  if (!read_meta(image, m)) return refuse("damaged rows");
+  if (const char* fault = sections_fault(image, m)) return refuse(fault);
+  const std::span<const uint8_t> texts = image.section(kTexts);
+  if (!set_image_texts(reinterpret_cast<char*>(image.writable_section(kTexts)), texts.size()))
+    return refuse("damaged texts");
+  take_rows(image, m);
+  take_places(image);
+  if (english_lists) *english_lists = long(m.english);
   image.keep_note();
   gl_store_image.used = true;
   gl_store_image.path = where;

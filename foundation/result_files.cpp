@@ -81,10 +81,13 @@ fs::path to_fs(const std::string& path_1251) { return fs::path(cp1251::to_utf8(p
 class FolderScope {
  public:
   FolderScope() { saved_ = fs::current_path(saved_ec_); }
+  // errno stays as the file's open left it.
   ~FolderScope() {
     if (!saved_ec_ && restore_) {
+      const int err = errno;
       std::error_code ec;
       fs::current_path(saved_, ec);
+      errno = err;
     }
   }
   FolderScope(const FolderScope&) = delete;
@@ -243,8 +246,9 @@ bool is_device_name(std::string_view name) {
   return false;
 }
 
-// Steps 2 and 3 on the bytes; whether a mark must be appended is the
-// caller's part, as only it knows the room.
+// The fixes on the bytes: a "con." start marked, each byte a file name may
+// not hold replaced; whether a mark must be appended is the caller's part,
+// as only it knows the room.
 void fix_bytes(char* name, size_t len, const FixStyle& s) {
   if (len >= 4 && cp1251::icmp_n(name, "con.", 4) == 0) name[3] = s.mark;
   for (size_t i = 0; i < len; ++i)

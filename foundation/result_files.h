@@ -26,9 +26,10 @@ inline constexpr size_t kResultNameMax = 259;
 // in the loaded file's folder, or "<prefix>.txt" in start_dir when nothing
 // is loaded. The file is saved whole when the stream is closed: an old file
 // of that name is replaced then, and stays as it was when a write or the
-// close fails. The current folder is left as it was. Null when the file cannot be
-// created (no box). out (may be null) receives the name without folder, cut
-// to out_size - 1 bytes; a char array passes its own size.
+// close fails. The current folder is left as it was. Null when the file
+// cannot be created (no box; errno says why). out (may be null) receives
+// the name without folder, cut to out_size - 1 bytes; a char array passes
+// its own size.
 FILE* generate_file_from_dropped_or_predifined(const char* prefix, char* out, size_t out_size);
 // The same with "<prefix>_<file name>.<extension>" (nothing loaded:
 // "<prefix>.txt"; the extension is not used).

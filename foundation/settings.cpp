@@ -10,6 +10,7 @@
 
 #include "foundation/list_reader.h"
 #include "platform/file_replace.h"
+#include "platform/regular_file.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -455,22 +456,35 @@ bool edit_settings_text(std::string& text, std::span<const SettingValue> values)
   return true;
 }
 
+std::optional<std::string> settings_file_value(const std::filesystem::path& start_folder, std::string_view key) {
+  std::ifstream in(start_folder / "settings.txt", std::ios::binary);
+  std::string line;
+  while (in && std::getline(in, line)) {
+    const std::string_view k = line_key(line);
+    if (k.empty() || cp1251::icmp(std::string(k).c_str(), std::string(key).c_str()) != 0) continue;
+    std::string_view value = std::string_view(line).substr(k.size());
+    if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    return std::string(value);
+  }
+  return std::nullopt;
+}
+
 bool save_settings_values(const std::filesystem::path& start_folder, std::span<const SettingValue> values,
                           std::string* why) {
   const std::filesystem::path file = start_folder / "settings.txt";
   std::string text;
-  std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      if (why) *why = "cannot read " + file.string();
-      return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-      if (why) *why = "cannot read " + file.string();
-      return false;
-    }
+  // A FIFO or a device in its place is named, and neither read nor written.
+  platform::RegularFile in;
+  const platform::OwnFile found = platform::open_own_file(file, in);
+  if (found == platform::OwnFile::not_regular) {
+    if (why) *why = file.string() + " is not a regular file";
+    return false;
+  }
+  if (found != platform::OwnFile::missing &&
+      (found != platform::OwnFile::regular || in.read_all(text, INT64_MAX) != platform::ReadEnd::whole)) {
+    if (why) *why = "cannot read " + file.string();
+    return false;
   }
   if (!edit_settings_text(text, values)) {
     if (why) *why = "a key or value that does not fit on one settings line";

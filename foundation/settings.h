@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -360,6 +361,10 @@ struct SettingValue {
 // none). Keys must be bare words: a blank, tab or line break in a key or a
 // line break in a value is refused (false).
 bool edit_settings_text(std::string& text, std::span<const SettingValue> values);
+// The value of one key in settings.txt of the start folder, read without
+// loading the settings (for what must be said before they load); nothing
+// when the file or the key is missing.
+std::optional<std::string> settings_file_value(const std::filesystem::path& start_folder, std::string_view key);
 // Writes the values into settings.txt of the start folder (created when
 // missing) through the one save path: on failure the old file stays whole
 // and `why` says what went wrong.

@@ -129,54 +129,64 @@ LabelTable filled(std::string_view text) {
   return t;
 }
 
-// The labels of concatenate_c_words; every other group gets "; ".
-constexpr LabelRow kModelRows[] = {
-    {0, " n; "},   {43, " n; "},    {7, " a; "},     {8, " a; "},     {9, " a; "},
-    {45, " a; "},  {10, " adv; "},  {47, " adv; "},  {13, " v; "},    {14, " v; "},
-    {15, " v; "},  {16, " v; "},    {48, " v; "},    {24, " attr; "}, {46, " attr; "},
-    {11, " adv (кога); "_cp},           {12, " adv (къде); "_cp},
-    {30, " (име); "_cp},                {52, " (име); "_cp},
-    {31, " (име м.р.); "_cp},
-    {32, " (име ж.р.); "_cp},           {53, " (име ж.р.); "_cp},
-    {33, " (място); "_cp},              {54, " (място); "_cp},
-    {34, " (марка); "_cp},              {55, " (марка); "_cp},
-    {35, " (култ.); "_cp},              {56, " (култ.); "_cp},
-    {36, " (тран.); "_cp},
-    {37, " (канд.); "_cp},
-    {38, " (канд.ръчно); "_cp},
-    {58, " (в нач. на изр.); "_cp},
-    {59, " (в край на изр.); "_cp},
-    {25, " prep; "}, {26, " conj; "}, {27, " interj; "}, {28, " pron; "},
-    {17, " (отгл. същ.); "_cp},
-    {22, " num бройно; "_cp},
-    {23, " num редно; "_cp},
+// The labels of the groups that have one: in the lines of
+// concatenate_c_words (every other group gets "; ") and on the vertical
+// line (every other group gets " | ").
+struct GroupLabel {
+  int group;
+  std::string_view model, vert;
 };
+constexpr GroupLabel kGroupLabels[] = {
+    {0, " n; ", " (n) | "},
+    {43, " n; ", " (n) | "},
+    {7, " a; ", " (a) | "},
+    {8, " a; ", " (a) | "},
+    {9, " a; ", " (a) | "},
+    {45, " a; ", " (a) | "},
+    {10, " adv; ", " (adv) | "},
+    {47, " adv; ", " (adv) | "},
+    {13, " v; ", " (v) | "},
+    {14, " v; ", " (v) | "},
+    {15, " v; ", " (v) | "},
+    {16, " v; ", " (v) | "},
+    {48, " v; ", " (v) | "},
+    {24, " attr; ", " (attr) | "},
+    {46, " attr; ", " (attr) | "},
+    {11, " adv (кога); "_cp, " (adv кога) | "_cp},
+    {12, " adv (къде); "_cp, " (adv къде) | "_cp},
+    {30, " (име); "_cp, " (име) | "_cp},
+    {52, " (име); "_cp, " (име) | "_cp},
+    {31, " (име м.р.); "_cp, " (име м.р.) | "_cp},
+    {32, " (име ж.р.); "_cp, " (име ж.р.) | "_cp},
+    {53, " (име ж.р.); "_cp, " (име ж.р.) | "_cp},
+    {33, " (място); "_cp, " (място) | "_cp},
+    {54, " (място); "_cp, " (място) | "_cp},
+    {34, " (марка); "_cp, " (марка) | "_cp},
+    {55, " (марка); "_cp, " (марка) | "_cp},
+    {35, " (култ.); "_cp, " (култ.) | "_cp},
+    {56, " (култ.); "_cp, " (култ.) | "_cp},
+    {36, " (тран.); "_cp, " (тран.) | "_cp},
+    {37, " (канд.); "_cp, " (канд.) | "_cp},
+    {38, " (канд.ръчно); "_cp, " (канд.ръчно) | "_cp},
+    {58, " (в нач. на изр.); "_cp, " (в начало на изр.) | "_cp},
+    {59, " (в край на изр.); "_cp, " (в край на изр.) | "_cp},
+    {25, " prep; ", " (prep) | "},
+    {26, " conj; ", " (conj) | "},
+    {27, " interj; ", " (interj) | "},
+    {28, " pron; ", " (pron) | "},
+    {17, " (отгл. същ.); "_cp, " (отгл. същ.) | "_cp},
+    {22, " num бройно; "_cp, " (num бройно) | "_cp},
+    {23, " num редно; "_cp, " (num редно) | "_cp},
+};
+
+LabelTable with(LabelTable t, std::string_view GroupLabel::*column) {
+  for (const GroupLabel& r : kGroupLabels) t[size_t(r.group)] = r.*column;
+  return t;
+}
 
 constexpr LabelRow kStressRows[] = {{60, " (NO); "}, {61, " (NONO); "}, {62, " (NOREAL); "}};
 constexpr LabelRow kShortRows[] = {{14, " v+; "}};
 
-// The labels of the vertical line; every other group gets " | ".
-constexpr LabelRow kVertRows[] = {
-    {0, " (n) | "},   {43, " (n) | "},   {7, " (a) | "},    {8, " (a) | "},    {9, " (a) | "},
-    {45, " (a) | "},  {10, " (adv) | "}, {47, " (adv) | "}, {13, " (v) | "},   {14, " (v) | "},
-    {15, " (v) | "},  {16, " (v) | "},   {48, " (v) | "},   {24, " (attr) | "}, {46, " (attr) | "},
-    {11, " (adv кога) | "_cp},          {12, " (adv къде) | "_cp},
-    {30, " (име) | "_cp},               {52, " (име) | "_cp},
-    {31, " (име м.р.) | "_cp},
-    {32, " (име ж.р.) | "_cp},          {53, " (име ж.р.) | "_cp},
-    {33, " (място) | "_cp},             {54, " (място) | "_cp},
-    {34, " (марка) | "_cp},             {55, " (марка) | "_cp},
-    {35, " (култ.) | "_cp},             {56, " (култ.) | "_cp},
-    {36, " (тран.) | "_cp},
-    {37, " (канд.) | "_cp},
-    {38, " (канд.ръчно) | "_cp},
-    {58, " (в начало на изр.) | "_cp},
-    {59, " (в край на изр.) | "_cp},
-    {25, " (prep) | "}, {26, " (conj) | "}, {27, " (interj) | "}, {28, " (pron) | "},
-    {17, " (отгл. същ.) | "_cp},
-    {22, " (num бройно) | "_cp},
-    {23, " (num редно) | "_cp},
-};
 
 // The labels of the all-sets line beyond the model labels it keeps.
 constexpr LabelRow kAllSetsRows[] = {
@@ -197,7 +207,7 @@ constexpr int kAllSetsModelGroups[] = {0,  7,  8,  9,  10, 11, 12, 13, 17, 22, 2
                                        27, 28, 30, 31, 32, 33, 34, 35, 36, 37, 38, 58, 59};
 
 const LabelTable& model_labels() {
-  static const LabelTable t = with(filled("; "), kModelRows);
+  static const LabelTable t = with(filled("; "), &GroupLabel::model);
   return t;
 }
 const LabelTable& stress_labels() {
@@ -209,7 +219,7 @@ const LabelTable& short_labels() {
   return t;
 }
 const LabelTable& vert_labels() {
-  static const LabelTable t = with(filled(" | "), kVertRows);
+  static const LabelTable t = with(filled(" | "), &GroupLabel::vert);
   return t;
 }
 // An empty entry stands for " (<label of the group's first set>); ".
@@ -242,7 +252,7 @@ std::string short_rank(int r, const char* mark) {
   return buf;
 }
 
-// Step 7 of every ";"-line: a final blank, then a final ';'.
+// The end of every ";"-line: a final blank, then a final ';' taken off.
 void trim_end(std::string& out) {
   if (!out.empty() && out.back() == ' ') out.pop_back();
   if (!out.empty() && out.back() == ';') out.pop_back();

@@ -5,7 +5,8 @@
 // sorted longest key first, case-sensitive first, then in load order; the
 // indexed word pass gives what the plain algorithm (every entry over the
 // whole text, one after the other) gives; rules and expressions never stop
-// the run, and a failing expression is reported once.
+// the run, and a failing expression is reported once; the parts written as
+// files and loaded by name give what their bytes' lines give.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -107,6 +108,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(ApplyDictionaries(words, text) == reference::plain_words(words.DicItems, text),
                 "indexed word pass = plain algorithm", in);
   }
+
+  // The parts' bytes as files, read as a run reads them: what their
+  // decoded lines give.
+  Dictionaries from_files, from_bytes;
+  DictionaryIssues file_issues, byte_issues;
+  const char* const names[] = {"r.qvd", "w.dic", "e.rex"};
+  for (int k = 0; k < 3; ++k) from_files.DictionaryFiles.push_back(fuzz::put(names[k], parts[size_t(k)]).string());
+  LoadDictionaries(from_files, &file_issues);
+  from_bytes.QVDRules.load_lines(decode_text_lines(parts[0]), from_files.DictionaryFiles[0], &byte_issues);
+  load_dic_lines(from_bytes, decode_text_lines(parts[1]), from_files.DictionaryFiles[1], &byte_issues);
+  load_rex_lines(from_bytes, decode_text_lines(parts[2]), from_files.DictionaryFiles[2], &byte_issues);
+  finish_loading(from_bytes);
+  bool same = from_files.DictionariesLoaded && from_files.QVDRules.rules.size() == from_bytes.QVDRules.rules.size() &&
+              from_files.DicItems.size() == from_bytes.DicItems.size() &&
+              from_files.RexItems.size() == from_bytes.RexItems.size() && file_issues.size() == byte_issues.size();
+  for (size_t k = 0; same && k < from_files.DicItems.size(); ++k)
+    same = from_files.DicItems[k].Key == from_bytes.DicItems[k].Key &&
+           from_files.DicItems[k].Replace == from_bytes.DicItems[k].Replace;
+  for (size_t k = 0; same && k < from_files.RexItems.size(); ++k)
+    same = from_files.RexItems[k].Pattern == from_bytes.RexItems[k].Pattern;
+  for (size_t k = 0; same && k < file_issues.size(); ++k) same = file_issues[k].text() == byte_issues[k].text();
+  fuzz::check(same, "dictionary files load as their bytes' lines", in);
 
   // Everything together, twice: a failing expression is reported once.
   DictionaryIssues applied;

@@ -298,7 +298,7 @@ void swap_endings(int slot, std::string_view w, const SuffixRow* rows, int count
   }
 }
 
-// The ids step 4 of the same-type generation leaves out (inclusive ranges).
+// The type ids the same-type generation never tries (inclusive ranges).
 constexpr int kSameTypeSkipped[][2] = {
     {4, 4},     {9, 9},     {12, 13},   {27, 27},   {39, 39},   {43, 43},   {51, 51},
     {53, 54},   {60, 60},   {62, 62},   {64, 66},   {70, 70},   {83, 84},   {87, 87},

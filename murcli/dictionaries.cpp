@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <queue>
 
+#include "murcli/file_reading.h"
 #include "murcli/unicode_text.h"
 #include "murcli/word_classes.h"
 
@@ -262,32 +263,35 @@ void finish_loading(Dictionaries& d) {
 }
 
 void LoadDictionaries(Dictionaries& d, DictionaryIssues* issues) {
+  auto report = [&](const std::string& name, std::string message) {
+    if (issues) issues->push_back({name, 0, std::move(message)});
+  };
   for (const auto& name : d.DictionaryFiles) {
     if (name.empty()) continue;
-    std::error_code ec;
-    if (!std::filesystem::exists(name, ec)) {
-      if (issues) issues->push_back({name, 0, "dictionary not found"});
+    if (check_regular_file(name, kSideFileLimit) == FileProblem::not_found) {
+      report(name, "dictionary not found");
       continue;
     }
     d.DictionariesLoaded = true;
     const std::string ext = lower_extension(name);
     if (ext != ".qvd" && ext != ".dic" && ext != ".rex") {
-      if (issues) issues->push_back({name, 0, "not a dictionary (.qvd, .dic or .rex); nothing read"});
+      report(name, "not a dictionary (.qvd, .dic or .rex); nothing read");
       continue;
     }
-    if (ext == ".qvd") {
-      d.QVDRules.LoadFromFile(name, issues);
+    // A device or a FIFO is never read (it may never end); nor is a file
+    // larger than any dictionary.
+    std::string bytes;
+    if (const FileProblem problem = read_regular_file(name, kSideFileLimit, bytes); problem != FileProblem::none) {
+      report(name, "dictionary " + problem_text(problem, kSideFileLimit) + "; nothing read");
       continue;
     }
-    auto lines = read_text_lines(name);
-    if (!lines) {
-      if (issues) issues->push_back({name, 0, "cannot be read"});
-      continue;
-    }
-    if (ext == ".dic")
-      load_dic_lines(d, *lines, name, issues);
+    const std::vector<std::u16string> lines = decode_text_lines(bytes);
+    if (ext == ".qvd")
+      d.QVDRules.load_lines(lines, name, issues);
+    else if (ext == ".dic")
+      load_dic_lines(d, lines, name, issues);
     else
-      load_rex_lines(d, *lines, name, issues);
+      load_rex_lines(d, lines, name, issues);
   }
   finish_loading(d);
 }

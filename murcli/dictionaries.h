@@ -83,9 +83,11 @@ struct Dictionaries {
 Dictionaries& dictionaries();
 void reset_dictionaries();
 
-// Reads every named file once; a missing or unreadable file and a name with
-// another extension add nothing (and are reported). Problems of single lines
-// are reported with file and line; the other lines load.
+// Reads every named file once, through the checked read of
+// file_reading.h; a missing file, one that is no regular file (a device, a
+// FIFO, a folder), one over kSideFileLimit bytes, an unreadable one and a
+// name with another extension add nothing (and are reported). Problems of
+// single lines are reported with file and line; the other lines load.
 void LoadDictionaries(Dictionaries& d, DictionaryIssues* issues = nullptr);
 // Loading from lines already read (for tests and tools); call
 // finish_loading after the last file.

@@ -1,11 +1,10 @@
 #include "murcli/input_checks.h"
 
-#include <sys/stat.h>
 #include <unicode/ucnv.h>
 
-#include <filesystem>
 #include <memory>
 
+#include "murcli/file_reading.h"
 #include "murcli/icu_library.h"
 #include "murcli/unicode_text.h"
 
@@ -25,30 +24,18 @@ bool CheckInputFiles(const std::vector<std::u16string>& names, ErrorPrinter& err
   bool refused = false;
   for (const auto& name : names) {
     const std::string path = utf16_to_utf8(name);
-    struct stat st {};
-    const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists && S_ISREG(st.st_mode)) continue;
-    // A folder, a device (never ending, as /dev/zero) or a pipe is no file
-    // to read whole: each is named for what it is.
-    const char* what = "Input file is not a regular file";
-    if (!exists)
-      what = "Input file not found";
-    else if (S_ISDIR(st.st_mode))
-      what = "Input file is a folder";
-    else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-      what = "Input file is a device";
-    const std::string file = std::filesystem::path(path).filename().string();
-    errors.PrintError(file.empty() ? std::string(what) : std::string(what) + ": " + file);
+    const FileProblem problem = check_regular_file(path, kTextFileLimit);
+    if (problem == FileProblem::none) continue;
+    errors.PrintError(problem_message("Input file", problem, kTextFileLimit, path));
     refused = true;
   }
   return refused;
 }
 
-void LoadListFile(std::vector<std::u16string>& names, const std::string& file_name) {
-  auto lines = read_text_lines(file_name);
-  if (!lines) return;
-  for (auto& line : *lines)
-    if (!line.empty()) names.push_back(std::move(line));
+std::string LoadListFile(std::vector<std::u16string>& names, const std::string& file_name) {
+  const FileProblem problem = read_list_file(file_name, names);
+  return problem == FileProblem::none ? std::string()
+                                      : problem_message("List file", problem, kSideFileLimit, file_name);
 }
 
 bool NeedsCodePageDecoding(uint16_t cp) {

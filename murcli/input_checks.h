@@ -28,16 +28,19 @@ class ErrorPrinter {
 };
 
 // Reports every name that is not an existing regular file (symbolic links
-// followed): "Input file not found", "Input file is a folder", "Input file
-// is a device" or "Input file is not a regular file" (a pipe, a socket),
-// each followed by ": " and the name without its folder (the bare message
-// when that is empty); true when any was reported. An empty list gives
-// false.
+// followed) of at most kTextFileLimit bytes: "Input file not found",
+// "Input file is a folder", "Input file is a device", "Input file is not a
+// regular file" (a pipe, a socket), "Input file is too large (over 256
+// MiB)" or "Input file cannot be read", each followed by ": " and the name
+// without its folder (the bare message when that is empty); true when any
+// was reported. An empty list gives false.
 bool CheckInputFiles(const std::vector<std::u16string>& names, ErrorPrinter& errors);
 
-// Appends the non-empty lines of a list file, unchanged; a file that cannot
-// be read adds nothing.
-void LoadListFile(std::vector<std::u16string>& names, const std::string& file_name);
+// Appends the non-empty lines of a list file (a regular file or a pipe, see
+// file_reading.h), unchanged. A list that cannot be read whole adds
+// nothing and gives the message that refuses it ("List file is a device:
+// zero"); empty when it was read.
+std::string LoadListFile(std::vector<std::u16string>& names, const std::string& file_name);
 
 // 852, 857, 866, 869, 20866, 21866, 28591-28599, 28603, 38598.
 bool NeedsCodePageDecoding(uint16_t code_page);

@@ -82,4 +82,23 @@ std::optional<AudioTag> ParseAudioTag(std::u16string_view text, long position) {
   return AudioTag{std::u16string(text.substr(start + 8, close - start - 8)), static_cast<long>(close) + 2};
 }
 
+std::vector<std::u16string> AudioTagFileNames(std::u16string_view text) {
+  // As ParseAudioTag at every "{{", with the closing braces found once for
+  // all the heads before them.
+  std::vector<std::u16string> names;
+  size_t close = 0;
+  bool searched = false;
+  for (size_t at = text.find(u"{{"); at != std::u16string_view::npos; at = text.find(u"{{", at + 1)) {
+    if (text.size() - at < kAudio.size() || lower_units(text.substr(at, kAudio.size())) != kAudio) continue;
+    const size_t start = at + kAudio.size();
+    if (!searched || close < start) {
+      close = text.find(u"}}", start);
+      searched = true;
+    }
+    if (close == std::u16string_view::npos) break;
+    names.emplace_back(text.substr(start, close - start));
+  }
+  return names;
+}
+
 }  // namespace wb::murcli

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wb::murcli {
 
@@ -53,5 +54,8 @@ struct AudioTag {
   long end = 0;              // the second "}" of the closing braces
 };
 std::optional<AudioTag> ParseAudioTag(std::u16string_view text, long position);
+// The file names of every audio tag that ParseAudioTag reads anywhere in
+// the text, in order: each clip a rendering of the text may read.
+std::vector<std::u16string> AudioTagFileNames(std::u16string_view text);
 
 }  // namespace wb::murcli

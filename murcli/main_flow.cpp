@@ -5,7 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "murcli/file_reading.h"
 #include "murcli/input_checks.h"
+#include "murcli/intext_tags.h"
 #include "murcli/subtitle_input.h"
 #include "murcli/subtitle_slots.h"
 #include "murcli/text_input.h"
@@ -21,6 +23,13 @@ Encoding forced_encoding(int choice) {
 }
 
 std::string path_of(const std::u16string& name) { return utf16_to_utf8(name); }
+
+// Blanks, line breaks and other controls, no-break spaces and byte-order
+// marks only.
+bool is_blank(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char16_t c) { return c <= u' ' || c == u'\u00A0' || c == u'\uFEFF'; });
+}
 
 std::u16string with_extension(const std::u16string& name, const char* ext) {
   std::filesystem::path p(path_of(name));
@@ -49,19 +58,42 @@ class Run {
     const std::string config = GetConfigFileName(c_.program_path, c_.args);
     std::error_code ec;
     std::optional<std::vector<std::u16string>> config_lines;
-    if (std::filesystem::is_regular_file(config, ec)) config_lines = read_text_lines(config);
+    // A configuration file that is not there is no error; one that is
+    // there but no regular file of a sane size is.
+    std::string config_bytes;
+    const FileProblem config_problem = read_regular_file(config, kConfigFileLimit, config_bytes);
+    if (config_problem == FileProblem::none) {
+      config_lines = decode_text_lines(config_bytes);
+      config_read_ = config;
+    }
     auto parse = [&](bool utf8) {
       o_ = Options();
+      o_.ReadListFiles = !utf8;
       std::vector<std::u16string> args;
       for (const auto& a : c_.args) args.push_back(utf8 ? utf8_to_utf16(a) : ansi_to_utf16(a));
       if (config_lines) ParseConfigFile(o_, *config_lines);
       ParseCommandLine(o_, args);
     };
     parse(false);
-    if (o_.TextFromCommandLine && o_.EncodingGiven && o_.Encoding == kUtf8 && ansi_code_page() != "UTF-8")
+    // Again for the text only: the lists are not read twice (a pipe can be
+    // read once), and the refusals of the first reading stand.
+    if (o_.InputSource == Source::command_line && o_.TextFromCommandLine && o_.EncodingGiven &&
+        o_.Encoding == kUtf8 && ansi_code_page() != "UTF-8") {
+      std::vector<std::string> list_errors = std::move(o_.ListErrors);
       parse(true);
-    if (!o_.MissingValue.empty())
-      return errors_.PrintError("Option " + utf16_to_utf8(o_.MissingValue) + " needs a value");
+      o_.ListErrors = std::move(list_errors);
+    }
+    if (config_problem != FileProblem::none && config_problem != FileProblem::not_found)
+      return errors_.PrintError(problem_message("Configuration file", config_problem, kConfigFileLimit, config));
+    if (!o_.MissingValue.empty()) {
+      std::string message = "Option " + utf16_to_utf8(o_.MissingValue) + " needs a value";
+      if (!o_.OptionAsValue.empty()) message += ", not the option " + utf16_to_utf8(o_.OptionAsValue);
+      return errors_.PrintError(message);
+    }
+    if (!o_.ListErrors.empty()) {
+      for (const std::string& error : o_.ListErrors) errors_.PrintError(error);
+      return;
+    }
     if (o_.KillAll) o_.KillOne = false;
 
     if (o_.InputSource == Source::clipboard && !read_clipboard()) return;
@@ -86,7 +118,7 @@ class Run {
     if (o_.InputSource == Source::files)
       nothing_to_read = o_.InputFileList.empty() || o_.InputFileList.front().empty();
     else if (o_.InputSource == Source::command_line)
-      nothing_to_read = o_.Text.empty();
+      nothing_to_read = is_blank(o_.Text);
     if (o_.Help) return ShowUsage(out_);
     if (nothing_to_read) return listings_only();
 
@@ -132,8 +164,9 @@ class Run {
         return errors_.PrintError("Output folder not found");
     }
     timed_text_settings();
-    if (output_over_input()) return;
-    if (!o_.OutputFileName.empty() && !o_.ToStdout) clear_stale_temporaries();
+    const std::vector<std::string> written = written_files();
+    if (output_over_input(written)) return;
+    clear_stale_temporaries(written);
     if (o_.RawOutput) o_.IgnoreLength = false;
     if (o_.TimeStretch) o_.SubtitleFitMode = 2;
     if (o_.SubtitleMode) {
@@ -212,7 +245,11 @@ class Run {
       }
       return;
     }
-    if (!o_.KillAll && !o_.KillOne && !o_.PauseResume) ShowUsage(out_);
+    if (o_.KillAll || o_.KillOne || o_.PauseResume) return;
+    // A text that was given but holds nothing to say is no call for help:
+    // the run was asked to speak and cannot.
+    if (o_.InputSource == Source::command_line && o_.TextGiven) return errors_.PrintError("Text is empty");
+    ShowUsage(out_);
   }
 
   void print_listings() {
@@ -257,9 +294,17 @@ class Run {
           first_file = false;
           if (!lines_.empty()) lines_.insert(lines_.end(), 2, std::u16string());
           std::u16string text;
-          switch (ReadInputFile(path_of(name), input_encoding(), text)) {
+          FileProblem problem = FileProblem::none;
+          switch (ReadInputFile(path_of(name), input_encoding(), text, &problem)) {
             case ReadStatus::ok: break;
-            case ReadStatus::unreadable: errors_.PrintError("File reading error"); return false;
+            case ReadStatus::unreadable:
+              // Changed since the check (a FIFO now, or grown past the size).
+              if (problem != FileProblem::unreadable) {
+                errors_.PrintError(problem_message("Input file", problem, kTextFileLimit, path_of(name)));
+                return false;
+              }
+              errors_.PrintError("File reading error");
+              return false;
             case ReadStatus::not_text:
               errors_.PrintError("Input file is not text: " +
                                  std::filesystem::path(path_of(name)).filename().string());
@@ -276,8 +321,14 @@ class Run {
           // In blocks: a character at a time through the stdio-synced
           // std::cin reads a few MB a second.
           std::vector<char> block(1 << 16);
-          while (c_.in->read(block.data(), static_cast<std::streamsize>(block.size())) || c_.in->gcount() > 0)
+          while (c_.in->read(block.data(), static_cast<std::streamsize>(block.size())) || c_.in->gcount() > 0) {
             bytes.append(block.data(), static_cast<std::size_t>(c_.in->gcount()));
+            // A device such as /dev/zero never ends.
+            if (static_cast<std::int64_t>(bytes.size()) > kTextFileLimit) {
+              errors_.PrintError(problem_message("Standard input", FileProblem::too_large, kTextFileLimit, ""));
+              return false;
+            }
+          }
         }
         if (!c_.in || c_.in->bad()) {
           errors_.PrintError("STDIN reading error");
@@ -305,9 +356,13 @@ class Run {
   // it had. A text that the line selection or the filters empty still ends
   // quietly.
   bool input_has_text() {
-    auto blank = [](char16_t c) { return c <= u' ' || c == u'\u00A0' || c == u'\uFEFF'; };
     for (const auto& line : lines_)
-      if (!std::all_of(line.begin(), line.end(), blank)) return true;
+      if (!is_blank(line)) return true;
+    // A blank clipboard is an empty one: the run ends quietly below.
+    if (o_.InputSource == Source::clipboard) {
+      lines_.clear();
+      return true;
+    }
     if (o_.InputSource == Source::standard_input) {
       errors_.PrintError("Standard input is empty");
       return false;
@@ -327,53 +382,79 @@ class Run {
     for (const auto& issue : issues) to << "[Warning] " << issue.text() << "\n";
   }
 
+  // The files this run writes, by the road it takes: the WAV file and the
+  // viseme file with -w; the LRC and SRT files with -w or -o, outside
+  // subtitle mode. Nothing for the sound device.
+  std::vector<std::string> written_files() const {
+    const bool file = !o_.OutputFileName.empty() && !o_.ToStdout;
+    const bool timed = (file || o_.ToStdout) && !o_.SubtitleMode;
+    std::vector<std::string> files;
+    auto add = [&](bool wanted, const std::u16string& name) {
+      if (wanted && !name.empty()) files.push_back(path_of(name));
+    };
+    add(file, o_.OutputFileName);
+    add(file && o_.VisemesWanted, o_.VisemeFileName);
+    add(timed && o_.LrcWanted, o_.LrcSettings.FileName);
+    add(timed && o_.SrtWanted, o_.SrtSettings.FileName);
+    return files;
+  }
+
   // Temporaries that a killed run left in the folders it writes to.
-  void clear_stale_temporaries() {
+  void clear_stale_temporaries(const std::vector<std::string>& written) {
     std::vector<std::filesystem::path> folders;
-    const std::u16string none;
-    for (const std::u16string* name : {static_cast<const std::u16string*>(&o_.OutputFileName), o_.LrcWanted ? &o_.LrcSettings.FileName : &none,
-                                       o_.SrtWanted ? &o_.SrtSettings.FileName : &none,
-                                       o_.VisemesWanted ? &o_.VisemeFileName : &none}) {
-      if (name->empty()) continue;
-      std::filesystem::path folder = std::filesystem::path(path_of(*name)).parent_path();
+    for (const std::string& name : written) {
+      std::filesystem::path folder = std::filesystem::path(name).parent_path();
       if (folder.empty()) folder = ".";
       if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     }
     for (const auto& folder : folders) platform::clear_stale_temporaries(folder);
   }
 
-  // An output file that is one of the inputs (a text, a list file, a
-  // dictionary) would replace what it is made from, and -df would then
-  // delete the output as well; two outputs in one file spoil both. Refused
-  // (by whatever name a file goes by) before anything is written.
-  bool output_over_input() {
-    const bool file = !o_.OutputFileName.empty() && !o_.ToStdout;
-    // Subtitle mode and the device write no LRC or SRT file.
-    const bool timed = (file || o_.ToStdout) && !o_.SubtitleMode;
-    std::vector<const std::u16string*> outputs;
-    if (file) outputs.push_back(&o_.OutputFileName);
-    if (file && o_.VisemesWanted) outputs.push_back(&o_.VisemeFileName);
-    if (timed && o_.LrcWanted) outputs.push_back(&o_.LrcSettings.FileName);
-    if (timed && o_.SrtWanted) outputs.push_back(&o_.SrtSettings.FileName);
-    std::vector<const std::u16string*> inputs;
+  // Every file the run reads, by its identity: the configuration file, the
+  // input files or standard input, the list files, the dictionaries and
+  // the clips of the text's audio tags.
+  std::vector<FileIdentity> read_identities() const {
+    std::vector<std::string> names;
+    if (!config_read_.empty()) names.push_back(config_read_);
     if (o_.InputSource == Source::files)
-      for (const auto& f : o_.InputFileList) inputs.push_back(&f);
-    for (const auto& f : o_.ListFiles) inputs.push_back(&f);
-    for (const auto& f : o_.DictionaryFiles) inputs.push_back(&f);
+      for (const auto& f : o_.InputFileList) names.push_back(path_of(f));
+    for (const auto& f : o_.ListFiles) names.push_back(path_of(f));
+    for (const auto& f : o_.DictionaryFiles) names.push_back(path_of(f));
+    // The clips as the rendering finds them, in the lines joined as it
+    // joins them (a text without braces has none).
+    auto has_braces = [](const std::u16string& line) { return line.find(u"{{") != std::u16string::npos; };
+    if (!o_.SubtitleMode && std::any_of(lines_.begin(), lines_.end(), has_braces)) {
+      std::u16string text;
+      for (const auto& line : lines_) text += line + u"\r\n";
+      for (const auto& clip : AudioTagFileNames(text)) names.push_back(path_of(clip));
+    }
+    std::vector<FileIdentity> read;
+    for (const std::string& name : names)
+      if (auto id = name.empty() ? std::nullopt : identity_of(name)) read.push_back(*id);
+    if (o_.InputSource == Source::standard_input && c_.stdin_file) read.push_back(*c_.stdin_file);
+    return read;
+  }
+
+  // An output file that is a file the run reads (a text, standard input, a
+  // list file, a dictionary, the configuration file, a clip) would replace
+  // what it is made from, and -df would then delete the output as well; two
+  // outputs in one file spoil both. Refused (by whatever name a file goes
+  // by) before anything is written.
+  bool output_over_input(const std::vector<std::string>& written) {
+    if (written.empty()) return false;
+    const std::vector<FileIdentity> read = read_identities();
     auto name = [](const std::string& path) { return std::filesystem::path(path).filename().string(); };
-    for (size_t i = 0; i < outputs.size(); ++i) {
-      if (outputs[i]->empty()) continue;
-      const std::string path = path_of(*outputs[i]);
-      for (const std::u16string* input : inputs) {
-        std::error_code ec;
-        if (input->empty() || !std::filesystem::equivalent(path, path_of(*input), ec)) continue;
+    for (size_t i = 0; i < written.size(); ++i) {
+      const std::string& path = written[i];
+      const auto id = identity_of(path);
+      if (id && std::find(read.begin(), read.end(), *id) != read.end()) {
         errors_.PrintError("Output file is an input file: " + name(path));
         return true;
       }
       for (size_t j = 0; j < i; ++j) {
         std::error_code ec, ec2;
         const auto a = std::filesystem::weakly_canonical(path, ec);
-        const auto b = std::filesystem::weakly_canonical(path_of(*outputs[j]), ec2);
+        const auto b = std::filesystem::weakly_canonical(written[j], ec2);
         if (ec || ec2 || a != b) continue;
         errors_.PrintError("Two outputs are one file: " + name(path));
         return true;
@@ -400,6 +481,7 @@ class Run {
   RunFlags flags_;
   std::vector<std::u16string> lines_;  // TextLines
   std::vector<std::string> read_files_;  // the input files read, in order
+  std::string config_read_;  // the configuration file, when one was read
   Dictionaries dictionaries_;
 };
 

@@ -7,12 +7,14 @@
 
 #include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "murcli/copies.h"
 #include "murcli/dictionaries.h"
+#include "murcli/file_reading.h"
 #include "murcli/options.h"
 #include "murcli/subtitle_input.h"
 #include "murcli/usage.h"
@@ -81,6 +83,9 @@ struct RunContext {
   std::ostream* out = nullptr;    // standard output
   std::ostream* warnings = nullptr;  // where dictionary problems go while standard output carries audio
   std::istream* in = nullptr;     // standard input
+  // Standard input's file when it is a regular one (murcli -i < notes.txt),
+  // so that no output is written over it.
+  std::optional<FileIdentity> stdin_file;
   std::ostream* progress = nullptr;  // a terminal for the -dp bar, or null
   std::ostream* progress_with_audio = nullptr;  // the same while standard output carries audio
   SpeechEngines* engines = nullptr;

@@ -276,7 +276,10 @@ void apply(Options& o, Opt opt, std::u16string_view v, bool command_line) {
   switch (opt) {
     case Opt::f: o.InputFileList.emplace_back(v); o.InputSource = Source::files; break;
     case Opt::fl:
-      LoadListFile(o.InputFileList, utf16_to_utf8(v));
+      if (o.ReadListFiles) {
+        std::string error = LoadListFile(o.InputFileList, utf16_to_utf8(v));
+        if (!error.empty()) o.ListErrors.push_back(std::move(error));
+      }
       o.ListFiles.emplace_back(v);
       o.InputSource = Source::files;
       break;
@@ -435,6 +438,16 @@ bool matches(const OptionRow& row, std::u16string_view lower) {
   return false;
 }
 
+// A name either parser takes as an option (lower case).
+bool is_option_name(std::u16string_view lower) {
+  for (const OptionRow& row : kOptions)
+    if (lower == row.name) return true;
+  for (int slot = 1; slot <= kForeignSlotCount; ++slot)
+    for (const SlotName& n : kSlotNames)
+      if (lower == slot_option(slot, n.slot)) return true;
+  return false;
+}
+
 }  // namespace
 
 int read_encoding_name(std::u16string_view value) {
@@ -500,7 +513,7 @@ std::string GetConfigFileName(const std::string& program_path, const std::vector
   std::string name = p.string();
   for (size_t i = 0; i < args.size(); ++i) {
     if (lower_units(utf8_to_utf16(args[i])) != u"-cfg") continue;
-    if (i + 1 < args.size()) name = args[i + 1];
+    if (i + 1 < args.size() && !is_option_name(lower_units(utf8_to_utf16(args[i + 1])))) name = args[i + 1];
     break;
   }
   return name;
@@ -509,11 +522,16 @@ std::string GetConfigFileName(const std::string& program_path, const std::vector
 void ParseCommandLine(Options& o, const std::vector<std::u16string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::u16string lower = lower_units(args[i]);
-    // An option whose value is missing can only be the last argument.
+    // A value is the next argument, unless that is an option name: "-n -t
+    // text" wants a voice name, and taking "-t" as one would lose the text.
     auto take = [&](auto&& fn, bool has_value) {
       if (!has_value) return fn(std::u16string_view());
-      if (i + 1 >= args.size()) {
-        o.MissingValue = args[i];
+      const bool last = i + 1 >= args.size();
+      if (last || is_option_name(lower_units(args[i + 1]))) {
+        if (o.MissingValue.empty()) {
+          o.MissingValue = args[i];
+          if (!last) o.OptionAsValue = args[i + 1];
+        }
         return;
       }
       fn(std::u16string_view(args[++i]));

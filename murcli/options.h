@@ -5,8 +5,9 @@
 // to what the file added. Both read one table of option names, which the
 // usage text and the manual page's check read too. A malformed value is
 // ignored or resets the value, option by option; an option that ends the
-// command line without its value is noted (MissingValue) for the run to
-// refuse.
+// command line without its value, or is followed by another option name
+// ("-w -v 50"), is noted (MissingValue) for the run to refuse: a file or a
+// text named like an option is written "./-v" or with more words.
 #pragma once
 
 #include <cstdint>
@@ -91,12 +92,21 @@ struct Options {
   bool DeleteFiles = false;     // -df
   bool Help = false;            // -h, -?
   bool TimeStretch = false;     // -sfl
-  // The option, as written, that ended the command line without its value.
+  // The first option, as written, that got no value: it ended the command
+  // line, or the argument after it is itself an option (OptionAsValue, as
+  // written), which is then read as the option it is.
   std::u16string MissingValue;
+  std::u16string OptionAsValue;
+  // The messages that refuse list files (-fl) that could not be read whole.
+  std::vector<std::string> ListErrors;
+  // False for a second reading of the same options: -fl names are kept but
+  // the lists not read again (a pipe can be read once).
+  bool ReadListFiles = true;
 };
 
-// The configuration file: "-cfg NAME" on the command line (the first one),
-// else the program path with its extension replaced by ".cfg".
+// The configuration file: "-cfg NAME" on the command line (the first one,
+// when NAME is no option name), else the program path with its extension
+// replaced by ".cfg".
 std::string GetConfigFileName(const std::string& program_path, const std::vector<std::string>& args);
 
 // The lines of a configuration file, in order.

@@ -250,15 +250,6 @@ std::u16string OutputText(const TQVDRule& rule) {
   return rule.Kind == 1 ? rule.Template : rule.Replace;
 }
 
-void TQVDList::LoadFromFile(const std::string& path, DictionaryIssues* issues) {
-  auto lines = read_text_lines(path);
-  if (!lines) {
-    if (issues) issues->push_back({path, 0, "cannot be read"});
-    return;
-  }
-  load_lines(*lines, path, issues);
-}
-
 void TQVDList::load_lines(const std::vector<std::u16string>& lines, const std::string& file,
                           DictionaryIssues* issues) {
   if (lines.size() >= 2 && lines[1].size() == 11 && lower_units(lines[1].substr(0, 10)) == u"delimiter=")

@@ -61,8 +61,7 @@ class TQVDList {
   char16_t Delimiter = kDefaultDelimiter;
   std::vector<TQVDRule> rules;
 
-  // Appends the rules of a file; a file that cannot be read adds nothing.
-  void LoadFromFile(const std::string& path, DictionaryIssues* issues = nullptr);
+  // Appends the rules of a file's lines (from the title line on).
   void load_lines(const std::vector<std::u16string>& lines, const std::string& file,
                   DictionaryIssues* issues = nullptr);
   // Every enabled rule in list order. An expression that fails to match

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
-#include <fstream>
 #include <iterator>
 #include <memory>
 
+#include "murcli/file_reading.h"
 #include "murcli/input_checks.h"
 #include "murcli/unicode_text.h"
 #include "murcli/icu_library.h"
@@ -115,13 +115,6 @@ int utf16_order(std::string_view b) {
   if (le >= 0.9 && be < 0.6) return 1200;
   if (be >= 0.9 && le < 0.6) return 1201;
   return 0;
-}
-
-bool read_file(const std::string& path, std::string& bytes) {
-  auto read = read_file_bytes(path);
-  if (!read) return false;
-  bytes = std::move(*read);
-  return true;
 }
 
 ReadStatus finish(std::u16string decoded, std::u16string& text) {
@@ -264,9 +257,12 @@ bool looks_binary(std::u16string_view text) {
   return controls > 0 && controls * 20 > text.size();
 }
 
-ReadStatus ReadInputFile(const std::string& path, const InputEncoding& enc, std::u16string& text) {
+ReadStatus ReadInputFile(const std::string& path, const InputEncoding& enc, std::u16string& text,
+                         FileProblem* problem) {
   std::string bytes;
-  if (!read_file(path, bytes)) return ReadStatus::unreadable;
+  const FileProblem read = read_regular_file(path, kTextFileLimit, bytes);
+  if (problem) *problem = read;
+  if (read != FileProblem::none) return ReadStatus::unreadable;
   if (enc.given) return finish(decode_bytes(bytes, enc.forced), text);
   if (enc.webvtt) return finish(decode_bytes(bytes, Encoding::utf8), text);
   const Detection d = DetectEncoding(bytes, true);

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "murcli/file_reading.h"
+
 namespace wb::murcli {
 
 enum class Encoding { ansi, utf8, utf16le, utf16be };
@@ -50,8 +52,11 @@ struct InputEncoding {
 
 enum class ReadStatus { ok, unreadable, not_text };
 
-// One file's text, decoded.
-ReadStatus ReadInputFile(const std::string& path, const InputEncoding& enc, std::u16string& text);
+// One file's text, decoded. The file is read through the checked read of
+// file_reading.h (a regular file of at most kTextFileLimit bytes); any
+// problem there is unreadable, and problem tells which.
+ReadStatus ReadInputFile(const std::string& path, const InputEncoding& enc, std::u16string& text,
+                         FileProblem* problem = nullptr);
 // All of standard input's bytes, decoded (no detector: mark or ANSI).
 ReadStatus decode_stdin_bytes(std::string_view bytes, const InputEncoding& enc, std::u16string& text);
 

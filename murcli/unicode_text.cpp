@@ -12,8 +12,6 @@
 #include <array>
 #include <clocale>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -312,28 +310,6 @@ std::vector<std::u16string> decode_text_lines(std::string_view b) {
   if (starts("\xFF\xFE")) return split_lines(utf16_bytes(b.substr(2), false));
   if (starts("\xFE\xFF")) return split_lines(utf16_bytes(b.substr(2), true));
   return split_lines(ansi_text(b));
-}
-
-std::optional<std::string> read_file_bytes(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  try {
-    std::string bytes;
-    char buf[1 << 16];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) bytes.append(buf, static_cast<size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
-    return bytes;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-std::optional<std::vector<std::u16string>> read_text_lines(const std::string& path) {
-  auto bytes = read_file_bytes(path);
-  if (!bytes) return std::nullopt;
-  return decode_text_lines(*bytes);
 }
 
 }  // namespace wb::murcli

@@ -1,6 +1,6 @@
 // Small text services of the console tool over UTF-16: per-unit case
 // mapping, whole-span case mapping, integer reading, the ANSI code page, and
-// reading a text file into lines. Character data comes from ICU.
+// decoding a text file's bytes into lines. Character data comes from ICU.
 #pragma once
 
 #include <cstdint>
@@ -68,10 +68,5 @@ std::vector<std::u16string> split_lines(std::u16string_view text);
 // A text file's bytes as lines: a byte-order mark selects UTF-8 or UTF-16
 // (either byte order); without one they are ANSI text (ansi_text).
 std::vector<std::u16string> decode_text_lines(std::string_view bytes);
-// The whole file; nothing when it cannot be read (missing, a folder, an
-// error while reading).
-std::optional<std::string> read_file_bytes(const std::string& path);
-// The file's lines; nothing when it cannot be read.
-std::optional<std::vector<std::u16string>> read_text_lines(const std::string& path);
 
 }  // namespace wb::murcli

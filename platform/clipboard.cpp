@@ -16,29 +16,31 @@ std::string block_text_a(std::string_view block) {
 }
 
 std::u16string block_text_w(std::string_view block) {
-  std::u16string out;
-  for (size_t i = 0; i + 1 < block.size(); i += 2) {
-    char16_t c = char16_t(std::uint8_t(block[i]) | (std::uint8_t(block[i + 1]) << 8));
+  std::u16string out(block.size() / 2, u'\0');
+  size_t n = 0;
+  for (; n < out.size(); ++n) {
+    const char16_t c = char16_t(std::uint8_t(block[2 * n]) | (std::uint8_t(block[2 * n + 1]) << 8));
     if (c == 0) break;
-    out += c;
+    out[n] = c;
   }
+  out.resize(n);
   return out;
 }
 
 std::string make_block_a(std::string_view text, size_t min_bytes) {
   std::string b(text);
+  std::replace(b.begin(), b.end(), '\0', ' ');
   b.resize(std::max(text.size() + 1, min_bytes), '\0');
   return b;
 }
 
 std::string make_block_w(std::u16string_view text, size_t min_bytes) {
-  std::string b;
-  b.reserve(text.size() * 2 + 2);
-  for (char16_t c : text) {
-    b += char(c & 0xFF);
-    b += char(c >> 8);
+  std::string b(std::max(text.size() * 2 + 2, min_bytes), '\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i] == 0 ? u' ' : text[i];
+    b[2 * i] = char(c & 0xFF);
+    b[2 * i + 1] = char(c >> 8);
   }
-  b.resize(std::max(text.size() * 2 + 2, min_bytes), '\0');
   return b;
 }
 

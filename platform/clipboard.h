@@ -42,7 +42,10 @@ class Clipboard {
 // Text of a block: up to its first NUL (the whole block when it has none).
 std::string block_text_a(std::string_view block);
 std::u16string block_text_w(std::string_view block);
-// A NUL-terminated block of at least min_bytes bytes holding the text.
+// A NUL-terminated block of at least min_bytes bytes holding the text. A
+// NUL inside the text (another program's text may hold one) becomes a
+// blank, so that the block's text is the whole text, not what comes
+// before the NUL.
 std::string make_block_a(std::string_view text, size_t min_bytes = 0);
 std::string make_block_w(std::u16string_view text, size_t min_bytes = 0);
 

@@ -22,6 +22,16 @@ std::int64_t SystemClock::cpu_time_us() {
 
 void SystemClock::sleep_ms(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+std::int64_t SystemClock::wall_time_ns() {
+  timespec ts{};
+  if (clock_gettime(CLOCK_REALTIME, &ts) != 0) return 0;
+  return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+std::int64_t FakeClock::wall_time_ns() {
+  return SystemClock().wall_time_ns() + std::int64_t(now_ - kStart) * 1000;
+}
+
 Clock& active_clock() {
   static SystemClock system;
   return g_clock ? *g_clock : system;

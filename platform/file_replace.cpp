@@ -29,6 +29,10 @@ struct SaveState {
   std::mutex lock;
   std::set<std::string> open_temporaries;  // of this process
   std::optional<SaveFault> fault;
+  // Held while a temporary is made and noted, and while a folder is
+  // cleared: a clear never meets a temporary of this process not yet noted.
+  std::mutex creating;
+  std::set<std::string> cleared_folders;  // by the first save into each (under `creating`)
 };
 
 SaveState& state() {
@@ -102,6 +106,17 @@ bool follow_links(fs::path p, fs::path& out, int& err) {
   return false;
 }
 
+int clear_folder(const fs::path& folder);
+
+// The first save of this process into a folder clears the temporaries that
+// saves killed there before left; the lock it returns is held until the
+// new temporary is noted.
+std::unique_lock<std::mutex> creating_in(const fs::path& folder) {
+  std::unique_lock<std::mutex> creating(state().creating);
+  if (state().cleared_folders.insert(folder.string()).second) clear_folder(folder);
+  return creating;
+}
+
 void sync_folder(const fs::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -163,6 +178,7 @@ bool FileSave::open(const fs::path& target, std::string& error) {
   std::string name = (target_.parent_path() / ("." + part + std::string(kMark) + std::to_string(::getpid()) + "." +
                                                std::string(kRandomLength, 'X')))
                          .string();
+  std::unique_lock<std::mutex> creating = creating_in(target_.parent_path());
   if (const SaveFault* f = fault(SaveStep::create)) {
     fd_ = -1;
     errno = f->error;
@@ -181,6 +197,7 @@ bool FileSave::open(const fs::path& target, std::string& error) {
   }
   temporary_ = name;
   keep_temporary(temporary_);
+  creating.unlock();
   seekable_ = true;
   // The new file keeps the old one's permissions and owner; a new one gets
   // what the process would give any file it creates.
@@ -665,9 +682,7 @@ bool remove_if_stale(const fs::path& path) {
   return stale && ::unlink(path.c_str()) == 0;
 }
 
-}  // namespace
-
-int clear_stale_temporaries(const fs::path& folder) {
+int clear_folder(const fs::path& folder) {
   std::error_code ec;
   fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
   int removed = 0;
@@ -676,7 +691,15 @@ int clear_stale_temporaries(const fs::path& folder) {
   return removed;
 }
 
+}  // namespace
+
+int clear_stale_temporaries(const fs::path& folder) {
+  std::lock_guard<std::mutex> creating(state().creating);
+  return clear_folder(folder);
+}
+
 int clear_stale_temporaries_below(const fs::path& folder) {
+  std::lock_guard<std::mutex> creating(state().creating);
   std::error_code ec;
   fs::recursive_directory_iterator it(folder.empty() ? fs::path(".") : folder,
                                       fs::directory_options::skip_permission_denied, ec);
@@ -684,6 +707,11 @@ int clear_stale_temporaries_below(const fs::path& folder) {
   for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
     if (remove_if_stale(it->path())) ++removed;
   return removed;
+}
+
+void forget_cleared_folders() {
+  std::lock_guard<std::mutex> creating(state().creating);
+  state().cleared_folders.clear();
 }
 
 void set_save_fault(std::optional<SaveFault> fault) {

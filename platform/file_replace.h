@@ -27,9 +27,11 @@
 // or /dev/null, a FIFO, /dev/stdout) is written directly: it is never
 // replaced or removed, whatever happens.
 //
-// Temporaries of saves that a crash or a kill left behind are removed by
-// clear_stale_temporaries, which the programs call at start-up on the
-// folders they write to: a temporary whose process is gone is stale.
+// Temporaries of saves that a crash or a kill left behind are stale (their
+// process is gone). The first save of a process into a folder removes
+// those of that folder, so every writer clears its own output folders;
+// clear_stale_temporaries does the same on demand (wordbench calls it at
+// start-up on its start folder and on everything below its data folder).
 #pragma once
 
 #include <cstdint>
@@ -179,6 +181,10 @@ int clear_stale_temporaries(const std::filesystem::path& folder);
 // The same in folder and every folder below it (symbolic links to folders
 // are not followed; folders that cannot be read are passed over).
 int clear_stale_temporaries_below(const std::filesystem::path& folder);
+
+// The folders whose stale temporaries this process's saves have cleared
+// are forgotten: the next save into each clears it again.
+void forget_cleared_folders();
 
 // True when name has the form of a FileSave temporary.
 bool is_save_temporary_name(std::string_view name);

@@ -44,7 +44,8 @@ void MappedFile::reset() {
 
 bool MappedFile::map(const std::filesystem::path& path, std::string& error) {
   reset();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never waits on a FIFO nor takes a terminal: only a regular file maps.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = std::strerror(errno);
     return false;

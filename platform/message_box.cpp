@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "text/cp1251.h"
 
@@ -36,8 +37,13 @@ long g_boxes_shown = 0;
 long message_boxes_shown() { return g_boxes_shown; }
 
 int message_box(Window owner, std::u16string_view text, std::u16string_view caption, unsigned flags) {
+  return message_box(owner, text, caption, flags, {});
+}
+
+int message_box(Window owner, std::u16string_view text, std::u16string_view caption, unsigned flags,
+                std::vector<std::u16string> buttons) {
   ++g_boxes_shown;
-  MessageBoxCall call{owner, std::u16string(caption), std::u16string(text), flags};
+  MessageBoxCall call{owner, std::u16string(caption), std::u16string(text), flags, std::move(buttons)};
   return message_box_host().show(call);
 }
 

@@ -33,6 +33,9 @@ struct MessageBoxCall {
   std::u16string caption;
   std::u16string text;
   unsigned flags = 0;
+  // The buttons' captions in their order (Yes, No, Cancel; OK, Cancel);
+  // empty: the system's own.
+  std::vector<std::u16string> buttons;
   unsigned icon() const { return flags & 0xF0; }
 };
 
@@ -61,6 +64,9 @@ void set_message_box_host(MessageBoxHost* host);  // nullptr restores the defaul
 RecordingMessageBoxHost& default_message_box_host();
 
 int message_box(Window owner, std::u16string_view text, std::u16string_view caption, unsigned flags);
+// The same with the buttons' captions given (MessageBoxCall::buttons).
+int message_box(Window owner, std::u16string_view text, std::u16string_view caption, unsigned flags,
+                std::vector<std::u16string> buttons);
 // Boxes shown since the start, whatever host showed them.
 long message_boxes_shown();
 // The same with Windows-1251 texts.

@@ -46,6 +46,7 @@ void reset_platform_state() {
   set_window_host(nullptr);
   default_window_host().reset();
   set_save_fault(std::nullopt);
+  forget_cleared_folders();
   set_text_keeper({});
   set_kept_text_wording({});
   set_message_watch({});

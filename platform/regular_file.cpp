@@ -7,7 +7,24 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/box_title.h"
+#include "platform/message_box.h"
+#include "text/cp1251.h"
+
 namespace wb::platform {
+
+namespace {
+
+SpecialFile special_of(mode_t mode) {
+  if (S_ISDIR(mode)) return SpecialFile::folder;
+  if (S_ISFIFO(mode)) return SpecialFile::fifo;
+  if (S_ISSOCK(mode)) return SpecialFile::socket;
+  if (S_ISCHR(mode)) return SpecialFile::char_device;
+  if (S_ISBLK(mode)) return SpecialFile::block_device;
+  return SpecialFile::other;
+}
+
+}  // namespace
 
 RegularFile::~RegularFile() { close(); }
 
@@ -15,7 +32,8 @@ RegularFile::RegularFile(RegularFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       state_(std::exchange(other.state_, FileOpen::failed)),
       error_(std::exchange(other.error_, 0)),
-      size_(std::exchange(other.size_, 0)) {}
+      size_(std::exchange(other.size_, 0)),
+      special_(std::exchange(other.special_, SpecialFile::none)) {}
 
 RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
   if (this != &other) {
@@ -24,6 +42,7 @@ RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
     state_ = std::exchange(other.state_, FileOpen::failed);
     error_ = std::exchange(other.error_, 0);
     size_ = std::exchange(other.size_, 0);
+    special_ = std::exchange(other.special_, SpecialFile::none);
   }
   return *this;
 }
@@ -37,6 +56,7 @@ FileOpen RegularFile::open(const std::filesystem::path& path) {
   close();
   error_ = 0;
   size_ = 0;
+  special_ = SpecialFile::none;
   // O_NONBLOCK: a FIFO opens at once without a writer, a device without
   // its carrier; O_NOCTTY: a terminal never becomes ours.
   fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -44,8 +64,10 @@ FileOpen RegularFile::open(const std::filesystem::path& path) {
     error_ = errno;
     // A socket cannot be opened at all (ENXIO); it is still no text file.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      special_ = special_of(st.st_mode);
       return state_ = S_ISDIR(st.st_mode) ? FileOpen::folder : FileOpen::not_regular;
+    }
     return state_ = FileOpen::failed;
   }
   struct stat st {};
@@ -56,6 +78,7 @@ FileOpen RegularFile::open(const std::filesystem::path& path) {
   }
   if (!S_ISREG(st.st_mode)) {
     close();
+    special_ = special_of(st.st_mode);
     return state_ = S_ISDIR(st.st_mode) ? FileOpen::folder : FileOpen::not_regular;
   }
   // Reads of a regular file wait for the disk as they always do.
@@ -106,6 +129,75 @@ ReadEnd RegularFile::read_all(std::string& bytes, std::int64_t limit) {
     return ReadEnd::too_large;
   }
   return ReadEnd::whole;
+}
+
+std::FILE* RegularFile::release_stream() {
+  if (fd_ < 0) {
+    errno = EBADF;
+    return nullptr;
+  }
+  if (::lseek(fd_, 0, SEEK_SET) < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd_, "rb");
+  if (f != nullptr) fd_ = -1;
+  return f;
+}
+
+namespace {
+
+void name_not_regular(const std::filesystem::path& path) {
+  message_box(0,
+              cp1251::utf8_to_utf16(path.string()) +
+                  u" is not a regular file (a folder, a FIFO, a device or a socket): the program neither reads "
+                  u"nor writes it, and goes on without it.",
+              kOopsTitleW, MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+OwnFile open_own_file(const std::filesystem::path& path, RegularFile& file) {
+  switch (file.open(path)) {
+    case FileOpen::regular:
+      return OwnFile::regular;
+    case FileOpen::folder:
+    case FileOpen::not_regular:
+      name_not_regular(path);
+      return OwnFile::not_regular;
+    case FileOpen::failed:
+      break;
+  }
+  return file.error() == ENOENT || file.error() == ENOTDIR ? OwnFile::missing : OwnFile::failed;
+}
+
+std::optional<std::string> read_own_file(const std::filesystem::path& path, std::int64_t limit) {
+  RegularFile file;
+  std::string bytes;
+  if (open_own_file(path, file) != OwnFile::regular || file.read_all(bytes, limit) != ReadEnd::whole)
+    return std::nullopt;
+  return bytes;
+}
+
+std::FILE* open_own_file_made(const std::filesystem::path& path) {
+  RegularFile file;
+  OwnFile found = open_own_file(path, file);
+  if (found == OwnFile::missing) {
+    // O_EXCL: only a file that is not there is made; O_NONBLOCK: what
+    // appeared meanwhile is never waited on.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return nullptr;
+    if (fd >= 0) ::close(fd);
+    found = open_own_file(path, file);
+  }
+  if (found == OwnFile::regular) return file.release_stream();
+  errno = found == OwnFile::not_regular ? EINVAL : file.error() ? file.error() : ENOENT;
+  return nullptr;
+}
+
+bool own_file_in_the_way(const std::filesystem::path& path) {
+  struct stat st {};
+  // A folder needs no guard: the save fails on it and says so.
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return false;
+  name_not_regular(path);
+  return true;
 }
 
 }  // namespace wb::platform

@@ -163,7 +163,15 @@ std::u16string PaneCore::prepared(std::u16string_view text) const {
   prepare(t);
   return t;
 }
-void PaneCore::prepare(std::u16string& text) const { normalise_breaks_in_place(text); }
+void PaneCore::prepare(std::u16string& text) const {
+  size_t out = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    text[out++] = c == u'\n' ? u'\r' : c == 0 ? u' ' : c;
+  }
+  text.resize(out);
+}
 
 std::u16string PaneCore::get_text(unsigned gt_flags) const {
   std::u16string t = (gt_flags & GT_SELECTION) ? get_text_range(sel_.cpMin, sel_.cpMax)
@@ -221,6 +229,7 @@ void PaneCore::record(Edit e, bool can_undo) {
     group_.parts.clear();
     return;
   }
+  if (e.removed.empty() && e.inserted.empty() && e.parts.empty()) return;  // nothing to take back
   if (group_depth_ > 0) {
     if (group_.parts.empty()) group_.sel_before = e.sel_before;
     group_.parts.push_back(std::move(e));
@@ -296,6 +305,7 @@ PaneCore::Touched PaneCore::touched() const { return touched_; }
 void PaneCore::mark_untouched() { touched_ = Touched(); }
 
 void PaneCore::after_text_change(CHARRANGE old_sel) {
+  modified_ = true;
   pending_fmt_.reset();
   text_changed();
   if (sel_ != old_sel) notify(note(EN_SELCHANGE, sel_));
@@ -303,16 +313,20 @@ void PaneCore::after_text_change(CHARRANGE old_sel) {
 }
 
 void PaneCore::replace_selection(std::u16string_view text, bool can_undo) {
-  std::u16string t = prepared(text);
+  replace_with_prepared(prepared(text), can_undo);
+}
+
+void PaneCore::replace_with_prepared(std::u16string t, bool can_undo) {
   CHARRANGE old = sel_;
   if (t.empty() && sel_.cpMin == sel_.cpMax) return;  // nothing changes
+  const long length = long(t.size());
   Edit e;
   e.pos = sel_.cpMin;
   e.sel_before = sel_;
   if (can_undo) e.removed = stored_runs(sel_.cpMin, sel_.cpMax);
-  if (!t.empty()) e.inserted.push_back({t, insertion_fmt()});
+  if (!t.empty()) e.inserted.push_back({std::move(t), insertion_fmt()});
   put(sel_.cpMin, sel_.cpMax - sel_.cpMin, e.inserted);
-  long caret = sel_.cpMin + long(t.size());
+  long caret = sel_.cpMin + length;
   sel_ = {caret, caret};
   selection_moved();
   record(std::move(e), can_undo);
@@ -563,9 +577,10 @@ bool PaneCore::type_text(std::u16string_view text, bool key) {
   long after = text_length() - (sel_.cpMax - sel_.cpMin) + long(t.size());
   if (after > text_limit_) return false;
   join_typing_ = key && joins_typing(t);
-  replace_selection(t, true);
+  const bool typed = key && !t.empty();
+  replace_with_prepared(std::move(t), true);
   join_typing_ = false;
-  typing_open_ = key && !t.empty() && !undo_.empty();
+  typing_open_ = typed && !undo_.empty();
   return true;
 }
 
@@ -882,6 +897,10 @@ std::uint32_t get_event_mask(RichPane* p) { return p ? p->event_mask() : 0; }
 std::uint32_t set_event_mask(RichPane* p, std::uint32_t mask) { return p ? p->set_event_mask(mask) : 0; }
 
 bool can_undo(RichPane* p) { return p && p->can_undo(); }
+bool get_modify(RichPane* p) { return p && p->modified(); }
+void set_modify(RichPane* p, bool on) {
+  if (p) p->set_modified(on);
+}
 bool undo(RichPane* p) { return p && p->undo(); }
 bool redo(RichPane* p) { return p && p->redo(); }
 void empty_undo_buffer(RichPane* p) {

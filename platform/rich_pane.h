@@ -1,7 +1,8 @@
 // Rich-text panes with RichEdit 2.0 semantics.
 //
 // A pane holds UTF-16 text in which every paragraph break is ONE position,
-// stored as '\r' ("\r\n", "\r" and "\n" all become one break on input).
+// stored as '\r' ("\r\n", "\r" and "\n" all become one break on input),
+// and no NUL: a NUL that comes in, however it comes, becomes a blank.
 // Position i of the pane is unit i of its text and byte i of its 8-bit
 // (Windows-1251) text. Every character carries its own format: a 24-bit
 // COLORREF (0x00BBGGRR), effects (bold, italic, underline...), height and
@@ -217,6 +218,13 @@ class RichPane {
   virtual void begin_undo_group() = 0;
   virtual void end_undo_group() = 0;
 
+  // --- the modification flag (EM_GETMODIFY / EM_SETMODIFY) ---
+  // Every change of the text sets it, whoever makes it (a format change
+  // does not); only set_modified clears it. The owner clears it when the
+  // text is as a file holds it (loaded, saved).
+  virtual bool modified() const = 0;
+  virtual void set_modified(bool on) = 0;
+
   // --- lines and scrolling ---
   // Lines are display lines, as a RichEdit control counts them: a paragraph
   // the pane wraps is several lines, and the line count, the line of a
@@ -322,6 +330,8 @@ class PaneCore : public RichPane {
   int undo_limit() const { return undo_limit_; }
   void begin_undo_group() override;
   void end_undo_group() override;
+  bool modified() const override { return modified_; }
+  void set_modified(bool on) override { modified_ = on; }
 
   long find_text(CHARRANGE range, std::u16string_view what, unsigned fr_flags,
                  CHARRANGE* found = nullptr) const override;
@@ -395,8 +405,10 @@ class PaneCore : public RichPane {
   virtual void store(long pos, long len, const std::vector<Run>& runs) = 0;
   // Applies the masked parts of f to [from, to); true when a format changed.
   virtual bool restyle(long from, long to, const CharFormat& f) = 0;
-  // Incoming text with its breaks as the form keeps them, made in place
-  // (prepare) or as a copy (prepared).
+  // Incoming text with its breaks as the form keeps them and every NUL a
+  // blank (the 8-bit copy of a pane's text would end at a NUL), made in
+  // place (prepare) or as a copy (prepared). Every way text enters a pane
+  // (set, replaced, typed, pasted, dropped) goes through it.
   virtual void prepare(std::u16string& text) const;
   std::u16string prepared(std::u16string_view text) const;
 
@@ -423,6 +435,7 @@ class PaneCore : public RichPane {
     std::vector<Edit> parts;  // a group: these edits in order, nothing else
   };
   void set_whole_text(std::u16string prepared_text, unsigned st_flags);
+  void replace_with_prepared(std::u16string prepared_text, bool can_undo);
   void apply_undo(const Edit& e);
   void apply_redo(const Edit& e);
   static long runs_length(const std::vector<Run>& runs);
@@ -441,6 +454,7 @@ class PaneCore : public RichPane {
   std::optional<Fmt> pending_fmt_;  // set on an empty selection
   std::uint32_t event_mask_ = 0;
   std::vector<Edit> undo_, redo_;
+  bool modified_ = false;
   bool typing_open_ = false;  // the last undo step is typing that may go on
   bool join_typing_ = false;  // the edit being recorded joins that step
   int undo_limit_ = 100;
@@ -598,6 +612,8 @@ bool can_undo(RichPane* p);
 bool undo(RichPane* p);
 bool redo(RichPane* p);
 void empty_undo_buffer(RichPane* p);
+bool get_modify(RichPane* p);
+void set_modify(RichPane* p, bool on);
 void set_undo_limit(RichPane* p, int limit);
 
 long line_from_char(RichPane* p, long pos);

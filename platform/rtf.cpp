@@ -251,25 +251,7 @@ class Reader {
       --pending_skip_;
       return;
     }
-    if (s.dest == Dest::Skip) return;
-    if (w == "fonttbl") {
-      s.dest = Dest::FontTable;
-      return;
-    }
-    if (w == "colortbl") {
-      s.dest = Dest::ColorTable;
-      colours_.clear();
-      colour_open_ = false;
-      return;
-    }
-    if (skipped_destination(w)) {
-      s.dest = Dest::Skip;
-      return;
-    }
-    if (w == "ansicpg" && has_param) {
-      default_cp_ = int(param);
-      return;
-    }
+    if (s.dest == Dest::Skip || destination_word(s, w, has_param, param)) return;
     if (s.dest == Dest::FontTable) {
       if (w == "f" && has_param) {
         s.font = int(param);
@@ -287,13 +269,34 @@ class Reader {
       }
       return;
     }
-    bool on = !has_param || param != 0;
-    PaneCharFmt& f = s.fmt;
-    auto effect = [&](std::uint32_t bit, bool value) { f.effects = value ? (f.effects | bit) : (f.effects & ~bit); };
+    if (!text_word(s, w, has_param, param)) format_word(s, w, has_param, param);
+  }
+
+  // A word that opens a destination (the font and colour tables, one
+  // skipped whole) or names the code page; true when it was one.
+  bool destination_word(State& s, std::string_view w, bool has_param, long param) {
+    if (w == "fonttbl") {
+      s.dest = Dest::FontTable;
+    } else if (w == "colortbl") {
+      s.dest = Dest::ColorTable;
+      colours_.clear();
+      colour_open_ = false;
+    } else if (skipped_destination(w)) {
+      s.dest = Dest::Skip;
+    } else if (w == "ansicpg" && has_param) {
+      default_cp_ = int(param);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // A word that stands for text (a break, a tab, a character); true when
+  // it was one.
+  bool text_word(State& s, std::string_view w, bool has_param, long param) {
     if (w == "par" || w == "line" || w == "sect" || w == "page" || w == "row") {
       unit(u'\r');
       last_was_par_ = s.dest == Dest::Text;
-      return;
     } else if (w == "tab" || w == "cell") {
       unit(u'\t');
     } else if (w == "u" && has_param) {
@@ -301,7 +304,35 @@ class Reader {
       pending_skip_ = s.uc;
     } else if (w == "uc" && has_param) {
       s.uc = int(std::clamp(param, 0L, 16L));
-    } else if (w == "f" && has_param) {
+    } else if (w == "emdash") {
+      unit(0x2014);
+    } else if (w == "endash") {
+      unit(0x2013);
+    } else if (w == "bullet") {
+      unit(0x2022);
+    } else if (w == "lquote") {
+      unit(0x2018);
+    } else if (w == "rquote") {
+      unit(0x2019);
+    } else if (w == "ldblquote") {
+      unit(0x201C);
+    } else if (w == "rdblquote") {
+      unit(0x201D);
+    } else if (w == "emspace" || w == "enspace" || w == "qmspace") {
+      unit(u' ');
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // A word of the character format: font, weight, underline, colour, size,
+  // raise.
+  void format_word(State& s, std::string_view w, bool has_param, long param) {
+    const bool on = !has_param || param != 0;
+    PaneCharFmt& f = s.fmt;
+    auto effect = [&](std::uint32_t bit, bool value) { f.effects = value ? (f.effects | bit) : (f.effects & ~bit); };
+    if (w == "f" && has_param) {
       s.font = int(param);
     } else if (w == "plain") {
       f = PaneCharFmt{};
@@ -335,22 +366,6 @@ class Reader {
       f.offset = -(has_param ? param : 6) * 10;
     } else if (w == "nosupersub") {
       f.offset = 0;
-    } else if (w == "emdash") {
-      unit(0x2014);
-    } else if (w == "endash") {
-      unit(0x2013);
-    } else if (w == "bullet") {
-      unit(0x2022);
-    } else if (w == "lquote") {
-      unit(0x2018);
-    } else if (w == "rquote") {
-      unit(0x2019);
-    } else if (w == "ldblquote") {
-      unit(0x201C);
-    } else if (w == "rdblquote") {
-      unit(0x201D);
-    } else if (w == "emspace" || w == "enspace" || w == "qmspace") {
-      unit(u' ');
     }
   }
 

@@ -83,28 +83,47 @@ size_t widest_line(std::u16string_view text) {
   return widest;
 }
 
-void fit_captions(std::vector<PlacedItem>& items, const std::function<int(const DialogItem&)>& extent) {
-  // Left to right, so a control moved by an earlier one is measured where it ends up.
-  std::vector<PlacedItem*> order;
-  for (PlacedItem& p : items) order.push_back(&p);
-  std::stable_sort(order.begin(), order.end(), [](const PlacedItem* a, const PlacedItem* b) {
-    return a->top != b->top ? a->top < b->top : a->left < b->left;
-  });
-  for (PlacedItem* p : order) {
-    if (p->item->kind == ItemKind::pane || p->item->kind == ItemKind::group_box || p->item->caption.empty())
-      continue;
-    const int grow = std::max(0, extent(*p->item) - (p->right - p->left));
-    const int old_right = p->right;
-    p->right += grow;
-    for (PlacedItem& q : items) {
-      if (&q == p || q.top != p->top || q.item->kind == ItemKind::group_box) continue;
-      // Those right of it move along; a control that starts inside it moves out.
-      const bool inside = q.left > p->left && q.item->kind != ItemKind::pane;
-      const int shift = q.left >= old_right ? grow : inside ? p->right - q.left : 0;
+bool same_row(int a_top, int a_bottom, int b_top, int b_bottom) {
+  const int a_mid = (a_top + a_bottom) / 2, b_mid = (b_top + b_bottom) / 2;
+  return (a_mid >= b_top && a_mid < b_bottom) || (b_mid >= a_top && b_mid < a_bottom);
+}
+
+void clear_row(std::vector<PlacedItem>& items, size_t grown, const std::vector<PlacedItem>& before) {
+  std::vector<size_t> moved{grown};
+  while (!moved.empty()) {
+    const size_t a = moved.back();
+    moved.pop_back();
+    const PlacedItem& p = items[a];
+    for (size_t i = 0; i < items.size(); ++i) {
+      PlacedItem& q = items[i];
+      if (i == a || q.item->kind == ItemKind::group_box || !same_row(p.top, p.bottom, q.top, q.bottom)) continue;
+      if (before[i].left <= before[a].left) continue;  // only what stands to its right
+      // A pane the template put under the control stays; a control that
+      // started inside it moves out; the rest keep the template's gap.
+      const int gap = before[i].left - before[a].right;
+      if (gap < 0 && q.item->kind == ItemKind::pane) continue;
+      const int shift = p.right + std::max(0, gap) - q.left;
       if (shift <= 0) continue;
       q.left += shift;
       q.right += shift;
+      moved.push_back(i);
     }
+  }
+}
+
+void fit_captions(std::vector<PlacedItem>& items, const std::function<int(const DialogItem&)>& extent) {
+  const std::vector<PlacedItem> before = items;
+  // Left to right, so a control moved by an earlier one is measured where it ends up.
+  std::vector<size_t> order(items.size());
+  for (size_t i = 0; i < items.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return items[a].top != items[b].top ? items[a].top < items[b].top : items[a].left < items[b].left;
+  });
+  for (size_t i : order) {
+    PlacedItem& p = items[i];
+    if (p.item->kind == ItemKind::pane || p.item->kind == ItemKind::group_box || p.item->caption.empty()) continue;
+    p.right += std::max(0, extent(*p.item) - (p.right - p.left));
+    clear_row(items, i, before);
   }
 }
 
@@ -222,16 +241,19 @@ void MemoryWindowHost::refit(Win& w, int item) {
   if (!found || !(found->kind == ItemKind::button || found->kind == ItemKind::default_button ||
                   found->kind == ItemKind::check_box))
     return;
-  Rect& r = w.item_rects[item];
-  const int grow = memory_caption_extent(dialog_base_units(w.tmpl), found->kind, w.texts[item]) - r.width();
-  if (grow <= 0) return;
-  const Rect old = r;
-  r.right += grow;
-  for (auto& [id, other] : w.item_rects)
-    if (id != item && other.top == old.top && other.left >= old.right) {
-      other.left += grow;
-      other.right += grow;
-    }
+  const int need = memory_caption_extent(dialog_base_units(w.tmpl), found->kind, w.texts[item]);
+  if (need <= w.item_rects[item].width()) return;
+  std::vector<PlacedItem> placed;
+  size_t grown = 0;
+  for (const DialogItem& i : w.tmpl.items) {
+    const Rect& r = w.item_rects[i.id];
+    if (i.id == item) grown = placed.size();
+    placed.push_back({&i, r.left, r.top, r.right, r.bottom});
+  }
+  const std::vector<PlacedItem> before = placed;
+  placed[grown].right = placed[grown].left + need;
+  clear_row(placed, grown, before);
+  for (const PlacedItem& p : placed) w.item_rects[p.item->id] = {p.left, p.top, p.right, p.bottom};
 }
 
 void MemoryWindowHost::repaint(Window w) {

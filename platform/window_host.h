@@ -113,10 +113,19 @@ struct PlacedItem {
   int left, top, right, bottom;
 };
 // Widens every control whose caption needs more room than its template
-// gives (extent: the pixels the caption needs); the controls right of it on
-// the same row move along by as much, and one that starts inside it moves
-// out, so neighbours never overlap. Group boxes frame others: never moved.
+// gives (extent: the pixels the caption needs), and clears its row.
 void fit_captions(std::vector<PlacedItem>& items, const std::function<int(const DialogItem&)>& extent);
+// After items[grown] was widened: the controls right of it on its row (the
+// middle of either within the other's height: rows set a unit apart, and a
+// tall pane beside a row) that it now reaches move right, as far as keeps
+// the gap `before` (the places before the widening) had between them, and
+// so on for those they reach in turn; one that started inside it moves out.
+// A pane the template put under a control, and group boxes, which frame
+// others, never move.
+void clear_row(std::vector<PlacedItem>& items, size_t grown, const std::vector<PlacedItem>& before);
+// Whether two controls (top and bottom edges in pixels) share a row, as
+// fit_captions and a caption given later take it.
+bool same_row(int a_top, int a_bottom, int b_top, int b_bottom);
 // The width a dialog needs to show every placed control whole: the
 // rightmost edge and a margin. A dialog whose controls grew past its edge
 // is widened to it.

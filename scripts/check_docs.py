@@ -21,6 +21,13 @@
       `HASH`, `COMMAND`" right under the heading). A paragraph whose
       figures are limits or settings, not measurements, says so with the
       comment <!-- limits -->.
+      The stamp is the figure's own: in a paragraph, list item or row, a
+      figure stands before the stamp that covers it or in its sentence (a
+      figure in a later sentence carries another figure's). Where ROOT is a git checkout,
+      a stamp's commit is in its history and the stamp's command is one
+      the tree held at that commit (its program's source or script, and
+      each benchmark a --benchmark_filter names); a stamp that names only
+      options takes its program from its paragraph or table caption.
 """
 import re
 import subprocess
@@ -110,8 +117,135 @@ def pieces(section):
     return out
 
 
+STAMP_GAP = 100  # the most characters between two parts of one stamp
+SENTENCE_END = re.compile(r"(?<![\s.][a-z])[.!?]\)?(?=\s+\S|\s*$)")  # not after e.g., i.e.
+
+
+def stamps_of(text):
+    """The stamps of a text: runs of dates and code spans, each part within
+    STAMP_GAP characters of the one before, that hold a date and a commit.
+    Each stamp: its end, its commits and its other code spans."""
+    parts = sorted([(m.start(), m.end(), None) for m in DATE.finditer(text)] +
+                   [(m.start(), m.end(), m.group(0)) for m in CODE_SPAN.finditer(text)])
+    runs, run = [], []
+    for part in parts:
+        if run and part[0] - run[-1][1] > STAMP_GAP:
+            runs.append(run)
+            run = []
+        run.append(part)
+    if run:
+        runs.append(run)
+    out = []
+    for run in runs:
+        spans = [p[2] for p in run if p[2] is not None]
+        commits = [c.strip("`") for c in spans if COMMIT.fullmatch(c)]
+        if commits and any(p[2] is None for p in run):
+            out.append({"end": run[-1][1], "commits": commits,
+                        "commands": [c.strip("`") for c in spans if not COMMIT.fullmatch(c)]})
+    return out
+
+
+def program_source(command):
+    """The file of the tree that a command's program is made from (or is),
+    by its first word; None when it names no program of the tree."""
+    word = command.split()[0] if command.split() else ""
+    name = word.rsplit("/", 1)[-1]
+    if word.startswith("scripts/"):
+        return word
+    if "." in name:
+        return None  # a source or data file, not a command
+    if word.startswith(("build/bench/", "bench/")) or name.endswith("_bench"):
+        return f"bench/{name}.cpp"
+    if word.startswith(("build/tools/", "tools/")) and "." not in name:
+        return f"tools/{name}.cpp"
+    return {"wbdev": "devtools/app/main.cpp", "murcli": "murcli/app/main.cpp",
+            "build_start_folder": "tools/build_start_folder.cpp", "check_forms": "tools/check_forms.cpp",
+            "check_stress_lists": "tools/check_stress_lists.cpp"}.get(name)
+
+
+class History:
+    """The commits and files of ROOT's git history, when ROOT is a checkout."""
+
+    def __init__(self, root):
+        self.root = root
+        self.on = subprocess.run(["git", "-C", str(root), "rev-parse", "--is-inside-work-tree"],
+                                 capture_output=True, text=True).stdout.strip() == "true"
+        self.texts = {}
+
+    def has_commit(self, commit):
+        return subprocess.run(["git", "-C", str(self.root), "cat-file", "-e", commit + "^{commit}"],
+                              capture_output=True).returncode == 0
+
+    def text(self, commit, path):
+        """The file at the commit; None when it had none."""
+        if (commit, path) not in self.texts:
+            r = subprocess.run(["git", "-C", str(self.root), "show", f"{commit}:{path}"], capture_output=True)
+            self.texts[(commit, path)] = r.stdout.decode("utf-8", "replace") if r.returncode == 0 else None
+        return self.texts[(commit, path)]
+
+
+def command_problems(stamp, fallback, history):
+    """What a stamp's commits and command say against the history (empty
+    when they hold). `fallback`: the commands of its paragraph and caption,
+    for a stamp that names only options."""
+    problems = []
+    for commit in stamp["commits"]:
+        if not history.has_commit(commit):
+            problems.append(f"commit {commit} is not in the history")
+    if problems:
+        return problems
+    commands = [c for c in stamp["commands"] if program_source(c)] or [c for c in fallback if program_source(c)]
+    if not commands:
+        return [f"the stamp of {', '.join(stamp['commits'])} names no command of the tree"]
+    # A stamp may name several commands (a caption names each row's): one
+    # that the tree held at the commit, with every benchmark it names, is
+    # the figure's.
+    first_problems = None
+    for command in commands:
+        found = command_at(command, stamp["commits"], history)
+        if not found:
+            return []
+        if first_problems is None:
+            first_problems = found
+    return first_problems
+
+
+def command_at(command, commits, history):
+    """What is wrong with a command at any of the commits (empty: nothing)."""
+    source = program_source(command)
+    held = [c for c in commits if history.text(c, source) is not None]
+    if not held:
+        return [f"`{command}`: {source} is not in commit {' or '.join(commits)}"]
+    filters = re.search(r"--benchmark_filter=(\S+)", command)
+    for name in filters.group(1).split("|") if filters else []:
+        if not any(name in history.text(c, source) for c in held):
+            return [f"`{command}`: no benchmark {name} in {source} at commit {held[0]}"]
+    return []
+
+
+def piece_problems(piece, caption, history):
+    """The problems of one paragraph, list item or table row that carries
+    stamps of its own or under its caption."""
+    problems = []
+    own = stamps_of(piece)
+    fallback = [c for s in own + stamps_of(caption) for c in s["commands"]] + \
+        [c.strip("`") for c in CODE_SPAN.findall(piece + caption)]
+    if history.on:
+        for stamp in own + (stamps_of(caption) if caption else []):
+            problems += command_problems(stamp, fallback, history)
+    if own:
+        # After the last stamp, the sentence that holds it is still its own.
+        rest = piece[max(s["end"] for s in own):]
+        end = SENTENCE_END.search(rest)
+        late = figures_of(rest[end.end():]) if end else []
+        if late:
+            problems.append(f"figures {', '.join(late[:4])} stand after the last stamp: it is another figure's")
+    return problems
+
+
 def check_figures(root):
     root = Path(root)
+    history = History(root)
     problems = []
     for md in [root / "README.md"] + sorted((root / "docs").rglob("*.md")):
         text = FENCE.sub("", md.read_text(encoding="utf-8"))
@@ -123,13 +257,17 @@ def check_figures(root):
             first = parts[0][0].lstrip() if parts else ""
             covered = first.startswith("Figures:") and stamped(first)
             for piece, caption in parts:
-                if covered or "<!-- limits -->" in piece or stamped(piece) or (caption and stamped(caption)):
+                line = text.count("\n", 0, a + section.find(piece.strip()[:40])) + 1
+                where = f"{md.relative_to(root)}:{line}: "
+                if covered or "<!-- limits -->" in piece:
+                    continue
+                if stamped(piece) or (caption and stamped(caption)):
+                    problems += [where + p for p in piece_problems(piece, caption if stamped(caption) else "",
+                                                                   history)]
                     continue
                 found = figures_of(piece)
                 if found:
-                    line = text.count("\n", 0, a + section.find(piece.strip()[:40])) + 1
-                    problems.append(f"{md.relative_to(root)}:{line}: figures {', '.join(found[:4])} "
-                                    "carry no date, commit and command")
+                    problems.append(where + f"figures {', '.join(found[:4])} carry no date, commit and command")
     return problems
 
 

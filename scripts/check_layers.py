@@ -6,6 +6,8 @@ in definition order) and fails when
   - a library links one defined after it (the order is lowest first), or
   - a file of a library includes a header of a library it does not link,
     directly or through others (a library above it or beside it).
+Every library is checked, those of tests/, bench/ and tools/ too (the test
+kit, the set-up tools' libraries).
 
 Usage: check_layers.py SOURCE_ROOT LIBRARIES_TXT
 """
@@ -61,7 +63,7 @@ def main():
 
     for name in order:
         folder = folder_of[name]
-        if not folder or folder.startswith(("tests", "bench", "tools")):
+        if not folder:
             continue
         allowed = closure(name) | {name}
         base = os.path.join(root, folder)

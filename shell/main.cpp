@@ -55,10 +55,7 @@ int main(int argc, char** argv) {
   // The start-up lowers this process, not a test's that runs it.
   wb::platform::use_real_process_priority(true);
   wb::CommandLine cl = wb::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
-  if (!cl.error.empty()) {
-    std::fprintf(stderr, "wordbench: %s is neither a folder nor a file\n", cl.error.c_str());
-    return 2;
-  }
+  if (!cl.error.empty()) return wb::refuse_argument(argc, argv, cl);
   if (!cl.folder_error.empty()) return wb::refuse_start(argc, argv, cl);
   if (cl.console) return console_start(cl);
   return wb::run_windowed(argc, argv, cl);

@@ -13,6 +13,7 @@
 #include "foundation/run_boxes.h"
 #include "platform/box_title.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "platform/status_label.h"
 #include "speech/speech_lists.h"
 #include "text/cp1251.h"
@@ -112,7 +113,9 @@ bool open_pack(int pack, bool startup_box) {
       oops_box_once_per_run("Липсва папката %s", std::string("Липсва папката "_cp) + name);
     return false;
   }
-  std::FILE* f = std::fopen((folder / "audio").c_str(), "rb");
+  platform::RegularFile audio;
+  if (platform::open_own_file(folder / "audio", audio) != platform::OwnFile::regular) return false;
+  std::FILE* f = audio.release_stream();
   if (!f) return false;
   gl_audio_fl[static_cast<size_t>(pack)] = AudioPack::from_file(f, folder / "audio");
   return true;

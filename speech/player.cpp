@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <span>
 
+#include "platform/regular_file.h"
 #include "speech/wav_output.h"
 
 namespace wb {
@@ -59,9 +60,13 @@ std::unique_ptr<audio::SoundDevice> open_speech_sound_device() {
 
 bool play_wav_file(const std::filesystem::path& file, std::string& error, uint8_t* stop,
                    const std::function<void()>& between) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
+  platform::RegularFile opened;
+  const platform::FileOpen kind = opened.open(file);
+  std::FILE* f = kind == platform::FileOpen::regular ? opened.release_stream() : nullptr;
   if (!f) {
-    error = "The file " + file.string() + " cannot be read.";
+    error = "The file " + file.string() +
+            (kind == platform::FileOpen::not_regular || kind == platform::FileOpen::folder ? " is not a regular file."
+                                                                                        : " cannot be read.");
     return false;
   }
   std::vector<uint8_t> slice(kWavRate * 2 / 10);

@@ -20,6 +20,7 @@
 #include "base/window_switches.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
+#include "foundation/file_replace.h"
 #include "foundation/gmake.h"
 #include "foundation/list_store_types.h"
 #include "foundation/pane_output.h"
@@ -85,7 +86,7 @@ void write_run_text(const std::string& prefix, const std::string& text, const fs
     f = generate_file_from_dropped_or_predifined_extension(prefix.c_str(), "txt");
   else
     f = p::open_save_stream(path_of(folder, prefix + ".txt"));
-  if (!f) return;
+  if (!said_unless_open(f, close_name)) return;
   std::fwrite(text.data(), 1, text.size(), f);
   closefile(f, close_name);
 }
@@ -167,7 +168,7 @@ class RunOutput {
   void finish(bool cancelled) {
     const bool any = sink_ != nullptr;
     close_part(big_ && !cancelled && o_.encoder_wanted, big_ && any);
-    for (std::FILE*& f : bats_) close_list(f, "XXX");
+    for (int i = 0; i < 3; ++i) close_list(bats_[i], bat_names_[i].c_str());
   }
 
   const fs::path& folder() const { return folder_; }
@@ -204,8 +205,10 @@ class RunOutput {
     const std::string file = dropped_name();
     for (int i = 0; i < 3; ++i) {
       if (!bats_[i]) {
-        const std::string name = beside_ ? std::string(kBats[i]) + "_" + file + ".bat" : std::string(kBats[i]) + ".bat";
-        bats_[i] = p::open_save_stream(path_of(folder_, name));
+        // One that cannot be saved is said once, at its first line.
+        if (!bat_names_[i].empty()) continue;
+        bat_names_[i] = beside_ ? std::string(kBats[i]) + "_" + file + ".bat" : std::string(kBats[i]) + ".bat";
+        bats_[i] = open_save_stream_or_say(path_of(folder_, bat_names_[i]), bat_names_[i].c_str());
         if (!bats_[i]) continue;
         std::fputs("echo off\r\nchcp 1251\r\n", bats_[i]);
       }
@@ -226,6 +229,7 @@ class RunOutput {
   bool beside_ = false;
   int n_ = 1, parts_ = 0;
   std::FILE* bats_[3] = {};
+  std::string bat_names_[3];  // 1251; set at the first line of each
 };
 
 // One pending window message, as the walk takes it between words.
@@ -357,7 +361,7 @@ ReadingOutcome read_token_range(TextToken* first, TextToken* end, const ReadingO
   RunOutput output(o, reading_stem(first, end), big);
   output.open_first();
   std::FILE* old_bulk = gl_fl_audio_bulk;
-  gl_fl_audio_bulk = p::open_save_stream(o.folder / "___bulk.txt");
+  gl_fl_audio_bulk = open_save_stream_or_say(o.folder / "___bulk.txt", "___bulk.txt");
   ReadingWalk w;
   w.table_first = sen_floorR;
   w.table_end = sen_ndR;
@@ -369,14 +373,15 @@ ReadingOutcome read_token_range(TextToken* first, TextToken* end, const ReadingO
     gmake4(kClipChoiceSet);
     gmake4(96);
     gmake4(97);
-    w.concatenations = generate_file_from_dropped_or_predifined_extension("_concatenations", "txt");
-    w.missing = generate_file_from_dropped_or_predifined_extension("_missing", "txt");
+    w.concatenations = said_unless_open(generate_file_from_dropped_or_predifined_extension("_concatenations", "txt"),
+                                        "___concatenations.txt");
+    w.missing = said_unless_open(generate_file_from_dropped_or_predifined_extension("_missing", "txt"), "___missing.txt");
   }
   std::FILE* vs = nullptr;
   std::FILE* vs2 = nullptr;
   if (big && is_maintainer_mode()) {
-    vs = generate_file_from_dropped_or_predifined_extension("_vs", "txt");
-    vs2 = generate_file_from_dropped_or_predifined_extension("_vs2", "txt");
+    vs = said_unless_open(generate_file_from_dropped_or_predifined_extension("_vs", "txt"), "___vs.txt");
+    vs2 = said_unless_open(generate_file_from_dropped_or_predifined_extension("_vs2", "txt"), "___vs2.txt");
   }
   // Esc while the walk lets messages through stops it.
   uint8_t* const outer_flag = p::event_pump().cancel_flag();

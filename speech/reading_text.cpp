@@ -116,7 +116,7 @@ namespace {
 
 bool has_stress_mark(sv w) { return w.find('`') != sv::npos || w.find('\'') != sv::npos; }
 
-// Step 2: the stress that the concatenation lists decide. True when the
+// The stress that the concatenation lists decide. True when the
 // token is done.
 bool concatenation_stress(Walk& k, std::string& buf) {
   const sv w0 = k.w(0);
@@ -135,7 +135,7 @@ bool concatenation_stress(Walk& k, std::string& buf) {
   return true;
 }
 
-// Step 6: the number-mode word rules; false when the word is not taken.
+// The number-mode word rules; false when the word is not taken.
 bool number_word_rules(Walk& k) {
   const sv w0 = k.w(0);
   if (roman_guard(k)) roman_rules(k);

@@ -19,6 +19,7 @@
 #include "dictionary/text/entry_format.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
+#include "foundation/file_replace.h"
 #include "foundation/list_store_types.h"
 #include "foundation/pane_output.h"
 #include "foundation/result_files.h"
@@ -62,6 +63,8 @@ const int kBgEn = list_tables::b_list_row("b_bulgarian_english");
 
 // The files the player is to play at the end of the call.
 std::vector<fs::path> g_play_list;
+// The name (1251) of the call's batch file once it was opened, or tried.
+std::string g_batch_name;
 
 // "___date.txt" grows: the lines of one call are gathered in memory and
 // added to its end in one write when the call closes it, so a failure
@@ -240,7 +243,7 @@ int copy_clip(const std::string& clip, const std::string& entry_key, int list, u
       std::fprintf(gl_fl_audio_bulk_eng, "START \"%d %s\" /MIN /WAIT \"%s\" %s \"%s\"\r\n", list - kPackListFirst,
                    clip.c_str(), option_text(opt_row::PLAYER_PATH), option_text(opt_row::PLAYER_OPTIONS),
                    cp1251::from_utf8(file.string()).c_str());
-    else
+    else if (g_batch_name.empty())  // one that could not be saved was said at its open
       oops("bat file not opened!");
   }
   return 0;
@@ -251,7 +254,8 @@ void open_batch(const std::string& key) {
   const std::string name = "__bulk_" + key.substr(0, kClipNameMax) + ".bat";
   std::string safe = name;
   fix_file_name(safe);
-  gl_fl_audio_bulk_eng = p::open_save_stream(audio_opus_folder() / cp1251::to_utf8(safe));
+  g_batch_name = safe;
+  gl_fl_audio_bulk_eng = open_save_stream_or_say(audio_opus_folder() / cp1251::to_utf8(safe), safe.c_str());
   if (gl_fl_audio_bulk_eng) std::fputs("chcp 1251\r\n", gl_fl_audio_bulk_eng);
 }
 
@@ -334,7 +338,7 @@ void say_word_outer(const char* text_in) {
   const fs::path folder = audio_opus_folder();
   gl_fl_audio_date = open_date_log(folder / "___date.txt");
   std::FILE* const outer_bulk = gl_fl_audio_bulk;
-  gl_fl_audio_bulk = p::open_save_stream(folder / "___bulk.txt");
+  gl_fl_audio_bulk = open_save_stream_or_say(folder / "___bulk.txt", "___bulk.txt");
   g_play_list.clear();
   bool spoken = false;
   const char c = key[0];
@@ -364,7 +368,8 @@ void say_word_outer(const char* text_in) {
     english(key);
     fake_bg_audio(key, 8, 0);
   }
-  close_list(gl_fl_audio_bulk_eng, "__bulk_XXX.bat");
+  close_list(gl_fl_audio_bulk_eng, g_batch_name.c_str());
+  g_batch_name.clear();
   if (!g_play_list.empty()) play_list();
   g_play_list.clear();
   if (!fg_audio_running) show_audio_result(spoken);
@@ -403,7 +408,7 @@ int say_word(const std::string& key, int, int list, uint8_t play) {
         if (!gl_AUDIO_TEXT_ONLY) {
           std::string safe = marker;
           fix_file_name(safe);
-          p::save_file_replacing(audio_opus_folder() / cp1251::to_utf8(safe), "");
+          save_file_or_say(audio_opus_folder() / cp1251::to_utf8(safe), "");
         }
       }
     }
@@ -493,11 +498,11 @@ void print_fake_audio(const std::string& clip, const std::string& entry, int pac
   const std::string name = file_name(clip, "opus");
   std::string marker = "__ " + name + "_(missing_audio)";
   fix_file_name(marker);
-  platform::save_file_replacing(folder / cp1251::to_utf8(marker), "");
+  save_file_or_say(folder / cp1251::to_utf8(marker), "");
   std::vector<uint8_t> bytes;
   if (find_in_b(kAo8, entry.c_str())) audio_to_buffer(entry.c_str(), kAo8, bytes);
-  platform::save_file_replacing(folder / cp1251::to_utf8(name),
-                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  save_file_or_say(folder / cp1251::to_utf8(name),
+                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void reset_word_pronunciation() {
@@ -509,6 +514,7 @@ void reset_word_pronunciation() {
   if (gl_fl_audio_bulk_eng) std::fclose(gl_fl_audio_bulk_eng);
   gl_fl_audio_bulk_eng = nullptr;
   g_play_list.clear();
+  g_batch_name.clear();
 }
 
 }  // namespace wb

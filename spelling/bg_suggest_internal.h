@@ -98,7 +98,7 @@ class Context {
   // The known test of a candidate word (list 0: counting set with case;
   // else the list, then on list 11 while gl_fg_bulg_cut the word forms).
   Known known(const char* text) const;
-  // Steps 2 and 3 of the known test only (the list, then the word forms).
+  // The known test without the counting set (the list, then the word forms).
   Known known_list(const char* text) const;
   Known known_list(const char* text, uint64_t hash) const;
   // The word forms alone, for a text the list's runs ruled out: not asked
@@ -243,7 +243,7 @@ void vformat_plain(std::string& out, const char* fmt, va_list ap);
 void step_one_letter(Context& c);
 void step_prefixes(Context& c);
 void step_digraphs(Context& c);
-void step_edits(Context& c);        // steps 4 to 15
+void step_edits(Context& c);        // drops, additions, changes, swaps, rotations
 void step_splits(Context& c);
 // The places step_splits may split the word at, by its filters; each gives
 // at most kSplitItemsPerPlace candidates when the word has no hyphen.

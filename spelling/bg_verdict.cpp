@@ -225,7 +225,7 @@ void hyphen_suggestions(Call& c, const std::string& first) {
   }
 }
 
-// Step 5: the suggestions for the word after its prefix of n bytes.
+// The suggestions for the word after its prefix of n bytes.
 void final_suggestions(Call& c, size_t n, bool wrong_kind) {
   const char* stem = c.word + n;
   if (n == 0) {
@@ -332,7 +332,7 @@ void all_bulgarian(Call& c, uint8_t& uppercase, const char** rank_text) {
   final_suggestions(c, 0, false);
 }
 
-// Step 1: the lists, first hit wins; true when one decided. The text is
+// The lists, first hit wins; true when one decided. The text is
 // terminated (o.finished) unless a known word in the spelling mode leaves
 // the buffer alone; o.len is the verdict's result, o.rank the main list's
 // value when it holds the word.
@@ -447,7 +447,7 @@ int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uin
   if (!word) word = "";
   if (!text) cap = 0;
 
-  // Step 1: the lists, first hit wins; a word's outcome is kept.
+  // The lists, first hit wins; a word's outcome is kept.
   ListOutcome o;
   if (const char* kept_text = nullptr; kept_list_outcome(word, cap, o, &kept_text)) {
     if (o.finished && cap > 0) {
@@ -476,13 +476,13 @@ int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uin
     return o.len;
   }
 
-  // Step 2: the character tally.
+  // The character tally.
   run_tally(word, c.tally, lat);
 
-  // Step 3: words run together across a mark or a comma.
+  // Words run together across a mark or a comma.
   if (punctuation_repairs(c)) return c.out.finish();
 
-  // Step 4: the analysis by script.
+  // The analysis by script.
   const Tally& t = c.tally;
   const int cyr = t.cyrillic();
   if (t.total == cyr + t.hyphens + t.apos + t.marks() + t.unicode)

@@ -124,8 +124,8 @@ struct Call {
   Tally tally;
 };
 
-// What the list step (step 1) of one verdict gave, as get_lensug hands it
-// out: kept per word (bg_verdict_kept.cpp).
+// What the lists, a verdict's first test, gave, as get_lensug hands it out:
+// kept per word (bg_verdict_kept.cpp).
 struct ListOutcome {
   int len = 0;            // get_lensug's result, the text's length when `finished`
   bool finished = false;  // the text was terminated (else the buffer is untouched)

@@ -119,7 +119,7 @@ bool analyse(const std::string& part, SuffixResult& r) {
   return r.ok;
 }
 
-// Step 12: known prefixes, and splits into two words.
+// Known prefixes, and splits into two words.
 void prefixes_and_splits(Checker& c) {
   const std::string_view w = c.word;
   const size_t n = c.n;
@@ -183,7 +183,7 @@ void prefixes_and_splits(Checker& c) {
   }
 }
 
-// Step 13: the whole word as a known stem and a common suffix.
+// The whole word as a known stem and a common suffix.
 void whole_word_suffix(Checker& c) {
   SuffixResult sr;
   if (!analyse(std::string(c.word), sr) || cp1251::icmp(sr.suffix, "s") == 0) return;
@@ -221,7 +221,7 @@ bool fuzzy_accepts(size_t s, int j, bool first_equal) {
   return j >= si - 3;
 }
 
-// Step 14: a walk over the list for near words.
+// A walk over the list for near words.
 // The keys of a list of 6 bytes or more, by their first byte folded to
 // lower case and their length (held at 127, past the longest word the pass
 // takes), and again by their second byte: the pass reads only the keys
@@ -407,7 +407,7 @@ void sort_candidates(Checker& c) {
   for (size_t i : order) c.candidates.push_back(std::move(found[i]));
 }
 
-// Step 15: the sorted candidates into the shared results.
+// The sorted candidates into the shared results.
 void write_results(Checker& c) {
   sort_candidates(c);
   order_splits(c);

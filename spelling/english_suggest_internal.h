@@ -46,7 +46,7 @@ struct Checker {
   void add(int score, const char* fmt, ...) WB_PRINTF(3, 4);
 };
 
-// Steps 1 to 11: the one-edit generators and the spelling-rule swaps.
+// The one-edit generators and the spelling-rule swaps, first of the passes.
 void run_edit_generators(Checker& c);
 // False-positive rules of the edit generators (exposed for the tests).
 bool fp_drop_last(std::string_view w);

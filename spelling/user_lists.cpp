@@ -27,6 +27,7 @@
 #include "foundation/text_utils.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
+#include "platform/regular_file.h"
 #include "base/live_settings.h"
 #include "base/folders.h"
 #include "base/handle_types.h"
@@ -121,6 +122,7 @@ void write_failed_box(Window owner, std::string_view name, int err) {
 // (a unique temporary renamed over the file): a failed write keeps the
 // previous file and says so.
 bool write_data_file(std::string_view name, std::string_view bytes, Window owner = 0) {
+  if (platform::own_file_in_the_way(data_file(name))) return false;  // a FIFO is never waited on
   int err = 0;
   if (save_file_replacing(data_file(name), bytes, nullptr, &err)) return true;
   write_failed_box(owner, name, err);
@@ -132,17 +134,26 @@ bool write_data_file(std::string_view name, std::string_view bytes, Window owner
 std::optional<std::string> read_data_file(std::string_view name, int& err) {
   err = 0;
   std::string bytes;
-  FILE* in = std::fopen(data_file(name).c_str(), "rb");
-  if (!in) {
-    err = errno;
+  // Through the checked open: a FIFO or a device in its place is never
+  // waited on; it cannot be read (the callers say so).
+  platform::RegularFile in;
+  switch (in.open(data_file(name))) {
+    case platform::FileOpen::failed:
+      err = in.error();
+      return std::nullopt;
+    case platform::FileOpen::folder:
+      err = EISDIR;
+      return std::nullopt;
+    case platform::FileOpen::not_regular:
+      err = EINVAL;
+      return std::nullopt;
+    case platform::FileOpen::regular:
+      break;
+  }
+  if (in.read_all(bytes, INT64_MAX) != platform::ReadEnd::whole) {
+    err = in.error() ? in.error() : EIO;
     return std::nullopt;
   }
-  char buf[1 << 16];
-  errno = 0;
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) bytes.append(buf, n);
-  if (std::ferror(in)) err = errno ? errno : EIO;
-  std::fclose(in);
-  if (err != 0) return std::nullopt;
   return bytes;
 }
 
@@ -283,9 +294,10 @@ void erase_custom_word(Window owner) {
   ListInfo& list = b_glob[b_bulgarian_custom];
   const std::string name = std::string(list.name) + ".txt";
   const fs::path file = data_file(name);
-  FILE* f = std::fopen(file.c_str(), "ab");
+  FILE* f = platform::open_own_file_made(file);
   if (!f) {
     int err = errno;
+    if (err == EINVAL) return;  // no regular file: named already
     message_box_a(owner, error_line("Cannot empty", name, err), platform::kOopsTitle, MB_OK | MB_ICONERROR);
     return;
   }

@@ -113,13 +113,14 @@ int get_stress_from_nonlemma(const char* word, char* out) {
   return 1;
 }
 
-void make_new_stress(const char* lemma, std::string& form, int type_id, int form_index) {
-  const shift_rules::Table& rules = shift_rules::table();
-  std::string_view L = lemma ? lemma : "";
-  bool gated = gl_fixed_type_singles.contains(L) ||
-               (type_id >= 0 && type_id < kTypeCount && rules.gate.test(size_t(type_id)));
+namespace {
+
+// Moves the form's last mark to the target of the first target group of a
+// row that matches, row after row.
+void apply_rows(const shift_rules::Table& rules, std::string_view L, bool gated, std::string& form, int type_id,
+                int form_index) {
   for (const shift_rules::Row& row : rules.rows) {
-    if (row.row <= kShiftGatedRows && !gated) continue;
+    if (&rules == &shift_rules::table() && row.row <= kShiftGatedRows && !gated) continue;
     const shift_rules::Target* target = row.target_of(form_index);
     if (!target || !row.matches(L, type_id)) continue;
     size_t mark = form.rfind(kGrave);
@@ -131,6 +132,17 @@ void make_new_stress(const char* lemma, std::string& form, int type_id, int form
   }
 }
 
+}  // namespace
+
+void make_new_stress(const char* lemma, std::string& form, int type_id, int form_index) {
+  const shift_rules::Table& rules = shift_rules::table();
+  std::string_view L = lemma ? lemma : "";
+  bool gated = gl_fixed_type_singles.contains(L) ||
+               (type_id >= 0 && type_id < kTypeCount && rules.gate.test(size_t(type_id)));
+  apply_rows(rules, L, gated, form, type_id, form_index);
+  apply_rows(shift_rules::class_table(), L, gated, form, type_id, form_index);
+}
+
 void make_new_stress(const char* lemma, char* form, int type_id, int form_index) {
   if (!form) return;
   std::string s = form;
@@ -138,6 +150,14 @@ void make_new_stress(const char* lemma, char* form, int type_id, int form_index)
   std::memcpy(form, s.c_str(), s.size() + 1);  // never longer than before
 }
 
-const std::vector<std::string>& shift_rule_errors() { return shift_rules::table().errors; }
+const std::vector<std::string>& shift_rule_errors() {
+  static const std::vector<std::string> errors = [] {
+    std::vector<std::string> all = shift_rules::table().errors;
+    const std::vector<std::string>& more = shift_rules::class_table().errors;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  }();
+  return errors;
+}
 
 }  // namespace wb

@@ -10,7 +10,6 @@ namespace wb::shift_rules {
 
 namespace {
 
-constexpr const char* kFile = "stress/inflected_stress_tables.cpp";
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -44,7 +43,7 @@ int code_id(std::string_view code) {
 
 class Compiler {
  public:
-  explicit Compiler(Table& t) : t_(t) {}
+  Compiler(Table& t, const char* file) : t_(t), file_(file ? file : "") {}
 
   void row(const ShiftRowText& text) {
     row_ = text.row;
@@ -79,7 +78,7 @@ class Compiler {
     }
   }
 
-  std::string error_prefix() const { return std::string(kFile) + ": row " + std::to_string(row_); }
+  std::string error_prefix() const { return file_ + ": row " + std::to_string(row_); }
   void error(const std::string& what) { t_.errors.push_back(error_prefix() + ": " + what); }
 
  private:
@@ -164,6 +163,7 @@ class Compiler {
   }
 
   Table& t_;
+  std::string file_;
   int row_ = 0;
 };
 
@@ -215,9 +215,9 @@ const Target* Row::target_of(int form_index) const {
   return nullptr;
 }
 
-Table compile(std::span<const ShiftRowText> rows, const char* gate_types) {
+Table compile(std::span<const ShiftRowText> rows, const char* gate_types, const char* file) {
   Table t;
-  Compiler c(t);
+  Compiler c(t, file);
   for (const ShiftRowText& r : rows) c.row(r);
   c.types(gate_types ? gate_types : "", t.gate, nullptr);
   return t;
@@ -225,6 +225,11 @@ Table compile(std::span<const ShiftRowText> rows, const char* gate_types) {
 
 const Table& table() {
   static const Table t = compile(kShiftRows, kShiftGateTypes);
+  return t;
+}
+
+const Table& class_table() {
+  static const Table t = compile(kClassShiftRows, nullptr, "stress/inflected_stress_classes.cpp");
   return t;
 }
 

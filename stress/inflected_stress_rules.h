@@ -47,8 +47,12 @@ struct Table {
 };
 
 // Compiles the rows of a text table (the compiled-in one by default).
-Table compile(std::span<const ShiftRowText> rows, const char* gate_types);
+// `file` names the rows' source in the error texts.
+Table compile(std::span<const ShiftRowText> rows, const char* gate_types,
+              const char* file = "stress/inflected_stress_tables.cpp");
 // The compiled-in table, compiled once.
 const Table& table();
+// The class rows (kClassShiftRows), compiled once; no gate.
+const Table& class_table();
 
 }  // namespace wb::shift_rules

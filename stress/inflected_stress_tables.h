@@ -55,4 +55,8 @@ extern const char* const kShiftGateTypes;
 extern const std::span<const ShiftRowText> kShiftRows;
 inline constexpr int kShiftGatedRows = 16;
 
+// The rows of the verb and noun classes those rows leave out or overshoot
+// (inflected_stress_classes.cpp): tried after them, always.
+extern const std::span<const ShiftRowText> kClassShiftRows;
+
 }  // namespace wb

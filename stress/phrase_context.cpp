@@ -340,14 +340,9 @@ bool introduced_clause(const Context& c) {
 
 }  // namespace
 
-Written context_stage(Context& c) {
+// After "не", unless the word before it makes a clause of its own; after "ти".
+Written after_ne(Context& c) {
   const std::string& W = c.U();
-  if (W.empty() || has_grave(c.W())) return {};
-  if (std::string f = context_keys(c); !f.empty()) return form(f);
-  if (is(W, "твърдите"_cp) && is(c.Nm(1), "че"_cp)) return form("твърд`ите"_cp);
-  if (std::string f = second_lookups(c); !f.empty()) return form(f);
-
-  // After "не", unless the word before it makes a clause of its own.
   if (one_of(c.Pm(1), {"не"_cp, "н'е"_cp})) {
     const bool own = (c.i() > 3 && is(c.P(2), "ли"_cp) && is(c.P(3), "какви"_cp)) ||
                      (c.i() > 2 && finite_verb(c.P(2)) && !one_of(c.P(2), {"значи"_cp, "вие"_cp}));
@@ -362,8 +357,12 @@ Written context_stage(Context& c) {
   if (is(c.Pm(1), "т`и"_cp))
     if (const Pair* p = find_pair(kAfterNe, W, kAfterTi)) return form(p->form);
   if (is(c.Pm(1), "ти"_cp) && is(W, "съблазни"_cp)) return form("съблазн`и"_cp);
+  return {};
+}
 
-  // Imperatives at the start of a clause.
+// Imperatives at the start of a clause.
+Written clause_start_imperative(Context& c) {
+  const std::string& W = c.U();
   const bool clause_start = c.first() ||
                             (c.i() == 2 && one_of(c.P(1), {"веднага"_cp, "незабавно"_cp, "непременно"_cp,
                                                            "сега"_cp, "после"_cp, "бързо"_cp, "тогава"_cp,
@@ -378,8 +377,12 @@ Written context_stage(Context& c) {
       if (const char* v = b_value(rows::b_str_verb_imperative, W)) return form(v);
     if (c.O() == "Прости"_cp && (c.N(1).empty() || !has_noun(c.N(1)))) return form("прост`и"_cp);
   }
+  return {};
+}
 
-  // After "се".
+// After "се", and почетен after "с".
+Written after_se(Context& c) {
+  const std::string& W = c.U();
   if (is(c.Pm(1), "се"_cp)) {
     const std::string& p2 = c.P(2);
     if (is(W, "корени"_cp) && (only_name(p2) || only_definite_singular_noun(p2))) return form("корен`и"_cp);
@@ -399,8 +402,12 @@ Written context_stage(Context& c) {
       if (const Pair* p = find_pair(kAfterSe, W)) return form(p->form);
   }
   if (is(W, "почетен"_cp) && one_of(c.Pm(1), {"с"_cp, "със"_cp})) return form("поч`етен"_cp);
+  return {};
+}
 
-  // Verbs of a subordinate clause.
+// Verbs of a subordinate clause.
+Written subordinate_verb(Context& c) {
+  const std::string& W = c.U();
   if (const char* v = b_value(rows::b_str_auto_da_strict, W)) {
     const bool verb = only_verb(W) || one_of(W, {"налетите"_cp, "уплете"_cp, "изеде"_cp, "преподнесе"_cp});
     char imp[128] = {};
@@ -411,8 +418,12 @@ Written context_stage(Context& c) {
       if (!ne_se && introduced_clause(c)) return form(v);
     }
   }
+  return {};
+}
 
-  // Verb-likely contexts.
+// Verb-likely contexts.
+Written verb_context(Context& c) {
+  const std::string& W = c.U();
   if (is(W, "рече"_cp) && (one_of(c.Pm(1), {"ако"_cp, "нека"_cp, "дано"_cp}) ||
                            (one_of(c.Pm(2), {"ако"_cp, "нека"_cp, "дано"_cp}) && !is(c.P(1), "и"_cp))))
     return form("реч`е"_cp);
@@ -447,8 +458,12 @@ Written context_stage(Context& c) {
       if (take) return form(p->form);
     }
   }
+  return {};
+}
 
-  // Concessive "да": макар да ... with the final syllable stressed.
+// Concessive "да": макар да ... with the final syllable stressed.
+Written concessive_da(Context& c) {
+  const std::string& W = c.U();
   if (c.i() > 2 && is(c.P(1), "да"_cp) && is_stress_reduction(W.c_str()) == 1) {
     bool makar = is(c.Pm(2), "макар"_cp) || (is(c.Pm(3), "макар"_cp) && !one_of(c.Pm(2), {"че"_cp, "за"_cp}));
     if (!makar && is(c.Pm(4), "макар"_cp) && !is(c.Pm(3), "че"_cp) && !is(c.P(3), "да"_cp) && !is(c.Pm(2), "за"_cp))
@@ -460,6 +475,19 @@ Written context_stage(Context& c) {
           return {true, W.substr(0, W.size() - e.word.size()) + std::string(e.form), false};
     }
   }
+  return {};
+}
+
+Written context_stage(Context& c) {
+  const std::string& W = c.U();
+  if (W.empty() || has_grave(c.W())) return {};
+  if (std::string f = context_keys(c); !f.empty()) return form(f);
+  if (is(W, "твърдите"_cp) && is(c.Nm(1), "че"_cp)) return form("твърд`ите"_cp);
+  if (std::string f = second_lookups(c); !f.empty()) return form(f);
+
+  for (Written (*stage)(Context&) :
+       {after_ne, clause_start_imperative, after_se, subordinate_verb, verb_context, concessive_da})
+    if (Written w = stage(c); w.done) return w;
   return {};
 }
 

@@ -214,6 +214,8 @@ class Phrase {
     if (Written r = clitic_stage(c_); r.done) return append(r.reduce ? reduced(r.form) : r.form);
     if (Written r = context_stage(c_); r.done) return append(r.reduce ? reduced(r.form) : r.form);
     if (Written r = late_clitic_stage(c_); r.done) return append(r.form);
+    if (c_.mode == 1)
+      if (Written r = class_stage(c_); r.done) return append(reduced(r.form));
     std::string key = W;
     if (c_.mode == 1 && !ascii_latin.has(W[0]) && !has_grave(W)) {
       if (apostrophes(key)) return;

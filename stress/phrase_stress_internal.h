@@ -138,5 +138,8 @@ std::optional<Written> clitic_set_phrases(Context& c);
 std::optional<Written> clitic_particles(Context& c);
 // Stage 3 (context keys and homographs): a form, reduced by the caller.
 Written context_stage(Context& c);
+// After stage 4: a homograph whose readings the paradigms stress apart,
+// decided by the word class its neighbours call for (phrase_classes.cpp).
+Written class_stage(Context& c);
 
 }  // namespace wb::phrase

@@ -288,12 +288,12 @@ struct SecondOpinion {
 // folder has no pack, and says why.
 void add_stress_and_pack(FolderReport& report, const DebianInputs& debian, const fs::path& folder,
                          const wb::speech_pack::FolderPackSettings& pack_settings, bool with_pack,
-                         SecondOpinion& second) {
+                         SecondOpinion& second, const std::vector<ReviewedStress>& reviewed) {
   StressStep stress;
   if (!second.voice)
     std::fprintf(stderr, "build_start_folder: stress guesses without a second opinion: %s\n", second.why.c_str());
   stress = add_stress_lists(read_dictd_text(debian.dictd_data), folder,
-                            second.voice ? StressOpinion(std::cref(second.answers)) : StressOpinion());
+                            second.voice ? StressOpinion(std::cref(second.answers)) : StressOpinion(), &reviewed);
   second.voice = {};  // the pack starts voices of its own
   report.capacity += stress.pairs;
   report.phases.push_back({"stress lists", stress.seconds});
@@ -393,6 +393,8 @@ int run_tool(int argc, char** argv) {
   in.english_irregular_verbs = read_file(lists / "english_irregular_verbs.txt");
   in.english_irregular_nouns = read_file(lists / "english_irregular_nouns.txt");
   in.function_words = read_file(lists / "function_words.txt");
+  const std::vector<ReviewedStress> reviewed =
+      read_reviewed_stress(read_file(lists / "reviewed_stress.txt"), (lists / "reviewed_stress.txt").string());
   auto list_file = [&](const char* name) {
     const fs::path p = lists / name;
     return parse_list_file(read_file(p), p.string());
@@ -450,7 +452,7 @@ int run_tool(int argc, char** argv) {
   report.phases.insert(report.phases.begin(), {"inputs read (converter and catalogues included)", read_seconds});
   if (second.voice)
     report.phases.push_back({"espeak-ng asked about the lemmas (beside the lemma files and ranks)", second.seconds});
-  add_stress_and_pack(report, debian, fresh, pack_settings, pack, second);
+  add_stress_and_pack(report, debian, fresh, pack_settings, pack, second, reviewed);
   const PlainListsReport plain = write_plain_lists(fresh / "alt");  // for maintainer mode
   report.phases.push_back({"plain lists", plain.seconds});
   std::printf("plain lists for maintainer mode: %ld files, %llu bytes\n", plain.files,

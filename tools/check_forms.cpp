@@ -495,114 +495,117 @@ int report_verbs(const std::string& folder, size_t count, const forms::Attested&
 
 namespace {
 
-int run_tool(int argc, char** argv) {
+constexpr const char* kWordList = "/usr/share/dict/bulgarian";
+constexpr const char* kAffixes = "/usr/share/hunspell/bg_BG.aff";
+constexpr const char* kAffixWords = "/usr/share/hunspell/bg_BG.dic";
+
+struct Options {
   std::vector<const char*> args;
-  bool all = false, support = false;
+  bool all = false, support = false, slot_faults = false, dump = false, verbs = false, help = false;
   const char* reference = nullptr;
-  bool slot_faults = false, dump = false, verbs = false;
   std::vector<const char*> given_files;
   size_t shown = 50, verb_count = 3000;
+};
+
+Options parse_options(int argc, char** argv) {
+  Options o;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--all") == 0)
-      all = true;
-    else if (std::strcmp(argv[i], "--support") == 0) {
-      support = true;
+    if (std::strcmp(argv[i], "--all") == 0) {
+      o.all = true;
+    } else if (std::strcmp(argv[i], "--support") == 0) {
+      o.support = true;
       if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9')
-        shown = size_t(std::strtoul(argv[++i], nullptr, 10));
-    }
-    else if (std::strcmp(argv[i], "--reference") == 0 && i + 1 < argc)
-      reference = argv[++i];
-    else if (std::strcmp(argv[i], "--slot-faults") == 0)
-      slot_faults = true;
-    else if (std::strcmp(argv[i], "--dump") == 0)
-      dump = true;
-    else if (std::strcmp(argv[i], "--given") == 0 && i + 1 < argc)
-      given_files.push_back(argv[++i]);
-    else if (std::strcmp(argv[i], "--verbs") == 0) {
-      verbs = true;
+        o.shown = size_t(std::strtoul(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--reference") == 0 && i + 1 < argc) {
+      o.reference = argv[++i];
+    } else if (std::strcmp(argv[i], "--slot-faults") == 0) {
+      o.slot_faults = true;
+    } else if (std::strcmp(argv[i], "--dump") == 0) {
+      o.dump = true;
+    } else if (std::strcmp(argv[i], "--given") == 0 && i + 1 < argc) {
+      o.given_files.push_back(argv[++i]);
+    } else if (std::strcmp(argv[i], "--verbs") == 0) {
+      o.verbs = true;
       if (i + 1 < argc && argv[i + 1][0] >= '1' && argv[i + 1][0] <= '9')
-        verb_count = size_t(std::strtoul(argv[++i], nullptr, 10));
+        o.verb_count = size_t(std::strtoul(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      o.help = true;
+    } else {
+      o.args.push_back(argv[i]);
     }
-    else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::printf("usage: check_forms [word-list [lemma-list]] [--all]\n"
-                  "       check_forms --support [N] [word-list]\n"
-                  "       check_forms --reference FILE LEMMAS\n"
-                  "       check_forms --slot-faults LEMMAS [WORD-LIST AFF DIC]\n"
-                  "       check_forms --dump LEMMAS\n"
-                  "       check_forms --verbs [N] FOLDER [WORD-LIST AFF DIC] [--given FILE]...\n");
-      return 0;
-    } else
-      args.push_back(argv[i]);
   }
-  if (verbs) {
-    if ((args.size() != 1 && args.size() != 4) || !std::filesystem::is_directory(args[0])) {
-      std::fprintf(stderr, "check_forms: --verbs [N] FOLDER [WORD-LIST AFF DIC] takes a start folder\n");
-      return 2;
-    }
-    forms::Attested lists;
-    if (!read_attested(args.size() == 4 ? args[1] : "/usr/share/dict/bulgarian",
-                       args.size() == 4 ? args[2] : "/usr/share/hunspell/bg_BG.aff",
-                       args.size() == 4 ? args[3] : "/usr/share/hunspell/bg_BG.dic", lists))
-      return 2;
-    init_inflection_types();
-    return report_verbs(args[0], verb_count, lists, given_files);
-  }
-  if (slot_faults || dump) {
-    if (args.empty() || (dump && args.size() != 1) || (slot_faults && args.size() != 1 && args.size() != 4)) {
-      std::fprintf(stderr, "check_forms: --slot-faults LEMMAS [WORD-LIST AFF DIC] or --dump LEMMAS\n");
-      return 2;
-    }
-    init_inflection_types();
-    std::vector<std::pair<std::string, int>> lemmas;
-    if (!read_lemmas(args[0], lemmas)) return 2;
-    if (dump) return report_dump(lemmas);
-    return report_slot_faults(lemmas, args.size() == 4 ? args[1] : "/usr/share/dict/bulgarian",
-                              args.size() == 4 ? args[2] : "/usr/share/hunspell/bg_BG.aff",
-                              args.size() == 4 ? args[3] : "/usr/share/hunspell/bg_BG.dic");
-  }
-  if (reference) {
-    if (args.size() != 1) {
-      std::fprintf(stderr, "check_forms: --reference FILE takes one lemma list or start folder\n");
-      return 2;
-    }
-    std::string lemmas_path = args[0];
-    if (std::filesystem::is_directory(lemmas_path)) lemmas_path += "/alt/bgtypes2/_a2.txt";
-    std::string ref_text, lemma_text;
-    if (!read_1251(reference, ref_text) || !read_1251(lemmas_path.c_str(), lemma_text)) {
-      std::fprintf(stderr, "check_forms: cannot read %s or %s\n", reference, lemmas_path.c_str());
-      return 2;
-    }
-    init_inflection_types();
-    return report_reference(ref_text, lemma_text);
-  }
-  const char* word_path = args.size() > 0 ? args[0] : "/usr/share/dict/bulgarian";
-  std::string words_text;
-  if (!read_1251(word_path, words_text)) {
-    std::fprintf(stderr, "check_forms: cannot read the word list %s\n", word_path);
+  return o;
+}
+
+int show_usage() {
+  std::printf("usage: check_forms [word-list [lemma-list]] [--all]\n"
+              "       check_forms --support [N] [word-list]\n"
+              "       check_forms --reference FILE LEMMAS\n"
+              "       check_forms --slot-faults LEMMAS [WORD-LIST AFF DIC]\n"
+              "       check_forms --dump LEMMAS\n"
+              "       check_forms --verbs [N] FOLDER [WORD-LIST AFF DIC] [--given FILE]...\n");
+  return 0;
+}
+
+// --verbs: the verb tables of the folder's most used verbs against the lists.
+int run_verbs(const Options& o) {
+  const std::vector<const char*>& args = o.args;
+  if ((args.size() != 1 && args.size() != 4) || !std::filesystem::is_directory(args[0])) {
+    std::fprintf(stderr, "check_forms: --verbs [N] FOLDER [WORD-LIST AFF DIC] takes a start folder\n");
     return 2;
   }
-  std::unordered_set<std::string> known;
-  for (const std::string& w : lines_of(words_text))
-    if (!w.empty()) known.insert(cp1251::to_lower(w));
-  if (support) {
-    init_inflection_types();
-    std::vector<std::string> words(known.begin(), known.end());
-    std::sort(words.begin(), words.end());
-    return report_support(words, known, shown);
-  }
+  forms::Attested lists;
+  if (!read_attested(args.size() == 4 ? args[1] : kWordList, args.size() == 4 ? args[2] : kAffixes,
+                     args.size() == 4 ? args[3] : kAffixWords, lists))
+    return 2;
+  init_inflection_types();
+  return report_verbs(args[0], o.verb_count, lists, o.given_files);
+}
 
+// --slot-faults and --dump, on a lemma list.
+int run_slot_faults_or_dump(const Options& o) {
+  const std::vector<const char*>& args = o.args;
+  if (args.empty() || (o.dump && args.size() != 1) || (o.slot_faults && args.size() != 1 && args.size() != 4)) {
+    std::fprintf(stderr, "check_forms: --slot-faults LEMMAS [WORD-LIST AFF DIC] or --dump LEMMAS\n");
+    return 2;
+  }
+  init_inflection_types();
+  std::vector<std::pair<std::string, int>> lemmas;
+  if (!read_lemmas(args[0], lemmas)) return 2;
+  if (o.dump) return report_dump(lemmas);
+  return report_slot_faults(lemmas, args.size() == 4 ? args[1] : kWordList, args.size() == 4 ? args[2] : kAffixes,
+                            args.size() == 4 ? args[3] : kAffixWords);
+}
+
+// --reference: a lemma list or start folder against a reference file.
+int run_reference(const Options& o) {
+  if (o.args.size() != 1) {
+    std::fprintf(stderr, "check_forms: --reference FILE takes one lemma list or start folder\n");
+    return 2;
+  }
+  std::string lemmas_path = o.args[0];
+  if (std::filesystem::is_directory(lemmas_path)) lemmas_path += "/alt/bgtypes2/_a2.txt";
+  std::string ref_text, lemma_text;
+  if (!read_1251(o.reference, ref_text) || !read_1251(lemmas_path.c_str(), lemma_text)) {
+    std::fprintf(stderr, "check_forms: cannot read %s or %s\n", o.reference, lemmas_path.c_str());
+    return 2;
+  }
+  init_inflection_types();
+  return report_reference(ref_text, lemma_text);
+}
+
+// The lemma list's entries ("lemma code" or "code lemma :"); the samples
+// built in when no list is named. False when the named list cannot be read.
+bool read_lemma_entries(const std::vector<const char*>& args, std::vector<LemmaEntry>& lemmas) {
   std::string lemma_text;
   if (args.size() > 1) {
     if (!read_1251(args[1], lemma_text)) {
       std::fprintf(stderr, "check_forms: cannot read the lemma list %s\n", args[1]);
-      return 2;
+      return false;
     }
   } else {
     lemma_text = cp1251::from_utf8(type_data::kSamplesText);
   }
-
-  init_inflection_types();
-  std::vector<LemmaEntry> lemmas;
   int line_no = 0;
   for (const std::string& line : lines_of(lemma_text)) {
     ++line_no;
@@ -615,7 +618,12 @@ int run_tool(int argc, char** argv) {
     else
       std::fprintf(stderr, "check_forms: line %d skipped\n", line_no);
   }
+  return true;
+}
 
+// Each lemma's generated forms against the word list: the missing ones
+// (all of them with --all), then the totals.
+int report_coverage(const std::vector<LemmaEntry>& lemmas, const std::unordered_set<std::string>& known, bool all) {
   long total = 0, found = 0, unknown_types = 0;
   for (const LemmaEntry& e : lemmas) {
     int id = type_id_of_code(e.code);
@@ -646,6 +654,33 @@ int run_tool(int argc, char** argv) {
   if (unknown_types) std::printf(", %ld unknown types", unknown_types);
   std::printf("\n");
   return 0;
+}
+
+int run_tool(int argc, char** argv) {
+  const Options o = parse_options(argc, argv);
+  if (o.help) return show_usage();
+  if (o.verbs) return run_verbs(o);
+  if (o.slot_faults || o.dump) return run_slot_faults_or_dump(o);
+  if (o.reference) return run_reference(o);
+  const char* word_path = o.args.size() > 0 ? o.args[0] : kWordList;
+  std::string words_text;
+  if (!read_1251(word_path, words_text)) {
+    std::fprintf(stderr, "check_forms: cannot read the word list %s\n", word_path);
+    return 2;
+  }
+  std::unordered_set<std::string> known;
+  for (const std::string& w : lines_of(words_text))
+    if (!w.empty()) known.insert(cp1251::to_lower(w));
+  if (o.support) {
+    init_inflection_types();
+    std::vector<std::string> words(known.begin(), known.end());
+    std::sort(words.begin(), words.end());
+    return report_support(words, known, o.shown);
+  }
+  std::vector<LemmaEntry> lemmas;
+  if (!read_lemma_entries(o.args, lemmas)) return 2;
+  init_inflection_types();
+  return report_coverage(lemmas, known, o.all);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 //
 //   check_stress_lists [--words N] [--development]
 //                      [--prose FILE [--prose-words N] [--without-guesses]]
-//                      [--show WORD]... START_FOLDER
+//                      [--show WORD]... [--judged FILE]...
+//                      [--paradigms verbs|nouns|adjectives N] [--lemma-review N]
+//                      [--reviewed FILE] START_FOLDER
 //
 // 1. Words of two or more vowels that the dictionary prints with a stress:
 //    a tenth of them, drawn with a fixed seed, is held out of the stress
@@ -32,12 +34,24 @@
 // With --development the second tenth of the same draw is held out and
 // measured instead, and the misses are listed: rules are worked out on it,
 // never on the first tenth. --show prints how the folder stresses a word.
+// --judged (instead of the figures above): texts judged word by word by a
+// reader (tools/stress_check/judged_texts.h), each line stressed as the
+// phrase exporter stresses it and by espeak-ng said whole; the share of
+// judged words and of judged word types each gets right, and the folder's
+// misses. --paradigms prints the N best-ranked lemmas of a part of speech
+// with their stressed forms in a few slots, for review by eye;
+// --lemma-review the N best-ranked lemmas whose stress espeak-ng gives
+// otherwise than the folder, with the evidence of their printed forms, and
+// whether the reviewed table (tools/lists/reviewed_stress.txt, or the
+// --reviewed FILE) settles each.
 // Figures come with the load average; the run is repeatable (fixed seeds).
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -61,7 +75,10 @@
 #include "text/cp1251.h"
 #include "tools/speech_pack/speech_pack.h"
 #include "tools/start_folder/debian_inputs.h"
+#include "tools/start_folder/reading_use.h"
+#include "tools/start_folder/stress_guess.h"
 #include "tools/start_folder/stress_lists.h"
+#include "tools/stress_check/judged_texts.h"
 
 namespace {
 
@@ -168,7 +185,8 @@ bool forms_lack(const DictionaryStress& w) {
   return any && !fits;
 }
 
-void dictionary_figures(const std::vector<DictionaryStress>& words, bool development) {
+void dictionary_figures(const std::vector<DictionaryStress>& words, bool development,
+                        const std::vector<ReviewedStress>& reviewed) {
   std::vector<const DictionaryStress*> measured;
   for (const DictionaryStress& w : words)
     if (vowels_of(w.word) >= 2) measured.push_back(&w);
@@ -182,7 +200,7 @@ void dictionary_figures(const std::vector<DictionaryStress>& words, bool develop
   for (const DictionaryStress* w : out_of_lists) held_out.insert(cp1251::to_lower(w->word));
 
   StressListCounts counts;
-  const StressLists lists = make_stress_lists(words, held_out, &counts, speech_pack::espeak_stressed_vowels);
+  const StressLists lists = make_stress_lists(words, held_out, &counts, speech_pack::espeak_stressed_vowels, &reviewed);
   const std::vector<char> listed_lemma = through_listed_lemmas(lists, out_of_lists);
   const InstalledStressLists installed(lists);
   Share in_lists, held, held_paradigm, held_guess, guess_known, guess_unknown, espeak;
@@ -237,6 +255,8 @@ void dictionary_figures(const std::vector<DictionaryStress>& words, bool develop
               "opinion), %ld taken as given, %ld unprinted words stressed as their own lemma, %ld variable\n",
               measured.size(), tenth, kHoldOutSeed, development ? ", the development tenth" : "", counts.words,
               counts.inferred, counts.guessed, counts.seconded, counts.prefer, counts.own_lemma, counts.variable);
+  std::printf("  the reviewed table: %zu entries, its corrections set %ld lemma readings and %ld word forms\n",
+              reviewed.size(), counts.reviewed, counts.reviewed_forms);
   if (moved)
     std::printf("  %ld held-out words the paradigms stress as another word of their spelling (the dictionary "
                 "prints them under no part of speech of their readings) count with the words the word forms "
@@ -432,13 +452,246 @@ void show_word(const std::string& utf8) {
                                     : "none");
     return false;
   });
+  static ReadingUse use(word_form_lemmas());
+  const std::vector<StressUse> by_stress = use.by_stress(cp1251::to_lower(w));
+  if (by_stress.empty()) return;
+  std::string line = "  expected use of its readings by stress (per million):";
+  for (const StressUse& s : by_stress)
+    line += " " + s.form + " " + std::to_string(s.use * 1e6) + (s.evidence ? "" : " (no ranked form of its own)");
+  std::printf("%s\n", cp1251::to_utf8(line).c_str());
+}
+
+// ------------------------------------------------------------ judged texts
+
+// The folder's stressed words of a line, phrase by phrase as the exporter
+// cuts it.
+std::vector<std::string> folder_words(const std::string& line) {
+  std::vector<std::string> out;
+  for (const std::string& phrase : prose_phrases(line))
+    for (std::string& w : stress_check::cyrillic_words(folder_stress(phrase))) out.push_back(std::move(w));
+  return out;
+}
+
+// espeak-ng's stressed words of a line said whole (its primary stress in a
+// word, else its secondary one); where its vowels do not pair with the
+// line's (numbers said as words), each word said alone.
+std::vector<std::string> espeak_words(const std::string& line, long& alone) {
+  const std::vector<std::string> words = stress_check::cyrillic_words(line);
+  const std::vector<int> marks = speech_pack::espeak_text_vowel_stress(line);
+  size_t vowels = 0;
+  for (const std::string& w : words) vowels += size_t(vowels_of(w));
+  std::vector<std::string> out;
+  if (vowels != marks.size()) {
+    ++alone;
+    for (const std::string& w : words) out.push_back(marked_at(w, speech_pack::espeak_stressed_vowels(w)));
+    return out;
+  }
+  size_t at = 0;
+  for (const std::string& w : words) {
+    const auto n = size_t(vowels_of(w));
+    int primary = 0, secondary = 0;
+    for (size_t v = 0; v < n; ++v) {
+      if (marks[at + v] == 2 && !primary) primary = int(v) + 1;
+      if (marks[at + v] == 1 && !secondary) secondary = int(v) + 1;
+    }
+    at += n;
+    const int stressed = primary ? primary : secondary;
+    out.push_back(stressed ? marked_at(w, {stressed}) : w);
+  }
+  return out;
+}
+
+void judged_figures(const std::vector<std::string>& files) {
+  for (const std::string& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file);
+    const std::vector<stress_check::JudgedLine> lines = stress_check::read_judged(in);
+    long alone = 0;
+    const stress_check::JudgedScore folder = stress_check::score_judged(lines, folder_words);
+    const stress_check::JudgedScore espeak =
+        stress_check::score_judged(lines, [&](const std::string& line) { return espeak_words(line, alone); });
+    std::printf("judged %s (%zu lines): the folder %.1f %% of %ld words (%ld), %.1f %% of %ld types (%ld); "
+                "espeak-ng %.1f %% (%ld), %.1f %% of the types (%ld; %ld lines word by word)\n",
+                fs::path(file).filename().c_str(), lines.size(), folder.percent(), folder.words, folder.right,
+                folder.type_percent(), folder.types, folder.types_right, espeak.percent(), espeak.right,
+                espeak.type_percent(), espeak.types_right, alone);
+    for (const std::string& m : folder.misses) std::printf("    %s\n", m.c_str());
+  }
+}
+
+// ------------------------------------------------------------ paradigms
+
+// The lemmas of the folder's word forms ("<lemma> <type code>" lines of
+// alt/bgtypes2/_a2.txt) of a part of speech, the best ranked first (a
+// lemma ranks by its best-ranked form of b_bulgarian), at most n, each with
+// its stressed forms in the slots given: for reviewing the paradigms'
+// stress by eye.
+struct RankedLemma {
+  long rank;
+  std::string lemma;
+  int type;
+};
+
+// The lemmas of the folder's word forms ("<lemma> <type code>" lines of
+// alt/bgtypes2/_a2.txt) that `keep` takes, the best ranked first (a lemma
+// ranks by its best-ranked form of b_bulgarian; unranked ones left out).
+std::vector<RankedLemma> ranked_lemmas(const fs::path& folder, const std::function<bool(int type)>& keep) {
+  std::ifstream in(folder / "alt" / "bgtypes2" / "_a2.txt", std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read the lemma list of " + folder.string());
+  const int row = list_tables::b_list_row("b_bulgarian");
+  std::vector<RankedLemma> lemmas;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t blank = line.rfind(' ');
+    if (blank == std::string::npos) continue;
+    const std::string lemma = line.substr(0, blank);
+    const int type = type_id_of_code(std::string_view(line).substr(blank + 1));
+    if (type < 0 || !keep(type)) continue;
+    long best = 0;
+    std::string form;
+    for (int k = 0; k < fixed_suff_ct(type); ++k) {
+      if (!build_form(lemma, type, k, form)) continue;
+      const WordPair* e = find_in_b(row, cp1251::to_lower(form).c_str());
+      const long r = e && e->value ? std::atol(e->value.get()) : 0;
+      if (r > 0 && (best == 0 || r < best)) best = r;
+    }
+    if (best > 0) lemmas.push_back({best, lemma, type});
+  }
+  std::stable_sort(lemmas.begin(), lemmas.end(),
+                   [](const RankedLemma& a, const RankedLemma& b) { return a.rank < b.rank; });
+  return lemmas;
+}
+
+// The N best-ranked lemmas of a part of speech with their stressed forms in
+// a few slots: for reviewing the paradigms' stress by eye.
+void paradigm_lines(const fs::path& folder, const std::string& kind, size_t n) {
+  const bool verbs = kind == "verbs", nouns = kind == "nouns";
+  const std::vector<int> slots = verbs ? std::vector<int>{0, 2, 6, 8, 9, 20, 23, 27, 38}
+                                       : nouns ? std::vector<int>{0, 1, 2, 3, 4} : std::vector<int>{0, 3, 5, 7};
+  std::vector<RankedLemma> lemmas = ranked_lemmas(folder, [&](int type) {
+    return verbs ? ascii_verb[type] != 0 : nouns ? ascii_noun[type] != 0 : ascii_adj[type] != 0;
+  });
+  if (lemmas.size() > n) lemmas.resize(n);
+  for (const RankedLemma& l : lemmas) {
+    std::string out = std::to_string(l.rank) + " " + l.lemma + "_" + kTypeCodes[size_t(l.type)];
+    const std::string key = l.lemma + "_" + kTypeCodes[size_t(l.type)];
+    const bool printed = find_in_b(list_tables::b_list_row("b_stress_file3"), key.c_str()) != nullptr;
+    out += printed ? " (printed)" : " (inferred or guessed)";
+    const std::u16string lemma16 = cp1251::to_utf16(l.lemma);
+    for (int k : slots) {
+      char built[kStressWordSize] = {};
+      if (k >= fixed_suff_ct(l.type) || stressed_form_of_lemma(lemma16.c_str(), built, l.type, k) != 1) continue;
+      out += std::string(" ") + built;
+    }
+    std::printf("%s\n", cp1251::to_utf8(out).c_str());
+  }
+}
+
+// The folder's lemma stress of the N best-ranked lemmas of two or more
+// vowels beside espeak-ng's stress of the lemma said alone; where they
+// differ, a line for the reviewer: rank, lemma and type, the folder's
+// stress and where it comes from (printed, inferred from printed forms,
+// guessed), espeak-ng's, and the printed forms of the lemma that the
+// folder's stress builds as printed (+) or not (-).
+void lemma_review(const fs::path& folder, const std::vector<DictionaryStress>& printed,
+                  const std::vector<ReviewedStress>& reviewed, size_t n) {
+  std::vector<RankedLemma> lemmas = ranked_lemmas(folder, [](int) { return true; });
+  std::erase_if(lemmas, [](const RankedLemma& l) {
+    return vowels_of(l.lemma) < 2 || is_in_fixed_without_stress(cp1251::to_lower(l.lemma).c_str());
+  });
+  if (lemmas.size() > n) lemmas.resize(n);
+  std::unordered_set<std::string> inferred;
+  const StressLists made = make_stress_lists(printed);
+  for (const ListEntry& e : made.inferred) inferred.insert(cp1251::to_lower(e.first));
+  // The lemmas of each type that the dictionary stresses (printed or
+  // inferred from printed forms), by their endings.
+  EndingStress by_type;
+  for (const std::vector<ListEntry>* list : {&made.lemma, &made.inferred})
+    for (const ListEntry& e : *list) {
+      const size_t cut = e.first.rfind('_');
+      if (cut != std::string::npos) by_type.learn(e.second, std::string_view(e.first).substr(cut + 1));
+    }
+  // The place the other lemmas of the type sharing its endings give a
+  // lemma (its own stress taken out of the counts when it is learned), when
+  // they give one with at least kTypeSure of their weight; 0 otherwise.
+  constexpr double kTypeSure = 0.75;
+  const auto type_opinion = [&](const std::string& lemma, int type, const std::string& own_marked, bool learned) {
+    const int v = vowels_of(lemma);
+    const int places = std::min(v, EndingStress::kPlaces);
+    const std::vector<int> own = stressed_vowels(own_marked);
+    const int own_place = learned && own.size() == 1 ? v - own[0] : -1;
+    std::array<double, EndingStress::kPlaces> share{};
+    if (!EndingStress::shares(by_type.shared(cp1251::to_lower(lemma), kTypeCodes[size_t(type)]), places, own_place,
+                              share))
+      return 0;
+    const int best = int(std::max_element(share.begin(), share.begin() + places) - share.begin());
+    return share[size_t(best)] >= kTypeSure ? v - best : 0;
+  };
+  // The printed words by lemma key (folded).
+  std::unordered_map<std::string, std::vector<const DictionaryStress*>> forms;
+  for (const DictionaryStress& w : printed)
+    walk_analyses(w.word.c_str(), [&](const Analysis& a) {
+      forms[cp1251::to_lower(std::string(a.lemma) + "_" + kTypeCodes[size_t(a.type)])].push_back(&w);
+      return false;
+    });
+  long differ = 0, silent = 0, kept = 0, corrected = 0;
+  for (const RankedLemma& l : lemmas) {
+    const std::string key = l.lemma + "_" + kTypeCodes[size_t(l.type)];
+    const WordPair* p = find_in_b(list_tables::b_list_row("b_stress_file3"), key.c_str());
+    const WordPair* g = p ? nullptr : find_in_b(list_tables::b_list_row("b_stress_file32"), key.c_str());
+    const char* source = p ? "printed" : !g ? "none" : inferred.count(cp1251::to_lower(key)) ? "inferred" : "guessed";
+    const std::string folder_stress = p && p->value ? p->value.get() : g && g->value ? g->value.get() : l.lemma;
+    const std::vector<int> e = speech_pack::espeak_stressed_vowels(l.lemma);
+    const int by_others = type_opinion(l.lemma, l.type, folder_stress, p != nullptr || std::string(source) == "inferred");
+    const std::vector<int> f_stress = stressed_vowels(folder_stress);
+    const bool espeak_differs = !e.empty() && f_stress != e;
+    const bool others_differ = by_others > 0 && f_stress != std::vector<int>{by_others};
+    silent += e.empty();
+    if (!espeak_differs && !others_differ) continue;
+    ++differ;
+    const auto entry = std::find_if(reviewed.begin(), reviewed.end(),
+                                    [&](const ReviewedStress& r) { return reviewed_reading(r, l.lemma, l.type); });
+    const char* settled = entry == reviewed.end() ? "unsettled" : entry->corrected ? "corrected" : "kept";
+    kept += entry != reviewed.end() && !entry->corrected;
+    corrected += entry != reviewed.end() && entry->corrected;
+    std::string line = std::to_string(l.rank) + " " + key + " " + std::string(reviewed_part(l.type)) + " " + settled +
+                       " " + folder_stress + " (" + source + ") espeak " +
+                       (e.empty() ? std::string("-") : marked_at(l.lemma, e)) + " type " +
+                       (by_others > 0 ? marked_at(l.lemma, {by_others}) : std::string("-"));
+    const auto f = forms.find(cp1251::to_lower(key));
+    if (f != forms.end()) {
+      std::string agree, disagree;
+      for (const DictionaryStress* w : f->second) {
+        char built[kStressWordSize] = {};
+        if (get_stress_from_nonlemma(w->word.c_str(), built) != 1) continue;
+        const bool same = std::any_of(w->spellings.begin(), w->spellings.end(),
+                                      [&](const std::string& s) { return stress_agrees(built, s); });
+        (same ? agree : disagree) += " " + w->spellings.front();
+      }
+      if (!agree.empty()) line += " | printed as built:" + agree;
+      if (!disagree.empty()) line += " | printed otherwise:" + disagree;
+    }
+    std::printf("%s\n", cp1251::to_utf8(line).c_str());
+  }
+  std::printf("lemma review: %zu best-ranked lemmas of two or more vowels; espeak-ng names no stress for %ld; "
+              "espeak-ng or the type's other lemmas differ from the folder on %ld: the reviewed table settles %ld "
+              "(%ld kept, %ld corrected), %ld unsettled\n",
+              lemmas.size(), silent, differ, kept + corrected, kept, corrected, differ - kept - corrected);
+}
+
+// The reviewed table of lemma stresses (empty without a file).
+std::vector<ReviewedStress> reviewed_table(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read the reviewed table " + file);
+  return read_reviewed_stress(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), file);
 }
 
 int usage(const std::string& why) {
   if (!why.empty()) std::fprintf(stderr, "check_stress_lists: %s\n", why.c_str());
   std::fprintf(stderr,
                "usage: check_stress_lists [--words N] [--development] [--prose FILE [--prose-words N] [--without-guesses]] "
-               "[--show WORD]... START_FOLDER\n");
+               "[--show WORD]... [--judged FILE]... [--paradigms verbs|nouns|adjectives N] [--lemma-review N] "
+               "[--reviewed FILE] START_FOLDER\n");
   return 2;
 }
 
@@ -446,20 +699,32 @@ int run(int argc, char** argv) {
   size_t n = 300, prose_words = 2000;
   bool development = false, without_guesses = false;
   std::string prose;
-  std::vector<std::string> args, show;
+  std::vector<std::string> args, show, judged;
+  std::string paradigms, reviewed_file = std::string(WB_LIST_DIR) + "/reviewed_stress.txt";
+  size_t paradigm_count = 0, review_count = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if ((a == "--words" || a == "--prose-words") && i + 1 < argc) {
       const long words = std::atol(argv[++i]);
       if (words <= 0) return usage(a + " takes a positive number");
       (a == "--words" ? n : prose_words) = size_t(words);
+    } else if (a == "--paradigms" && i + 2 < argc) {
+      paradigms = argv[++i];
+      paradigm_count = size_t(std::atol(argv[++i]));
+      if (paradigm_count == 0 || (paradigms != "verbs" && paradigms != "nouns" && paradigms != "adjectives"))
+        return usage("--paradigms takes verbs, nouns or adjectives and a positive number");
+    } else if (a == "--reviewed" && i + 1 < argc) {
+      reviewed_file = argv[++i];
+    } else if (a == "--lemma-review" && i + 1 < argc) {
+      review_count = size_t(std::atol(argv[++i]));
+      if (review_count == 0) return usage("--lemma-review takes a positive number");
     } else if (a == "--development") {
       development = true;
     } else if (a == "--without-guesses") {
       without_guesses = true;
-    } else if ((a == "--prose" || a == "--show") && i + 1 < argc) {
+    } else if ((a == "--prose" || a == "--show" || a == "--judged") && i + 1 < argc) {
       if (a == "--prose") prose = argv[++i];
-      else show.push_back(argv[++i]);
+      else (a == "--show" ? show : judged).push_back(argv[++i]);
     } else if (!a.empty() && a[0] == '-') {
       return usage(a == "-h" || a == "--help" ? "" : "unknown option " + a);
     } else {
@@ -481,11 +746,21 @@ int run(int argc, char** argv) {
   }
   std::printf("load average at the start: %s\n", load_average().c_str());
   load_tool_world(args[0]);
-  if (!show.empty()) {
-    for (const std::string& w : show) show_word(w);
+  const std::vector<ReviewedStress> reviewed = reviewed_table(reviewed_file);
+  if (review_count > 0) {
+    lemma_review(args[0], dictionary_stresses(read_dictd_text(debian.dictd_data)), reviewed, review_count);
     return 0;
   }
-  dictionary_figures(dictionary_stresses(read_dictd_text(debian.dictd_data)), development);
+  if (!paradigms.empty()) {
+    paradigm_lines(args[0], paradigms, paradigm_count);
+    return 0;
+  }
+  if (!show.empty() || !judged.empty()) {
+    for (const std::string& w : show) show_word(w);
+    judged_figures(judged);
+    return 0;
+  }
+  dictionary_figures(dictionary_stresses(read_dictd_text(debian.dictd_data)), development, reviewed);
   if (!prose.empty()) {
     std::unique_ptr<StressLists> old;
     if (without_guesses) {

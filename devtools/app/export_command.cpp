@@ -6,9 +6,10 @@
 // the text is tokenised, marked and, with --auto-phrasing, joined clause by
 // clause; the export folder DIR/tts/<file name without extension> (with
 // "_2", "_3"... when an earlier file of the run has that name, or when that
-// folder, or the one of the same name in DIR/root, holds an input) receives the
-// speech texts, the review lists, the custom pronunciation dictionaries
-// (with murcli's "custom_murcli.dic") and the batch files, and phrases.txt
+// folder, or the one of the same name in DIR/root, holds an input or the
+// start folder) receives the speech texts, the review lists, the custom
+// pronunciation dictionaries (with murcli's "custom_murcli.dic") and the
+// batch files, and phrases.txt
 // (UTF-8), one line per phrase: the phrase, a TAB and the phrase as the
 // voice reads it. The start folder's settings hold as in the program:
 // OLD_ILVR (on by default) makes no numbered parts and chunks of 20,000
@@ -19,12 +20,13 @@
 // program copies to the drive root goes to DIR/root/<export folder's
 // name>, one folder per file. Boxes go to standard error.
 //
-// Exit code: 1 when a file could not be read or exported (the next file is
-// exported all the same), a part could not be rendered, or the results
-// folder cannot be created or written (then before any work); else 2 when
-// anything was left out, each named on standard error: a folder or an
-// empty file given, a text cut at MAX_WORDS_IN_FILE, a damaged RTF file
-// read in part, a file the exporter refused.
+// Exit code: 1 when a file could not be read, exported or saved (the next
+// file is exported all the same), a part could not be rendered, or the
+// results folder cannot be created or written, or is the start folder or
+// lies inside it (then before any work); else 2 when anything was left out,
+// each named on standard error: a folder or an empty file given, a text
+// cut at MAX_WORDS_IN_FILE, a damaged RTF file read in part, a file the
+// exporter refused.
 //
 // A file bigger than the main token table is read only as far as the
 // table's words go (MAX_WORDS_IN_FILE less its guards,
@@ -60,6 +62,7 @@
 #include "devtools/export/phrase_exporter.h"
 #include "devtools/run_checks.h"
 #include "devtools/tool_world.h"
+#include "foundation/common.h"
 #include "pipeline/run/text_run.h"
 #include "pipeline/tokens/token_tables.h"
 #include "platform/fatal_error.h"
@@ -107,8 +110,8 @@ bool write_phrase_list(const wb::ExportRun& run) {
 }
 
 // The names (1251) of the export folders, below the results' tts and
-// root, that hold one of the inputs: no file of the run may take one, or
-// the export would write over that input before or after it is read.
+// root, that hold one of the inputs or the start folder: no file of the run
+// may take one, or the export would write over what it reads.
 std::set<std::string> export_folders_holding(const std::vector<fs::path>& files, const fs::path& results) {
   std::set<std::string> names;
   for (const char* kind : {"tts", "root"}) {
@@ -160,7 +163,7 @@ int run_export_command(int argc, char** argv) {
     std::cerr << "wbdev: " << why << "\n";
     return 2;
   }
-  if (!wb::prepare_results_folder(results, why)) {
+  if (!wb::prepare_results_folder(results, {.start = start}, why)) {
     std::cerr << "wbdev: " << why << "\n";
     return 1;
   }
@@ -202,6 +205,7 @@ int run_export_command(int argc, char** argv) {
 
   long phrases_total = 0;
   int failed = 0;
+  const long save_failures_before = wb::save_failures_said();
   bool exported = false;  // the current file reached the later phases
   wb::set_export_later_phases([&](wb::ExportRun& run) {
     wb::gl_export_phase_options.drive_root = drive_roots / run.export_dir.filename();
@@ -224,7 +228,9 @@ int run_export_command(int argc, char** argv) {
   });
 
   uint64_t exported_bytes = 0;
-  const std::set<std::string> holding = export_folders_holding(files, results);
+  std::vector<fs::path> read = files;
+  if (!start.empty()) read.push_back(start / "settings.txt");
+  const std::set<std::string> holding = export_folders_holding(read, results);
   std::set<std::string> taken = holding;  // the export folders of this run, and those that hold an input
   int partial = 0;
   auto left_out = [&](const fs::path& file, const std::string& why) {
@@ -264,7 +270,7 @@ int run_export_command(int argc, char** argv) {
     if (opened != own)
       std::cout << file.string() << ": exported as " << wb::cp1251::to_utf8(opened)
                 << (holding.count(wb::export_folder_name(own)) != 0
-                        ? " (its export folder's name is that of a folder that holds an input)\n"
+                        ? " (its export folder's name is that of a folder that holds an input or the start folder)\n"
                         : " (an earlier file of this run has its export folder's name)\n");
     const fs::path as_opened = wb::gl_dir_res / wb::cp1251::to_utf8(opened);
     wb::gl_droppedW = wb::cp1251::utf8_to_utf16(as_opened.string());
@@ -287,6 +293,8 @@ int run_export_command(int argc, char** argv) {
       cut_at_the_table("the text's tokens filled the table");
   }
   pane.set_text(u"");
+  // A file of an export that could not be saved was said in its box.
+  if (wb::save_failures_said() != save_failures_before) failed = 1;
   std::cout << "phrases " << phrases_total << "\n";
   const uint64_t rss = memory_figure("VmHWM");
   std::printf("peak memory %.1f MB (%.1f MB once loaded), exported input %" PRIu64 " bytes: %.1f bytes per byte\n",

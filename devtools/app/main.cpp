@@ -54,10 +54,12 @@
 // the pieces an unknown word is read in, --stress-word the first stressed
 // word of a text, --part-folder the size folder of a part.
 // The results folder is checked before the walk: one that cannot be
-// created or written, and one that is an input folder or holds one, is
-// refused (exit code 1); one inside an input folder is left out of the
-// walk. Converted files go to the results folder, never beside their
-// input. The report files are saved whole or not at all. A bad option
+// created or written, one that is an input folder or holds one, and one
+// that is the start folder or lies inside it, is refused (exit code 1);
+// one inside an input folder is left out of the walk. Converted files go
+// to the results folder, never beside their input. The report files are
+// saved whole or not at all; the temporaries a killed run left there go
+// with the first save of the next run. A bad option
 // value (--mode abc, a mode past 12, a number too big) and a --start
 // folder without its settings.txt are refused before any work with exit
 // code 2. --help prints every form of the command (devtools/app/usage.h);
@@ -489,6 +491,7 @@ void keep_freed_room() {
 // printed; the exit code.
 int run_walk(const FolderRun& run, double started) {
   const double loaded = seconds_now();
+  const long save_failures_before = wb::save_failures_said();
   wb::set_walk_workers(run.jobs);
   wb::gl_dir_res = run.results;
   ReportFiles files(run.results);
@@ -527,8 +530,8 @@ int run_walk(const FolderRun& run, double started) {
                  walked - loaded, seconds_now() - walked, mode == 0 && !wb::gl_BigActive ? wb::walk_workers() : 1u);
 
   print_totals(totals, mode, run.pane, pane_runs, left_out);
-  const bool failed =
-      totals.unreadable != 0 || totals.round_trip_failed != 0 || !saved || wb::results_not_saved() != 0;
+  const bool failed = totals.unreadable != 0 || totals.round_trip_failed != 0 || !saved ||
+                      wb::results_not_saved() != 0 || wb::save_failures_said() != save_failures_before;
   return failed ? 1 : totals.left_out != 0 ? 2 : 0;
 }
 
@@ -569,7 +572,7 @@ int run_folder_command(int argc, char** argv) {
     return 2;
   }
   if (!run.words) {
-    if (!wb::prepare_results_folder(run.results, run.folders, why)) {
+    if (!wb::prepare_results_folder(run.results, {.start = run.start, .walked = run.folders}, why)) {
       std::cerr << "wbdev: " << why << "\n";
       return 1;
     }

@@ -46,6 +46,15 @@ int unpack(const PackImage& image, const fs::path& out) {
   return status;
 }
 
+// True, with why, when the pack command's `out` would write over what it
+// reads: the folder `read` (its files and a clip of any name would replace
+// each other) or the start folder.
+bool out_over_reads(const fs::path& out, const fs::path& start, const fs::path& read, const char* kind,
+                    std::string& why) {
+  why = output_over_reads(out, "out folder", {.start = start, .sources = {{read, kind}}});
+  return !why.empty();
+}
+
 }  // namespace
 
 bool is_pages_or_packs_command(const char* arg) {
@@ -53,17 +62,6 @@ bool is_pages_or_packs_command(const char* arg) {
   return a == "--pages" || a == "--rtf-cache" || a == "--audio-pack" || a == "--audio-unpack" ||
          a == "--audio-unpack-start" || a == "--audio-join" || a == "--read" || a == "--syllables" ||
          a == "--stress-word" || a == "--part-folder";
-}
-
-// True, with why, when `out` is the folder `read` that a pack command
-// reads: what it writes (the pack's audio and index.txt, a clip of any
-// name) and what it reads would replace each other.
-bool out_is_read_folder(const fs::path& out, const fs::path& read, const char* what, std::string& why) {
-  std::error_code ec;
-  if (!fs::equivalent(out, read, ec)) return false;
-  why = "the out folder " + out.string() + " is the " + what + " " + read.string() +
-        ": its files would be written over; give a folder outside it";
-  return true;
 }
 
 int run_pages_or_packs(int argc, char** argv) {
@@ -151,7 +149,7 @@ int run_pages_or_packs(int argc, char** argv) {
     if (out.empty()) return usage();
     std::vector<PackClip> clips;
     PackImage image;
-    if (out_is_read_folder(out, source, "clip folder", why) || !read_clip_folder(source, clips, why) ||
+    if (out_over_reads(out, start, source, "clip folder", why) || !read_clip_folder(source, clips, why) ||
         !pack_clips(std::move(clips), image, why) || !write_pack_folder(out, image, why)) {
       std::cerr << "wbdev: " << why << "\n";
       return 1;
@@ -162,7 +160,7 @@ int run_pages_or_packs(int argc, char** argv) {
   if (command == "--audio-unpack") {
     PackImage image;
     if (out.empty()) return usage();
-    if (out_is_read_folder(out, source, "pack folder", why) || !read_pack_folder(source, image, why)) {
+    if (out_over_reads(out, start, source, "pack folder", why) || !read_pack_folder(source, image, why)) {
       std::cerr << "wbdev: " << why << "\n";
       return 1;
     }
@@ -173,7 +171,7 @@ int run_pages_or_packs(int argc, char** argv) {
   if (command == "--audio-unpack-start") {
     PackImage image;
     if (out.empty() || pack < 0 || pack > 8) return usage();
-    if (out_is_read_folder(out, dir_alt / ("audio" + std::to_string(pack)), "pack folder", why) ||
+    if (out_over_reads(out, start, dir_alt / ("audio" + std::to_string(pack)), "pack folder", why) ||
         !store_pack_image(pack, image, why)) {
       std::cerr << "wbdev: " << why << "\n";
       return 1;
@@ -221,7 +219,7 @@ int run_pages_or_packs(int argc, char** argv) {
     return ok ? 0 : 1;
   }
   // --pages
-  if (!prepare_results_folder(results, why)) {
+  if (!prepare_results_folder(results, {.start = start}, why)) {
     std::cerr << "wbdev: " << why << "\n";
     return 1;
   }

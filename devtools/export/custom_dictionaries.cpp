@@ -44,13 +44,13 @@ void copy_out(const std::string& source_1251, const fs::path& target) {
 }
 
 void write_word_list(const char* name, int slot) {
-  std::FILE* f = open_save_stream_a(name);
+  std::FILE* f = said_unless_open(open_save_stream_a(name), name);
   if (f == nullptr) return;
   for (const TokenCounter* e = g_floor4[slot]; e != nullptr && e < g_nd4[slot]; ++e) {
     if (cyrillic_conson_only(e->text) == 1 || std::strchr(e->text, '.') != nullptr) continue;
     put(f, std::string(e->text) + " " + e->text + "\r\n");
   }
-  std::fclose(f);
+  closefile(f, name);
 }
 
 // murcli's form of a final form: stress and half-stress marks left out,
@@ -64,30 +64,101 @@ std::string murcli_form(std::string form) {
   return out;
 }
 
-}  // namespace
-
-void write_custom_dictionaries(PhaseContext& c) {
-  const bool given = c.run.text != nullptr;
-  const bool bulk = c.run.bulk;
-  PhraseDictionaries& d = gl_phrase_dictionaries;
+// The dictionaries' files opened (custom.dic and its kin with their
+// byte-order marks; the final forms in memory, for murcli's dictionary).
+void open_dictionaries(PhraseDictionaries& d, bool with_tsv, char** ansi_buf, size_t* ansi_size) {
   d = PhraseDictionaries{};
-  if (!given && !c.old_ilvr) d.dictionary_tsv = make_fl("dictionary.tsv", "");
+  if (with_tsv) d.dictionary_tsv = make_fl("dictionary.tsv", "");
   d.custom_wide = make_fl("custom.dic", "");
   put(d.custom_wide, "\xFE\xFF");
   d.custom_new_wide = make_fl("custom_NEW.dic", "");
   put(d.custom_new_wide, "\xFE\xFF");
   d.custom_clean_wide = make_fl("custom_CLEAN.dic", "");
   put(d.custom_clean_wide, "\xFE\xFF");
-  // The final forms again, in memory, for murcli's dictionary.
-  char* ansi_buf = nullptr;
-  size_t ansi_size = 0;
-  d.custom_ansi = open_memstream(&ansi_buf, &ansi_size);
-  for (int slot : {kPhraseSetGuessed, kPhraseSetSpelt, kPhraseSetNoGuess, kPhraseSetMissing}) gmake4(slot);
+  d.custom_ansi = open_memstream(ansi_buf, ansi_size);
+}
 
-  long k = 0;
+// The phrase files of the whole text: every chunk of phrases gets its
+// number text, its rename batch and (outside bulk runs) its ANSI part.
+struct ChunkFiles {
+  long k = 0;  // the chunk
   std::FILE* number_text = nullptr;
   std::FILE* rename_batch = nullptr;
   std::string number_name;
+
+  void next(PhaseContext& c, PhraseDictionaries& d, bool maintainer) {
+    ++k;
+    if (number_text != nullptr) {
+      closefile(number_text, number_name.c_str());
+      if (maintainer && !c.run.bulk) copy_out(number_name, export_drive_root() / cp1251::to_utf8(number_name));
+    }
+    number_name = "_MRX" + two(k) + ".txt";
+    number_text = make_fl(number_name.c_str(), "");
+    c.last_number_text = number_name;
+    if (rename_batch != nullptr) closefile(rename_batch, "_MRX_REN.bat");
+    const std::string rename_name = "_MRX_REN" + two(k) + ".bat";
+    rename_batch = said_unless_open(open_save_stream_a(rename_name.c_str()), rename_name.c_str());
+    put(rename_batch, "echo off\r\nchcp 1251\r\n");
+    if (!c.run.bulk) {
+      if (d.custom_ansi_split != nullptr) closefile(d.custom_ansi_split, "custom_ANSI.txt");
+      d.custom_ansi_split = make_fl(("custom_ANSI_" + two(k) + ".txt").c_str(), "");
+    }
+  }
+  // Phrase i (its text) into the chunk's files.
+  void add(const PhaseContext& c, long i, const char* text) {
+    char line[512];
+    std::snprintf(line, sizeof line, "ren \"d:\\_MRX%02li\\%li _MRX%02li.wav\" \"%s.wav\"\r\n", k,
+                  i % c.chunk + 10'000, k, text);
+    put(rename_batch, line);
+    put(number_text, std::to_string(i + kFirstPhraseNumber) + "\r\n\r\n\r\n");
+  }
+  void close() {
+    if (number_text != nullptr) closefile(number_text, number_name.c_str());
+    if (rename_batch != nullptr) closefile(rename_batch, "_MRX_REN.bat");
+  }
+};
+
+// murcli reads "key=replacement" word lists; a byte-order mark says UTF-8.
+void write_murcli_dictionary(const std::string& finals) {
+  std::string murcli = "\xEF\xBB\xBF";
+  for (size_t at = 0; at < finals.size();) {
+    size_t end = finals.find("\r\n", at);
+    if (end == std::string::npos) end = finals.size();
+    const std::string line = finals.substr(at, end - at);
+    at = end + 2;
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    murcli += line.substr(0, tab) + "=" + cp1251::to_utf8(murcli_form(line.substr(tab + 1))) + "\r\n";
+  }
+  std::FILE* dic = make_fl(kMurcliDictionary, "");
+  put(dic, murcli);
+  closefile_NULL(dic, kMurcliDictionary);
+}
+
+// In maintainer mode, dictionary.tsv into the voice's settings folder.
+void copy_tsv_to_voice() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  const fs::path base = config != nullptr && *config ? fs::path(config) : home != nullptr ? fs::path(home) / ".config" : fs::path();
+  const fs::path folder = base / "NeuralSonoweave" / "settings";
+  std::error_code ec;
+  if (base.empty() || !fs::is_directory(folder, ec))
+    p::message_box(0, u"Folder Missing!", u"Oops!", p::MB_OK | p::MB_ICONERROR);
+  else
+    copy_out("dictionary.tsv", folder / "dictionary.tsv");
+}
+
+}  // namespace
+
+void write_custom_dictionaries(PhaseContext& c) {
+  const bool given = c.run.text != nullptr;
+  PhraseDictionaries& d = gl_phrase_dictionaries;
+  char* ansi_buf = nullptr;
+  size_t ansi_size = 0;
+  open_dictionaries(d, !given && !c.old_ilvr, &ansi_buf, &ansi_size);
+  for (int slot : {kPhraseSetGuessed, kPhraseSetSpelt, kPhraseSetNoGuess, kPhraseSetMissing}) gmake4(slot);
+
+  ChunkFiles chunks;
   const bool maintainer = is_maintainer_mode();
   const long n = phrase_set_size();
   for (long i = 0; i < n; ++i) {
@@ -98,34 +169,13 @@ void write_custom_dictionaries(PhaseContext& c) {
       c.run.longest_text = e->text;
     }
     if (!given) {
-      if (i % c.chunk == 0) {
-        ++k;
-        if (number_text != nullptr) {
-          closefile(number_text, number_name.c_str());
-          if (maintainer && !bulk) copy_out(number_name, export_drive_root() / cp1251::to_utf8(number_name));
-        }
-        number_name = "_MRX" + two(k) + ".txt";
-        number_text = make_fl(number_name.c_str(), "");
-        c.last_number_text = number_name;
-        if (rename_batch != nullptr) closefile(rename_batch, "_MRX_REN.bat");
-        rename_batch = open_save_stream_a(("_MRX_REN" + two(k) + ".bat").c_str());
-        put(rename_batch, "echo off\r\nchcp 1251\r\n");
-        if (!bulk) {
-          if (d.custom_ansi_split != nullptr) closefile(d.custom_ansi_split, "custom_ANSI.txt");
-          d.custom_ansi_split = make_fl(("custom_ANSI_" + two(k) + ".txt").c_str(), "");
-        }
-      }
-      char line[512];
-      std::snprintf(line, sizeof line, "ren \"d:\\_MRX%02li\\%li _MRX%02li.wav\" \"%s.wav\"\r\n", k,
-                    i % c.chunk + 10'000, k, e->text);
-      put(rename_batch, line);
-      put(number_text, std::to_string(i + kFirstPhraseNumber) + "\r\n\r\n\r\n");
+      if (i % c.chunk == 0) chunks.next(c, d, maintainer);
+      chunks.add(c, i, e->text);
     }
     std::string out;
     put_stress_on_phrase(e->text, nullptr, out, int(i), 1, nullptr);
   }
-  if (number_text != nullptr) closefile(number_text, number_name.c_str());
-  if (rename_batch != nullptr) closefile(rename_batch, "_MRX_REN.bat");
+  chunks.close();
   for (int slot : {kPhraseSetGuessed, kPhraseSetSpelt, kPhraseSetNoGuess, kPhraseSetMissing}) FinishGmakeCase4(slot);
   if (!given) {
     write_word_list("__БЕЗ_У-Е_02_BG.txt"_cp.data(), kPhraseSetNoGuess);
@@ -140,38 +190,13 @@ void write_custom_dictionaries(PhaseContext& c) {
   d.custom_ansi_split = nullptr;
   std::fclose(d.custom_ansi);
   d.custom_ansi = nullptr;
-
-  // murcli reads "key=replacement" word lists; a byte-order mark says UTF-8.
-  std::string murcli = "\xEF\xBB\xBF";
   const std::string finals(ansi_buf != nullptr ? ansi_buf : "", ansi_size);
   std::free(ansi_buf);
-  for (size_t at = 0; at < finals.size();) {
-    size_t end = finals.find("\r\n", at);
-    if (end == std::string::npos) end = finals.size();
-    const std::string line = finals.substr(at, end - at);
-    at = end + 2;
-    const size_t tab = line.find('\t');
-    if (tab == std::string::npos) continue;
-    murcli += line.substr(0, tab) + "=" + cp1251::to_utf8(murcli_form(line.substr(tab + 1))) + "\r\n";
-  }
-  std::FILE* dic = make_fl(kMurcliDictionary, "");
-  put(dic, murcli);
-  closefile_NULL(dic, kMurcliDictionary);
+  write_murcli_dictionary(finals);
 
   closefile2_NULL(&c.long_list, "__PHRASES_long");
   closefile2_NULL(&c.short_list, "__PHRASES_SHORT");
-
-  if (maintainer && tsv_written) {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    const fs::path base = config != nullptr && *config ? fs::path(config) : home != nullptr ? fs::path(home) / ".config" : fs::path();
-    const fs::path folder = base / "NeuralSonoweave" / "settings";
-    std::error_code ec;
-    if (base.empty() || !fs::is_directory(folder, ec))
-      p::message_box(0, u"Folder Missing!", u"Oops!", p::MB_OK | p::MB_ICONERROR);
-    else
-      copy_out("dictionary.tsv", folder / "dictionary.tsv");
-  }
+  if (maintainer && tsv_written) copy_tsv_to_voice();
 }
 
 }  // namespace wb

@@ -57,7 +57,7 @@ void squeeze(std::string& s) {
 
 bool any_mode() { return gl_MACHINE_TRANSLATION || gl_SHOW_CONTEXT || gl_CORPUS_TRANSLATION || gl_PRINT_DOWN; }
 
-// Step 4: the report pane (null: no run) and the example pane.
+// The report pane (null: no run) and the example pane.
 bool choose_panes(RunContext& r) {
   if (!gl_PRINT_DOWN) {
     r.report = hBigReLeft;
@@ -98,7 +98,8 @@ int end_early(const Masks& m, Pane source) {
   return 0;
 }
 
-// Step 21.
+// The end of a run: carets to the start, event masks back, focus to the
+// source.
 int finish(const RunContext& r, const Masks& m) {
   if (any_mode()) {
     move_carret_to_the_start(r.report);

@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 9> kGroupNumerals{"I. ",  "II. ",  "III. 
                                                          "VII. ", "VIII. ", "IX. "};
 constexpr std::string_view kGroupNumeralBeyond = "X?. ";
 
-// Step 1: "# " -> "%d. ", the count restarting at every '@'. Returns the
+// "# " -> "%d. ", the count restarting at every '@'. Returns the
 // number of senses replaced.
 int number_senses(std::string_view text, std::string& out) {
   int replaced = 0;
@@ -39,7 +39,7 @@ int number_senses(std::string_view text, std::string& out) {
   return replaced;
 }
 
-// Step 3: "@ " -> the next group numeral. Returns the number of groups.
+// "@ " -> the next group numeral. Returns the number of groups.
 int number_groups(std::string_view text, std::string& out) {
   int groups = 0;
   out.clear();
@@ -61,9 +61,9 @@ int number_groups(std::string_view text, std::string& out) {
 std::string number_signs_to_numbers(std::string_view definition) {
   std::string senses;
   int sense_ct = number_senses(definition, senses);
-  std::string_view step3_input = sense_ct > 0 ? std::string_view(senses) : definition;
+  std::string_view numbered = sense_ct > 0 ? std::string_view(senses) : definition;
   std::string groups;
-  if (number_groups(step3_input, groups) > 0) return groups;
+  if (number_groups(numbered, groups) > 0) return groups;
   if (sense_ct > 0) return senses;
   return {};
 }

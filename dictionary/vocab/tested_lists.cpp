@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <sstream>
 
 #include "base/folders.h"
 #include "foundation/file_replace.h"
@@ -12,6 +13,7 @@
 #include "platform/fatal_error.h"
 #include "platform/box_title.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -170,8 +172,9 @@ std::string test_range_text(std::u16string_view from, std::u16string_view to) {
 }
 
 std::optional<TestRangeFields> read_test_range(const std::filesystem::path& data_folder) {
-  std::ifstream in(data_folder / "test_range.txt", std::ios::binary);
-  if (!in) return std::nullopt;
+  const std::optional<std::string> bytes = platform::read_own_file(data_folder / "test_range.txt");
+  if (!bytes) return std::nullopt;
+  std::istringstream in(*bytes);
   TestRangeFields f;
   std::string line;
   if (std::getline(in, line)) {

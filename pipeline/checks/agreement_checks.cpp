@@ -320,6 +320,26 @@ class Agreement {
   // facts of the two words.
   bool reported(long i, const WordFacts& fp, const WordFacts& fw);
 
+ private:
+  // The pair and its neighbours as the excuses read them.
+  struct PairView {
+    long i, ip, iq, ir;                // w, the word before it and the two before that
+    std::string_view w, pw, q, r;
+    const char* wc;
+    const char* pc;
+    AgreementInfo a, n;                // the adjective's reading, the noun's
+    int k = 0;                         // the run of words that ends with w
+    char lemma[128] = "", adj_lemma[128] = "";  // of pw's first and adjective readings
+  };
+  // Each group of the pair's excuses; true when one holds.
+  bool excused_by_readings(const PairView& v) const;
+  bool excused_by_forms(const PairView& v) const;
+  bool excused_by_words(const PairView& v) const;
+  bool excused_by_next_word(const PairView& v) const;
+  bool excused_by_earlier_words(const PairView& v) const;
+
+ public:
+
   WordFacts facts(long i) {
     const char* w = cw(i);
     if (pass_ && i >= 0 && i < p_.size()) {
@@ -402,126 +422,153 @@ class Agreement {
   PassFacts* pass_ = nullptr;        // a lone run's
 };
 
-bool Agreement::reported(long i, const WordFacts& fp, const WordFacts& fw) {
-  const long ip = i - 1, iq = i - 2, ir = i - 3;
-  const std::string_view w = p_.word(i), pw = p_.word(ip), q = p_.word(iq), r = p_.word(ir);
-  const char* wc = cw(i);
-  const char* pc = cw(ip);
-
-  // An adjective reading before a noun reading.
-  if (w.empty() || pw.empty() || !fp.adjective || !fw.noun || one_of(w, kClosedClassWords)) return false;
-  const AgreementInfo a = fp.adj, n = fw.nn;
-
+// Agreement of gender and definiteness through every reading, and the
+// forms that read as another number.
+bool Agreement::excused_by_readings(const PairView& v) const {
+  const AgreementInfo& a = v.a;
+  const AgreementInfo& n = v.n;
   // Agreement: same gender class, and not two definite forms.
-  if (a.gender == n.gender && !(a.definite && n.definite)) return false;
+  if (a.gender == n.gender && !(a.definite && n.definite)) return true;
   // Through every reading of the word forms: an adverb is no adjective,
   // an imperative no noun.
-  if (TypeHasAscii(pc, ascii_188) != -1 || imperative(wc)) return false;
-  if (!misfit_in_every_reading(pc, wc)) return false;
+  if (TypeHasAscii(v.pc, ascii_188) != -1 || imperative(v.wc)) return true;
+  if (!misfit_in_every_reading(v.pc, v.wc)) return true;
   // The masculine singular in -и before a plural; pronouns.
-  if (in_i(a) && has_noun_plural(wc)) return false;
-  if (punct::find_b(kPronounList, pc) && (a.suf == 5 || a.suf == 43 || in_i(a))) return false;
+  if (in_i(a) && has_noun_plural(v.wc)) return true;
+  if (punct::find_b(kPronounList, v.pc) && (a.suf == 5 || a.suf == 43 || in_i(a))) return true;
   // Plural adjectives.
   if (a.gender == 3 &&
-      (has_noun_plural(wc) || (a.suf == 7 && n.suf == 6) || n.suf == 5 || one_of(w, kMouthNouns)))
-    return false;
-  if ((a.gender == 3 || in_i(a)) && at1(i, kSivi)) return false;
+      (has_noun_plural(v.wc) || (a.suf == 7 && n.suf == 6) || n.suf == 5 || one_of(v.w, kMouthNouns)))
+    return true;
+  if ((a.gender == 3 || in_i(a)) && at1(v.i, kSivi)) return true;
   // Invariable adjectives; feminine possessives.
-  if (has_type(ip, ids_.t89a) || (n.gender == 1 && at2(ip, kFemininePossessives))) return false;
-  // Not in one run of words.
-  const int k = chain_length(i);
-  if (k == 0) return false;
-  // Capitals; forms that share their text with another form.
-  if (i >= 2 && blank_only(p_.separator(ip)) && ascii_cyrillic_upper.has(pw[0])) return false;
-  if (ascii_cyrillic_upper.has(w[0])) return false;
-  if (has_type(i, ids_.t22) && n.suf == 1) return false;
-  if ((has_type(ip, ids_.t87) || has_type(ip, ids_.t88)) && a.suf == 0) return false;
-  if ((has_type(i, ids_.t32) || has_type(i, ids_.t32a)) && n.suf == 1) return false;
-  if ((has_type(i, ids_.t38c) || has_type(i, ids_.t38d)) && n.suf == 0) return false;
-  // Words that are rarely what they look like.
-  if (one_of(w, kNeverNouns) || one_of(pw, kVerbalNounsBefore)) return false;
-  // Forms of address.
-  if (at2(ip, kAddressAdjectives) && (at1(i, kAddressTitles[0]) || at1(i, kAddressTitles[1])))
-    return false;
-  // Present participles and their kin.
-  // The lemma of the first reading, and of the adjective reading when
-  // another reading comes first ("само" of "само" and of "сам").
-  char lemma[128], adj_lemma[128];
-  GetBgLemma(pc, -1, lemma);
-  GetBgLemma(pc, a.type, adj_lemma);
-  if (ends_with_one_of(pw, kParticipleEndings) || ends_with_one_of(lemma, kParticipleLemmaEndings) ||
-      ends_with_one_of(adj_lemma, kParticipleLemmaEndings))
-    return false;
-  // Fixed phrases.
-  if (any_at2(ip, kFixedPhrases)) return false;
-  if (at2(ip, kQuantities) && n.plural) return false;
-  if (a.plural == 1 && one_of(w, kGroupNouns)) return false;
-  if (a.plural == 0 && one_of(w, kVerbLikeNouns)) return false;
+  return has_type(v.ip, ids_.t89a) || (n.gender == 1 && at2(v.ip, kFemininePossessives));
+}
+
+// Capitals, forms that share their text with another form, words that are
+// rarely what they look like, forms of address.
+bool Agreement::excused_by_forms(const PairView& v) const {
+  const AgreementInfo& a = v.a;
+  const AgreementInfo& n = v.n;
+  if (v.i >= 2 && blank_only(p_.separator(v.ip)) && ascii_cyrillic_upper.has(v.pw[0])) return true;
+  if (ascii_cyrillic_upper.has(v.w[0])) return true;
+  if (has_type(v.i, ids_.t22) && n.suf == 1) return true;
+  if ((has_type(v.ip, ids_.t87) || has_type(v.ip, ids_.t88)) && a.suf == 0) return true;
+  if ((has_type(v.i, ids_.t32) || has_type(v.i, ids_.t32a)) && n.suf == 1) return true;
+  if ((has_type(v.i, ids_.t38c) || has_type(v.i, ids_.t38d)) && n.suf == 0) return true;
+  if (one_of(v.w, kNeverNouns) || one_of(v.pw, kVerbalNounsBefore)) return true;
+  return at2(v.ip, kAddressAdjectives) && (at1(v.i, kAddressTitles[0]) || at1(v.i, kAddressTitles[1]));
+}
+
+// Present participles and their kin, fixed phrases, quantities, a noun
+// reading of the adjective's gender, and the listed words.
+bool Agreement::excused_by_words(const PairView& v) const {
+  const AgreementInfo& a = v.a;
+  const AgreementInfo& n = v.n;
+  if (ends_with_one_of(v.pw, kParticipleEndings) || ends_with_one_of(v.lemma, kParticipleLemmaEndings) ||
+      ends_with_one_of(v.adj_lemma, kParticipleLemmaEndings))
+    return true;
+  if (any_at2(v.ip, kFixedPhrases)) return true;
+  if (at2(v.ip, kQuantities) && n.plural) return true;
+  if (a.plural == 1 && one_of(v.w, kGroupNouns)) return true;
+  if (a.plural == 0 && one_of(v.w, kVerbLikeNouns)) return true;
   // The noun has a reading of the adjective's gender.
   switch (a.gender) {
     case 0:
-      if (has_noun_male_singular(wc) || one_of(w, kMasculineAnyway)) return false;
+      if (has_noun_male_singular(v.wc) || one_of(v.w, kMasculineAnyway)) return true;
       break;
     case 1:
-      if (has_noun_female_singular(wc) || one_of(w, kFeminineAnyway)) return false;
+      if (has_noun_female_singular(v.wc) || one_of(v.w, kFeminineAnyway)) return true;
       break;
     case 2:
-      if (has_noun_neut_singular(wc)) return false;
+      if (has_noun_neut_singular(v.wc)) return true;
       break;
     default:
       break;
   }
-  if ((n.gender == 0 || n.gender == 3) && at3(ip, kOviAdjectives)) return false;
-  // Listed words.
-  if (one_of(pw, kNotAdjectives) || exactly_one_of(pw, kNotAdjectivesExact)) return false;
-  if (one_of(lemma, kNotAdjectiveLemmas) || one_of(adj_lemma, kNotAdjectiveLemmas)) return false;
-  if (one_of(w, kNotNouns)) return false;
-  // The word after w.
-  const long in = i + 1;
+  if ((n.gender == 0 || n.gender == 3) && at3(v.ip, kOviAdjectives)) return true;
+  if (one_of(v.pw, kNotAdjectives) || exactly_one_of(v.pw, kNotAdjectivesExact)) return true;
+  if (one_of(v.lemma, kNotAdjectiveLemmas) || one_of(v.adj_lemma, kNotAdjectiveLemmas)) return true;
+  return one_of(v.w, kNotNouns);
+}
+
+// The word after w.
+bool Agreement::excused_by_next_word(const PairView& v) const {
+  const long in = v.i + 1;
   const std::string_view next = p_.word(in);
-  if (!next.empty() && blank_only(p_.separator(in))) {
-    if (IsOnlyAsciiType(cw(in), ascii_noun)) return false;
-    if (at1(in, kBeforeOrAfter) && one_of(w, kTimeNouns)) return false;
-    if (any_at2(i, kPhrasesAtNoun)) return false;
-    if (blank_only(p_.separator(in + 1)) && (a.plural == 1 || in_i(a)) && same_word(next, "и"_cp) &&
-        has_noun(in + 1))
-      return false;
+  if (next.empty() || !blank_only(p_.separator(in))) return false;
+  if (IsOnlyAsciiType(cw(in), ascii_noun)) return true;
+  if (at1(in, kBeforeOrAfter) && one_of(v.w, kTimeNouns)) return true;
+  if (any_at2(v.i, kPhrasesAtNoun)) return true;
+  return blank_only(p_.separator(in + 1)) && (v.a.plural == 1 || in_i(v.a)) && same_word(next, "и"_cp) &&
+         has_noun(in + 1);
+}
+
+// The words two and three before w in the same run, and counting words
+// further back.
+bool Agreement::excused_by_earlier_words(const PairView& v) const {
+  const AgreementInfo& a = v.a;
+  const AgreementInfo& n = v.n;
+  const long i = v.i, ip = v.ip, iq = v.iq, ir = v.ir;
+  const std::string_view pw = v.pw, q = v.q, r = v.r;
+  if (v.k >= 2) {
+    if (one_of(q, kParticlesBeforeVerb) && has_verb(ip)) return true;
+    if (same_word(pw, "твърди"_cp) && at3(iq, kAsMuchAs)) return true;
+    if (at1(ip, kBornPast) && one_of(q, kFormsOfBe)) return true;
+    if (same_word(pw, "минало"_cp) && at3(iq, kPastNear)) return true;
+    if (same_word(pw, "чест"_cp) && at3(iq, kWith)) return true;
+    if (counted(iq, i, a, n)) return true;
+    if (same_word(q, "по"_cp) || any_at2(iq, kPhrasesAtQ)) return true;
+    if (at1(i, "разстояние"_cp) && any_at2(iq, kStreetApart)) return true;
+    if (any_at2(iq, kAdverbialPhrasesAtQ)) return true;
+    if (at3(iq, kColourPrepositions) && at2(ip, kColours)) return true;
+    if (at3(iq, kTimes) && at2(ip, kPeriodic)) return true;
   }
-  // The word two before w in the same run.
-  if (k >= 2) {
-    if (one_of(q, kParticlesBeforeVerb) && has_verb(ip)) return false;
-    if (same_word(pw, "твърди"_cp) && at3(iq, kAsMuchAs)) return false;
-    if (at1(ip, kBornPast) && one_of(q, kFormsOfBe)) return false;
-    if (same_word(pw, "минало"_cp) && at3(iq, kPastNear)) return false;
-    if (same_word(pw, "чест"_cp) && at3(iq, kWith)) return false;
-    if (counted(iq, i, a, n)) return false;
-    if (same_word(q, "по"_cp) || any_at2(iq, kPhrasesAtQ)) return false;
-    if (at1(i, "разстояние"_cp) && any_at2(iq, kStreetApart)) return false;
-    if (any_at2(iq, kAdverbialPhrasesAtQ)) return false;
-    if (at3(iq, kColourPrepositions) && at2(ip, kColours)) return false;
-    if (at3(iq, kTimes) && at2(ip, kPeriodic)) return false;
-  }
-  // The word three before w.
-  if (k >= 3) {
-    if (counted(ir, i, a, n)) return false;
-    if (same_word(q, "като"_cp) && has_verb(ir)) return false;
-    if (has_verb(ip) && same_word(r, "да"_cp)) return false;
-    if (at3(ir, kClauseOpeners) && one_of(q, kShortPronouns)) return false;
-    if (at3(ir, kParticleNi)) return false;
-    if (at3(ir, kColourPrepositions) && at2(ip, kColours)) return false;
+  if (v.k >= 3) {
+    if (counted(ir, i, a, n)) return true;
+    if (same_word(q, "като"_cp) && has_verb(ir)) return true;
+    if (has_verb(ip) && same_word(r, "да"_cp)) return true;
+    if (at3(ir, kClauseOpeners) && one_of(q, kShortPronouns)) return true;
+    if (at3(ir, kParticleNi)) return true;
+    if (at3(ir, kColourPrepositions) && at2(ip, kColours)) return true;
     const auto q_or_r = [&](std::string_view pattern) { return at3(iq, pattern) || at3(ir, pattern); };
-    if (one_of(pw, kPredicativesVeryOrBe) && q_or_r(kBeOrVery)) return false;
-    if (one_of(pw, kPredicativesBe) && q_or_r(kBe)) return false;
-    if (one_of(pw, kPredicativesBePlural) && q_or_r(kBeAnyNumber)) return false;
-    if (at2(ir, "в XXX тайна"_cp) || at2(ir, "както XXX твърди"_cp)) return false;
-    if (at1(ip, "права"_cp) && at2(ir, "лишен от"_cp)) return false;
-    if (at2(ip, "изключения"_cp) && at2(ir, "с две|няколко"_cp)) return false;
-    if (at2(ip, "положения"_cp) && at2(ir, "при всички"_cp)) return false;
+    if (one_of(pw, kPredicativesVeryOrBe) && q_or_r(kBeOrVery)) return true;
+    if (one_of(pw, kPredicativesBe) && q_or_r(kBe)) return true;
+    if (one_of(pw, kPredicativesBePlural) && q_or_r(kBeAnyNumber)) return true;
+    if (at2(ir, "в XXX тайна"_cp) || at2(ir, "както XXX твърди"_cp)) return true;
+    if (at1(ip, "права"_cp) && at2(ir, "лишен от"_cp)) return true;
+    if (at2(ip, "изключения"_cp) && at2(ir, "с две|няколко"_cp)) return true;
+    if (at2(ip, "положения"_cp) && at2(ir, "при всички"_cp)) return true;
   }
-  // Counting words further back.
-  if (k >= 4 && counted(i - 4, i, a, n)) return false;
-  if (k >= 5 && counted(i - 5, i, a, n)) return false;
-  return true;
+  return (v.k >= 4 && counted(i - 4, i, a, n)) || (v.k >= 5 && counted(i - 5, i, a, n));
+}
+
+bool Agreement::reported(long i, const WordFacts& fp, const WordFacts& fw) {
+  PairView v;
+  v.i = i;
+  v.ip = i - 1;
+  v.iq = i - 2;
+  v.ir = i - 3;
+  v.w = p_.word(i);
+  v.pw = p_.word(v.ip);
+  v.q = p_.word(v.iq);
+  v.r = p_.word(v.ir);
+  v.wc = cw(i);
+  v.pc = cw(v.ip);
+  // An adjective reading before a noun reading.
+  if (v.w.empty() || v.pw.empty() || !fp.adjective || !fw.noun || one_of(v.w, kClosedClassWords)) return false;
+  v.a = fp.adj;
+  v.n = fw.nn;
+  if (excused_by_readings(v)) return false;
+  // Not in one run of words.
+  v.k = chain_length(i);
+  if (v.k == 0) return false;
+  if (excused_by_forms(v)) return false;
+  // The lemma of the first reading, and of the adjective reading when
+  // another reading comes first ("само" of "само" and of "сам").
+  GetBgLemma(v.pc, -1, v.lemma);
+  GetBgLemma(v.pc, v.a.type, v.adj_lemma);
+  return !excused_by_words(v) && !excused_by_next_word(v) && !excused_by_earlier_words(v);
 }
 
 }  // namespace

@@ -439,8 +439,12 @@ void end_kept_run(PunctuationPass&) {
   s.store = nullptr;
 }
 
-void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size_t slot) {
-  State& s = state();
+namespace {
+
+// The check run (by `run_on`) on each paragraph it has not run on, its
+// findings kept; returns how many paragraphs it ran on.
+template <class RunOn>
+size_t fill_paragraphs(State& s, size_t slot, RunOn run_on) {
   const uint64_t bit = uint64_t(1) << slot;
   size_t fresh = 0;
   for (const uint32_t k : s.unfilled) {
@@ -449,66 +453,75 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
     ++fresh;
     KeptFindings& f = g.found->by_check[slot];
     f = KeptFindings{};
-    pass.from_ = g.first;
-    pass.to_ = g.end;
-    pass.base_ = g.base;
-    pass.loop_ = 0;
-    pass.capture_ = &f;
-    check.run(pass);
-    pass.capture_ = nullptr;
-    pass.from_ = 0;
-    pass.to_ = pass.size();
+    run_on(g, f);
     g.found->filled |= bit;
     if (!f.keep) g.keep = false;
     if (!f.items.empty()) g.found->with_items |= bit;
     else g.found->with_items &= ~bit;
     s.with_items[k] = g.found->with_items;
   }
-  s.counts.fresh += fresh;
-  s.counts.replayed += s.paragraphs.size() - fresh;
-  uint16_t loops = 0;
-  // The paragraphs with findings, in text order: those where every check
-  // had run when the block began, and the others.
+  return fresh;
+}
+
+// The paragraphs with findings, in text order: those where every check
+// had run when the block began, and the others.
+std::vector<uint32_t> paragraphs_with_findings(const State& s, size_t slot) {
+  const uint64_t bit = uint64_t(1) << slot;
   std::vector<uint32_t> fresh_found;
   for (const uint32_t k : s.unfilled)
     if (s.with_items[k] & bit) fresh_found.push_back(k);
   const std::vector<uint32_t>& settled = s.with_check[slot];
   std::vector<uint32_t> found(settled.size() + fresh_found.size());
   std::merge(settled.begin(), settled.end(), fresh_found.begin(), fresh_found.end(), found.begin());
+  return found;
+}
+
+// The findings loop by loop, each loop's over the paragraphs in order:
+// the items sorted by loop (a stable count sort), so that a check of many
+// loops does not visit every paragraph in each.
+struct LoopOrder {
+  struct Ref {
+    uint32_t n, i;  // the paragraph (in `found`) and its item
+  };
+  std::vector<uint32_t> starts;  // each loop's first ref, and the end
+  std::vector<Ref> refs;
+};
+
+LoopOrder order_by_loop(const State& s, size_t slot, const std::vector<uint32_t>& found) {
+  uint16_t loops = 0;
   for (const uint32_t k : found) {
     const KeptFindings& f = s.paragraphs[k].found->by_check[slot];
     loops = std::max(loops, uint16_t(f.items.back().loop + 1));
   }
-  // The findings loop by loop, each loop's over the paragraphs in order:
-  // the items sorted by loop (a stable count sort), so that a check of many
-  // loops does not visit every paragraph in each.
-  struct Ref {
-    uint32_t n, i;  // the paragraph (in `found`) and its item
-  };
-  std::vector<uint32_t> starts(size_t(loops) + 1, 0);
+  LoopOrder o;
+  o.starts.assign(size_t(loops) + 1, 0);
   for (const size_t k : found)
-    for (const KeptFindings::Item& item : s.paragraphs[k].found->by_check[slot].items) ++starts[item.loop + 1u];
-  for (size_t l = 1; l < starts.size(); ++l) starts[l] += starts[l - 1];
-  std::vector<Ref> refs(starts.back());
-  {
-    std::vector<uint32_t> at(starts.begin(), starts.end() - 1);
-    for (uint32_t n = 0; n < found.size(); ++n) {
-      const std::vector<KeptFindings::Item>& items = s.paragraphs[found[n]].found->by_check[slot].items;
-      for (uint32_t i = 0; i < items.size(); ++i) refs[at[items[i].loop]++] = {n, i};
-    }
+    for (const KeptFindings::Item& item : s.paragraphs[k].found->by_check[slot].items) ++o.starts[item.loop + 1u];
+  for (size_t l = 1; l < o.starts.size(); ++l) o.starts[l] += o.starts[l - 1];
+  o.refs.resize(o.starts.back());
+  std::vector<uint32_t> at(o.starts.begin(), o.starts.end() - 1);
+  for (uint32_t n = 0; n < found.size(); ++n) {
+    const std::vector<KeptFindings::Item>& items = s.paragraphs[found[n]].found->by_check[slot].items;
+    for (uint32_t i = 0; i < items.size(); ++i) o.refs[at[items[i].loop]++] = {n, i};
   }
+  return o;
+}
+
+// The kept findings given back to the pass, loop by loop; the counted
+// list's finds, in text order, into `entries`.
+void replay(const State& s, PunctuationPass& pass, size_t slot, const std::vector<uint32_t>& found,
+            const LoopOrder& o, std::vector<std::string_view>& entries) {
   std::optional<FindingSection> open;
   const KeptFindings::Section* open_section = nullptr;
   uint16_t open_index = 0;
-  std::vector<std::string_view> entries;  // the counted list's finds, in text order
-  for (uint16_t loop = 0; loop < loops; ++loop) {
+  for (size_t loop = 0; loop + 1 < o.starts.size(); ++loop) {
     unsigned count = 0;  // a counted section's count over the paragraphs
     const KeptFindings::Item* counted = nullptr;
     const KeptFindings::Section* counted_section = nullptr;
-    for (uint32_t r = starts[loop]; r < starts[loop + 1u]; ++r) {
-      const Paragraph& g = s.paragraphs[found[refs[r].n]];
+    for (uint32_t r = o.starts[loop]; r < o.starts[loop + 1u]; ++r) {
+      const Paragraph& g = s.paragraphs[found[o.refs[r].n]];
       const KeptFindings& f = g.found->by_check[slot];
-      const KeptFindings::Item& item = f.items[refs[r].i];
+      const KeptFindings::Item& item = f.items[o.refs[r].i];
       switch (item.kind) {
         case KeptFindings::Kind::line: {
           const KeptFindings::Section& sec = f.sections[item.section];
@@ -547,10 +560,31 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
       pass.counted(counted_section->heading, count, counted->first_colour, counted->context, counted->suggestion);
     }
   }
+}
+
+}  // namespace
+
+void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size_t slot) {
+  State& s = state();
+  const size_t fresh = fill_paragraphs(s, slot, [&](const Paragraph& g, KeptFindings& f) {
+    pass.from_ = g.first;
+    pass.to_ = g.end;
+    pass.base_ = g.base;
+    pass.loop_ = 0;
+    pass.capture_ = &f;
+    check.run(pass);
+    pass.capture_ = nullptr;
+    pass.from_ = 0;
+    pass.to_ = pass.size();
+  });
+  s.counts.fresh += fresh;
+  s.counts.replayed += s.paragraphs.size() - fresh;
+  const std::vector<uint32_t> found = paragraphs_with_findings(s, slot);
+  std::vector<std::string_view> entries;  // the counted list's finds, in text order
+  replay(s, pass, slot, found, order_by_loop(s, slot, found), entries);
   if (entries.empty()) return;
   // The list after the check's loops: the check over no tokens, its list
   // fed with the finds.
-  open.reset();
   pass.from_ = pass.to_ = 0;
   pass.feed_ = &entries;
   check.run(pass);

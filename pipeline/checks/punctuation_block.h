@@ -281,7 +281,8 @@ struct PunctuationCheck {
 };
 std::span<const PunctuationCheck> punctuation_checks();
 
-// The phase (after the report lists) and the block's end (P3j: the heading
+// The phase (after the report lists) and the block's end (at the end of
+// the report block: the heading
 // "ПУНКТУАЦИОННИ И ДРУГИ ГРЕШКИ:" at the recorded position when the block
 // wrote anything).
 void punctuation_block(TextRun& run);

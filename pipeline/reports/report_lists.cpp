@@ -14,6 +14,7 @@
 #include "base/pane_helpers.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
+#include "foundation/file_replace.h"
 #include "foundation/gmake.h"
 #include "foundation/pane_output.h"
 #include "foundation/rank_lookup.h"
@@ -165,8 +166,8 @@ void english_word_list(TextRun& run) {
   FILE* freq = nullptr;
   FILE* freq2 = nullptr;
   if (gl_ENGLIST_GENARATE_FILE) {
-    freq = generate_file_from_dropped_or_predifined("FREQ");
-    freq2 = generate_file_from_dropped_or_predifined("FREQ2");
+    freq = said_unless_open(generate_file_from_dropped_or_predifined("FREQ"), "FREQ");
+    freq2 = said_unless_open(generate_file_from_dropped_or_predifined("FREQ2"), "FREQ2");
   }
   unsigned r = 1, i = 0;
   for (TokenCounter* e = g_floor3[1]; e && e < g_nd3[1]; ++e, ++i) {
@@ -227,12 +228,11 @@ uint32_t english_rank_colour(int rank, bool known) {
 }
 
 void latin_word_lists(TextRun& run) {
-  if (gl_STRESS_MODE) {
+  if (gl_STRESS_MODE)
     latin_words_without_stress(run);
-    return;
-  }
-  if (!gl_PARSE_LATIN_WORDS || run.tokens_seen < 2 || !g_floor3[1]) return;
-  english_word_list(run);
+  else if (gl_PARSE_LATIN_WORDS && run.tokens_seen >= 2 && g_floor3[1])
+    english_word_list(run);
+  unlisted_long_note(run.report, HeldList::latin_words, set3_max_token(1), run.unlisted_long_latin);
 }
 
 }  // namespace wb

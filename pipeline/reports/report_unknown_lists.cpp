@@ -538,19 +538,12 @@ void suggestions_from_text(TextRun& run) {
 
 }  // namespace
 
-// The unknown words too long for the list, by their places in the text.
-void unlisted_long_words_note(const TextRun& run) {
-  if (run.unlisted_long_words.empty() || !run.report) return;
-  std::string line = strf("Unknown words longer than %lld bytes are not in the list. At:",
-                          static_cast<long long>(single_set_max_token()));
-  for (long at : run.unlisted_long_words) line += strf(" %ld", at);
-  append_coloured(run.report, line, 2, c::kNeutral, false);
-}
-
 void unknown_word_lists(TextRun& run) {
   unknown_list(run);
-  unlisted_long_words_note(run);
+  unlisted_long_note(run.report, HeldList::unknown_words, single_set_max_token(), run.unlisted_long_words);
   outside_letters_list(run);
+  unlisted_long_note(run.report, HeldList::outside_letters, set4_max_token(kOutsideCodePageSlot),
+                     run.unlisted_long_outside);
   suggestions_from_text(run);
 }
 

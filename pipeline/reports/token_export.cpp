@@ -15,6 +15,7 @@
 #include "base/pane_handles.h"
 #include "base/window_handles.h"
 #include "foundation/common.h"
+#include "foundation/file_replace.h"
 #include "foundation/gmake.h"
 #include "foundation/pane_output.h"
 #include "foundation/result_files.h"
@@ -319,7 +320,7 @@ std::vector<RepeatedPassage> find_repeated_passages(const TextToken* first, cons
 void export_duplicate_strings(const TextToken* first, const TextToken* last) {
   const uint64_t started = wordbench_mdate();
   if (first && last - first >= 2) {
-    FILE* f = generate_file_from_dropped_or_predifined("_REPEATED");
+    FILE* f = said_unless_open(generate_file_from_dropped_or_predifined("_REPEATED"), "_REPEATED");
     const int step = int(int8_t(gl_REPEATED_CHECK_EACH));
     const int longer = int(int8_t(gl_REPEATED_LONGER_THAN));
     for (const RepeatedPassage& r : find_repeated_passages(first, last, step, longer)) {

@@ -80,6 +80,26 @@ std::u16string lang(int slot) {
   return gl_lang[size_t(slot)];
 }
 
+void unlisted_long_note(Pane report, HeldList list, int64_t max, const std::vector<long>& places) {
+  if (places.empty() || report == nullptr) return;
+  struct Words {
+    std::string_view bulgarian, english;
+  };
+  static constexpr Words kWords[] = {
+      {"Непознатите думи"_cp, "Unknown words"},
+      {"Думите на латиница"_cp, "Latin words"},
+      {"Думите с букви извън Windows-1251"_cp, "Words with letters outside Windows-1251"},
+  };
+  const Words& w = kWords[size_t(list)];
+  std::string line = gl_ENGLISH_VERSION
+                         ? strf("%.*s longer than %lld bytes are not in the list. At:", int(w.english.size()),
+                                w.english.data(), static_cast<long long>(max))
+                         : std::string(w.bulgarian) + strf(", по-дълги от %lld байта, не са в списъка. Места:"_cp.data(),
+                                                           static_cast<long long>(max));
+  for (long at : places) line += strf(" %ld", at);
+  append_coloured(report, line, 2, colour::kNeutral, false);
+}
+
 bool holds_outside(const char* s) { return std::strchr(s, kOutsideLetter) != nullptr; }
 bool left_out_of_lists(const char* s) { return !gl_SHOW_CONTROLS && holds_outside(s); }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/handle_types.h"
 #include "foundation/string_format.h"
@@ -78,6 +79,14 @@ bool list_numbered(size_t entries);
 
 // The interface text of a slot (UTF-16), "-" when unset.
 std::u16string lang(int slot);
+
+// The lists whose words are held in a counting set of fixed token size
+// (MAX_TOKEN_LENGTH, MAX_TOKEN_LENGTH4).
+enum class HeldList : uint8_t { unknown_words, latin_words, outside_letters };
+// The line after such a list that names, by their places in the text, the
+// words too long for it (`max` bytes), in the report's language
+// (Bulgarian, English in the English edition); nothing without any.
+void unlisted_long_note(Pane report, HeldList list, int64_t max, const std::vector<long>& places);
 
 // A list entry that holds letters outside 1251 (written as 0x7F) is left
 // out of the lists unless control characters are shown.

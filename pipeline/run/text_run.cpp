@@ -80,7 +80,7 @@ void status_line(std::string_view text) { p::set_status_text_a(hBig, kBigStatusL
 
 double seconds_since_start() { return double(wordbench_mdate() - gl_start_time_text3) / 1e6; }
 
-// P0 step 5: a long text without normal punctuation is slow to check.
+// A long text without normal punctuation is slow to check.
 bool slow_text(const TextRun& run, bool text_was_read) {
   if (run.fast || run.stress_out) return false;
   if (!text_was_read && run.text_length < run.pane_length / 2) return false;
@@ -111,7 +111,7 @@ void note_pronoun_i(TextRun& run, std::u16string_view pane_text) {
     if (pronoun_i_at(t[i])) run.pronoun_i.push_back(int32_t(i));
 }
 
-// P0 step 6: the UTF-16 copy and the characters 1251 lacks. `read`: the
+// The UTF-16 copy and the characters 1251 lacks. `read`: the
 // pane's text as the run read it, its pronouns noted (null: read it now).
 void read_wide_copy(TextRun& run, std::u16string* read) {
   if (read) {
@@ -149,7 +149,7 @@ void read_wide_copy(TextRun& run, std::u16string* read) {
   WideToREdef(hBigReBot, line);
 }
 
-// P0 step 8: the source pane back to black, not bold, not underlined.
+// The source pane back to black, not bold, not underlined.
 void reset_source_colours(Pane src) {
   if (src == nullptr) return;
   const p::CHARRANGE sel = src->get_selection();
@@ -164,7 +164,8 @@ bool english_key(const char* key) {
          find_in_m(list_tables::kMWlEnglish2, key) != nullptr;
 }
 
-// P0 step 12.
+// 1 when the text is a phrase of a few words that the English dictionary
+// or the second English list holds as a key (blanks as '_').
 uint8_t phrase_found(const std::string& text, uint64_t words) {
   if (words < kPhraseWordsMin || words > kPhraseWordsMax) return 0;
   std::string key = text.substr(0, kPhraseBytesMax);
@@ -183,7 +184,8 @@ std::filesystem::path result_folder() {
   return start_dir.empty() ? std::filesystem::path(".") : start_dir;
 }
 
-// P0 step 15.
+// The spell-checker logs opened in the result folder; the first that
+// cannot be made says so, and the run goes on without it.
 void open_spell_logs(TextRun& run) {
   gl_isFromClipboard = gl_isFromFile = 0;
   const std::filesystem::path folder = result_folder();
@@ -200,7 +202,7 @@ void open_spell_logs(TextRun& run) {
   }
 }
 
-// P1: the tokeniser, and the word pass per token in report mode. false when
+// The tokeniser, and the word pass per token in report mode. false when
 // the main table was full.
 bool tokenise(TextRun& run) {
   const bool main_table = run.src != nullptr && run.src == hBigReRight && !run.small_table_hook;
@@ -212,6 +214,7 @@ bool tokenise(TextRun& run) {
   // Only the reports read the counting sets: fast and stress runs skip them.
   opt.count_words = main_table && run.mode() == RunMode::report;
   opt.wide = run.wtext;
+  opt.outside_too_long = &run.unlisted_long_outside;
   opt.track_states = main_table && gl_STRESS_MODE;
   Tokeniser tok(run.text, opt, run.states);
   const bool report = run.mode() == RunMode::report;
@@ -236,7 +239,7 @@ bool tokenise(TextRun& run) {
   }
 }
 
-// P5, the end of a report run; true when the look-up display follows.
+// The end of a report run; true when the look-up display follows.
 bool end_of_report(TextRun& run) {
   p::hide_selection(run.src, false);
   p::hide_selection(run.report, false);
@@ -330,72 +333,61 @@ std::span<const RunPhase> run_phases() { return phase_list(); }
 
 // ------------------------------------------------------------ the run
 
-void translate_text(const TextRunOptions& options) {
-  if (gl_translate_text_running) return;
-  RunGuard guard;
-  // The phases ask for the suggestions of the same words again.
-  SuggestionMemo suggestions;
-  std::string& text = options.text;
-  Pane src = options.src;
-  Pane report = options.report;
-  const uint8_t text_given = options.text_given;
-  std::u16string* wtext = options.wtext;
-  StressOutput* stress_out = options.stress_out;
-  if (options.word_count) *options.word_count = 0;
-  TextRun run(text);
-  run.src = src;
-  run.report = report;
+namespace {
+
+// The run's fields from the caller's options.
+void take_options(TextRun& run, const TextRunOptions& options) {
+  run.src = options.src;
+  run.report = options.report;
   run.label = options.label;
-  run.text_given = text_given;
-  run.wtext = wtext;
-  run.stress_out = stress_out;
+  run.text_given = options.text_given;
+  run.wtext = options.wtext;
+  run.stress_out = options.stress_out;
   run.fast = options.fast;
   run.tag = options.tag ? options.tag : "";
-  if (stress_out) stress_out->clear();
+  if (run.stress_out) run.stress_out->clear();
+}
 
-  balloon.clear();
-  corpusaccrue.clear();
-  harddelaccrue.clear();
-
-  run.pane_length = int(p::get_window_text_length(src));
+// The text to analyse: the pane's, read here, or the caller's; the slow
+// text's question asked; its wide copy made; its leading blanks cut off.
+void read_run_text(TextRun& run) {
+  std::string& text = run.text;
+  run.pane_length = int(p::get_window_text_length(run.src));
   // The pane's text as read here, for the wide copy.
   std::optional<std::u16string> read;
-  if (!text_given) {
-    std::u16string pane_text = p::get_text(src);
+  if (!run.text_given) {
+    std::u16string pane_text = p::get_text(run.src);
     text = p::to_ansi(pane_text, kTokenReplacement);
     note_pronoun_i(run, pane_text);
-    if (wtext) read = std::move(pane_text);
+    if (run.wtext) read = std::move(pane_text);
   }
   text.resize(std::strlen(text.c_str()));
   run.text_length = int(text.size());
-  if (stress_out) run.given = text;
+  if (run.stress_out) run.given = text;
   // The hook reads the text the run analyses, so a text read from the pane counts too.
   run.small_table_hook =
-      stress_out && text.size() >= 4 && cp1251::icmp(std::string_view(text).substr(0, 4), "оук "_cp) == 0;
+      run.stress_out && text.size() >= 4 && cp1251::icmp(std::string_view(text).substr(0, 4), "оук "_cp) == 0;
 
   gl_slow_text_answer = 0;
-  if (slow_text(run, !text_given)) {
+  if (slow_text(run, !run.text_given)) {
     gl_slow_text_answer = ask_slow_text();
     if (gl_slow_text_answer == p::IDYES) run.fast = 1;
     read.reset();  // the question let events through: the pane is read again
   }
 
-  if (wtext) read_wide_copy(run, read ? &*read : nullptr);
+  if (run.wtext) read_wide_copy(run, read ? &*read : nullptr);
 
   while (size_t(run.leading_blanks) < text.size() && text[size_t(run.leading_blanks)] == ' ')
     ++run.leading_blanks;
   text.erase(0, size_t(run.leading_blanks));
+}
 
-  if (!stress_out && !run.fast && !fg_from_add && (src == nullptr || src != hAddReShortCopy))
-    reset_source_colours(src);
-
-  if (src != nullptr && src == hAddReShort && !hAddSentence.checked) {
-    run.lookup_only = true;
-    run_phase(run, PhaseId::lookup);
-    return;
-  }
-
-  run.word_count = get_token_count_in_string(text.c_str());
+// The words counted (and the colouring of a long text asked about), the
+// counting sets and token tables made ready, the logs opened and the
+// report pane cleared.
+void prepare_tables(TextRun& run, const TextRunOptions& options) {
+  Pane src = run.src;
+  run.word_count = get_token_count_in_string(run.text.c_str());
   if (options.word_count) *options.word_count = run.word_count;
 
   if (gl_TEXT_COLORING && run.word_count > kColouringWordLimit) {
@@ -407,7 +399,7 @@ void translate_text(const TextRunOptions& options) {
     }
   }
 
-  run.phrase_found = phrase_found(text, run.word_count);
+  run.phrase_found = phrase_found(run.text, run.word_count);
 
   ResetGmake();
   ResetGmake3(1);
@@ -420,26 +412,18 @@ void translate_text(const TextRunOptions& options) {
 
   if (gl_SPELL_CHECKER_LOG && (gl_isFromClipboard == 1 || gl_isFromFile == 1)) open_spell_logs(run);
 
-  if (!stress_out && !run.fast) {
-    set_text_ex(report, u"", p::ST_DEFAULT);
+  if (!run.stress_out && !run.fast) {
+    set_text_ex(run.report, u"", p::ST_DEFAULT);
     set_text_ex(hAddReSaved, u"", p::ST_DEFAULT);
     set_text_ex(hAddReShort3, u"", p::ST_DEFAULT);
     p::set_target_device(hAddReSaved, 1);
     format_glMsg("%" PRIu64 " words found (%i characters)", run.word_count, run.pane_length);
-    WordbenchShowMessage(report, glMsg, 2);
+    WordbenchShowMessage(run.report, glMsg, 2);
   }
+}
 
-  QuoteClass quotes;
-  if (!tokenise(run)) {
-    if (stress_out) stress_out->refuse();
-    return;
-  }
-
-  // P1e
-  run.first_token = *run.table->first_ref;
-  run.end_token = *run.table->end_ref;
-  quotes.restore();
-
+// The phases after the tokeniser, by the run's mode.
+void phases_by_mode(TextRun& run) {
   switch (run.mode()) {
     case RunMode::fast:
       if (!gl_from_audio_button) {
@@ -457,10 +441,50 @@ void translate_text(const TextRunOptions& options) {
   }
   run_phase(run, PhaseId::reports);
   run_phase(run, PhaseId::report_end);
-  if (gl_MACHINE_TRANSLATION && hMachine != 0 && (src == nullptr || src != hAddReShortCopy))
+  if (gl_MACHINE_TRANSLATION && hMachine != 0 && (run.src == nullptr || run.src != hAddReShortCopy))
     run_phase(run, PhaseId::translation);
   if (run.stopped) return;
   if (end_of_report(run)) run_phase(run, PhaseId::lookup);
+}
+
+}  // namespace
+
+void translate_text(const TextRunOptions& options) {
+  if (gl_translate_text_running) return;
+  RunGuard guard;
+  // The phases ask for the suggestions of the same words again.
+  SuggestionMemo suggestions;
+  if (options.word_count) *options.word_count = 0;
+  TextRun run(options.text);
+  take_options(run, options);
+
+  balloon.clear();
+  corpusaccrue.clear();
+  harddelaccrue.clear();
+
+  read_run_text(run);
+  Pane src = run.src;
+  if (!run.stress_out && !run.fast && !fg_from_add && (src == nullptr || src != hAddReShortCopy))
+    reset_source_colours(src);
+
+  if (src != nullptr && src == hAddReShort && !hAddSentence.checked) {
+    run.lookup_only = true;
+    run_phase(run, PhaseId::lookup);
+    return;
+  }
+
+  prepare_tables(run, options);
+  QuoteClass quotes;
+  if (!tokenise(run)) {
+    if (run.stress_out) run.stress_out->refuse();
+    return;
+  }
+
+  // The token range the phases after the tokeniser walk.
+  run.first_token = *run.table->first_ref;
+  run.end_token = *run.table->end_ref;
+  quotes.restore();
+  phases_by_mode(run);
 }
 
 }  // namespace wb

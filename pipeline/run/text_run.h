@@ -8,7 +8,7 @@
 //                  stressed text into stress_out;
 //   report         every token goes through the word pass, then the
 //                  reports, the end of the report block, the machine
-//                  translation, the end of the run (P5) and the look-up
+//                  translation, the end of the run and the look-up
 //                  display for a single word or phrase;
 //   look-up        the dictionary entry field without its "sentence" box:
 //                  straight to the look-up display.
@@ -43,42 +43,23 @@ namespace wb {
 
 // ------------------------------------------------------------ callers and tags
 
-inline constexpr const char kTagDictionary[] = "debug_IDC_ADD_RE_SHORT";
-inline constexpr const char kTagMainReport[] = "debug_IDC_BIG_RE_RIGHT";
+// The tag each caller of the run gives it.
+inline constexpr const char kTagDictionary[] = "debug_IDC_ADD_RE_SHORT";  // dictionary window, an entry field changed
+inline constexpr const char kTagMainReport[] = "debug_IDC_BIG_RE_RIGHT";  // main window, the text pane changed
+// Main window, fast: sentences only, Esc or a file run.
 inline constexpr const char kTagMainFast[] = "fg_sen & debug_IDC_BIG_RE_RIGHT";
+// Main window, fast: stress and phrasing removed before writing.
 inline constexpr const char kTagMainOriginal[] = "fg_sen & ORIGINAL";
+// The automatic stress: passes 1 and 2 with a stress output, pass 3 fast.
 inline constexpr const char kTagStress1[] = "debug_stress1";
 inline constexpr const char kTagStress2[] = "debug_stress2";
 inline constexpr const char kTagStressFinal[] = "fg_sen1";
+// Reading aloud: passes 1 and 2 with a stress output, pass 3 and the
+// e-book tags' removal fast.
 inline constexpr const char kTagReading1[] = "debug_stress21";
 inline constexpr const char kTagReading2[] = "debug_stress22";
 inline constexpr const char kTagReadingFinal[] = "fg_sen2";
 inline constexpr const char kTagReadingBook[] = "debug_sfb";
-
-// Who calls the run and how: the panes, whether the text is given, the
-// UTF-16 copy, a stress output, fast mode and the tag.
-struct RunCaller {
-  const char* occasion;
-  const char* tag;
-  bool dictionary_panes;  // hAddReShort(Copy), hAddReDictionary, hAddLabel; else the main window's
-  bool wtext;
-  bool stress_out;
-  bool fast;
-};
-inline constexpr RunCaller kRunCallers[] = {
-    {"dictionary window, change of an entry field", kTagDictionary, true, true, false, false},
-    {"main window, change of the text pane", kTagMainReport, false, true, false, false},
-    {"main window, sentences only, Esc or a file run", kTagMainFast, false, false, false, true},
-    {"main window, stress and phrasing removed before writing", kTagMainOriginal, false, false, false,
-     true},
-    {"main window, automatic stress, pass 1", kTagStress1, false, false, true, false},
-    {"main window, automatic stress, pass 2", kTagStress2, false, false, true, false},
-    {"main window, automatic stress, pass 3", kTagStressFinal, false, false, false, true},
-    {"reading aloud, pass 1", kTagReading1, false, false, true, false},
-    {"reading aloud, pass 2", kTagReading2, false, false, true, false},
-    {"reading aloud, pass 3", kTagReadingFinal, false, false, false, true},
-    {"reading aloud, e-book tags removed", kTagReadingBook, false, false, false, true},
-};
 
 // The progress line format of the clause stress pass for a tag (1251;
 // arguments: percent, tokens done, tokens in all, a time stamp).
@@ -170,9 +151,10 @@ struct TextRun {
   std::string punctuation_folder;  // the current folder when the block started (UTF-8)
   TokeniserStates states;     // soft-hyphen box, quote and direct-speech states
   TokenStep step;             // the token the word pass looks at
-  // Offsets of unknown words too long for the list of unknown words (the
-  // report names them after it).
-  std::vector<long> unlisted_long_words;
+  // Offsets of words too long for a list's counting set (MAX_TOKEN_LENGTH):
+  // the unknown words, the Latin words and the words with letters outside
+  // Windows-1251. The report names them after their list.
+  std::vector<long> unlisted_long_words, unlisted_long_latin, unlisted_long_outside;
   TokenTable* table = nullptr;  // the table the tokeniser fills
   std::array<LogFile, kSpellLogCount> spell_logs;  // null when not created
 
@@ -187,12 +169,12 @@ void close_spell_logs(TextRun& run);
 // ------------------------------------------------------------ phases
 
 enum class PhaseId : uint8_t {
-  word_pass,   // P1, per token, report mode
-  clause_stress,  // P2, stress output mode
-  reports,     // P3
-  report_end,  // P3j
-  translation, // P4
-  lookup,      // L
+  word_pass,      // per token, report mode
+  clause_stress,  // stress output mode
+  reports,        // the reports after the word pass
+  report_end,     // the end of the report block
+  translation,    // the machine translation
+  lookup,         // the look-up display
 };
 using PhaseFn = void (*)(TextRun&);
 struct RunPhase {

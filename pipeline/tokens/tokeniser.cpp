@@ -301,7 +301,10 @@ void Tokeniser::count_word(std::string_view word, int32_t pane_offset) {
     if (from < opt_.wide->size()) {
       std::u16string_view span = std::u16string_view(*opt_.wide).substr(from, word.size());
       std::string utf8 = cp1251::utf16_to_utf8(span);
-      PutInG4(kSlotOutsideCodePage, utf8.c_str());
+      if (int64_t(utf8.size()) <= set4_max_token(kSlotOutsideCodePage))
+        PutInG4(kSlotOutsideCodePage, utf8.c_str());
+      else if (opt_.outside_too_long != nullptr)
+        opt_.outside_too_long->push_back(pane_offset);
     }
   }
 }

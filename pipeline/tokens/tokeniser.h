@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "pipeline/tokens/distinct_texts.h"
@@ -88,6 +89,9 @@ struct TokeniserOptions {
   // Words into counting set 29, 0x7F words into set 9 (main table, report runs).
   bool count_words = false;
   const std::u16string* wide = nullptr;  // the pane's text in UTF-16, or null
+  // The pane offsets of counted words whose UTF-8 form is too long for
+  // their set (MAX_TOKEN_LENGTH4); null: not kept.
+  std::vector<long>* outside_too_long = nullptr;
   bool track_states = false;             // quote and direct-speech states
   // False: the steps' WordProfile is not filled (left as the caller's step
   // had it), and the bytes every rule treats alike are passed over in one

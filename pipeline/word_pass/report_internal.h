@@ -84,8 +84,9 @@ bool dictionary_trace_on();
 // A line into the trace pane; returns where it starts.
 long trace_line(std::string_view text, colour::Colour c, bool bold);
 
-// Family-3 set 1 with the word as counted (the written apostrophe back).
-void count_latin(const char* word);
+// Family-3 set 1 with the word as counted (the written apostrophe back);
+// a word too long for the set is noted in the run instead.
+void count_latin(TextRun& run, const char* word);
 
 // The single set with an unknown word at the current token; a word too long
 // for the set is noted in the run instead.

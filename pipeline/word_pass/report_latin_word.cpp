@@ -98,10 +98,10 @@ void colour_head_tail(const TextRun& run, const std::string& w, int corpus_rank,
 }
 
 // Counted for the English word list.
-void count_for_list(const std::string& w) {
+void count_for_list(TextRun& run, const std::string& w) {
   if (gl_ENGLIST_ALL) return;
   if (w.find('\'') != std::string::npos && gl_ENGLIST_SKIP_APOS2) return;
-  count_latin(w.c_str());
+  count_latin(run, w.c_str());
 }
 
 // Counted for the full English word list. `word` has its written
@@ -109,8 +109,8 @@ void count_for_list(const std::string& w) {
 // skipped the word is cut at its last plain apostrophe before "s", "d",
 // "ll", "ve" or "re" (the unchanged copy is cut when the word had more than
 // one apostrophe and one was replaced).
-void english_list_count(const std::string& word, const std::string& counted, const std::string& unchanged,
-                        char written) {
+void english_list_count(TextRun& run, const std::string& word, const std::string& counted,
+                        const std::string& unchanged, char written) {
   if (!gl_ENGLIST_ALL) return;
   const bool has_apos = counted.find_first_of("'`\x91\x92") != std::string::npos;
   if (has_apos && gl_ENGLIST_SKIP_APOS1) {
@@ -122,11 +122,11 @@ void english_list_count(const std::string& word, const std::string& counted, con
       const std::string end = cp1251::to_lower(std::string_view(cut).substr(last + 1));
       if (end == "s" || end == "d" || end == "ll" || end == "ve" || end == "re") cut.resize(last);
     }
-    count_latin(cut.c_str());
+    count_latin(run, cut.c_str());
     return;
   }
   if (has_apos && gl_ENGLIST_SKIP_APOS2) return;
-  count_latin(counted.c_str());
+  count_latin(run, counted.c_str());
 }
 
 void definition_line(const std::string& word, const char* rank_text, const char* definition) {
@@ -175,7 +175,7 @@ void latin_stress_mode_count(const LatinWord& lw) {
   if (in_b(row::b_audio_replace_roman, w)) return;
   char transcription[kTranscriptionSize];
   if (GetTranscriptionFirstOnly(w, transcription) != -1) return;
-  count_latin(lw.counted.c_str());
+  count_latin(lw.run, lw.counted.c_str());
 }
 
 bool latin_known_word(const LatinWord& lw) {
@@ -260,7 +260,7 @@ void both_not_found(LatinWord& lw, bool capital, bool spell) {
   if (!(!gl_SPELL_UPPERCASE && capital) && gl_TEXT_COLORING && !in_m(mrow::wl_riskyname, w))
     colour_source(lw.run, lw.at, lw.n, c::kReported, true);
   if (!spell) return;
-  count_for_list(lw.counted);
+  count_for_list(lw.run, lw.counted);
   if (gl_ENGLIST_UNGROUPED) {
     const long l = append_coloured(lw.run.report, line, 1, col, false);
     paint(lw.run.report, l, l + head, col, true);
@@ -323,7 +323,7 @@ namespace {
 
 // The spell check's line: " -> <suggestions>" or " -> no suggestions".
 std::string spell_verdict(const LatinWord& lw, c::Colour& verdict) {
-  count_for_list(lw.counted);
+  count_for_list(lw.run, lw.counted);
   char scratch[4096];
   std::string copy = lw.word;
   token_suggest(copy.data(), scratch);
@@ -388,7 +388,7 @@ void latin_word(TextRun& run, std::string& word, char written, size_t apostrophe
   if (latin_strange_word(lw)) return;
   if (gl_STRESS_MODE) return latin_stress_mode_count(lw);
   if (!gl_PARSE_LATIN_WORDS) return;
-  english_list_count(word, lw.counted, unchanged, written);
+  english_list_count(run, word, lw.counted, unchanged, written);
   lw.rank = GetRankInt(lw.w);
   lw.coloured = gl_TEXT_COLORING && source_colourable(run);
   lw.base_rank = kNoRank;

@@ -81,7 +81,7 @@ constexpr std::string_view gl_fixed_last_phase[] = {
     cp1251::icmp(std::string_view(w).substr(w.size() - end.size()), end) == 0;
     }
     
-    // Step 1: the word needs its stress checked.
+    // The word needs its stress checked.
     bool needs_check(const std::string& w) {
     const bool mark = w.find('`') != std::string::npos || is_in_fixed_drop_stress(w.c_str()) == 1;
     const bool bulk_or_manual = in_b(row::b_S3_bulk, w.c_str()) || in_b(row::b_S3_manual, w.c_str());
@@ -105,7 +105,7 @@ constexpr std::string_view gl_fixed_last_phase[] = {
     return end - 1;
     }
     
-    // Step 7: an imperative at the start of a clause.
+    // An imperative at the start of a clause.
     bool imperative_at_clause_start(const TextRun& run, const TextToken* t, const std::string& w) {
     const std::string_view sep = run.step.separator;
     const TextToken* first = run.table ? run.table->first() : nullptr;
@@ -128,7 +128,7 @@ constexpr std::string_view gl_fixed_last_phase[] = {
     !(starts(prev) && cp1251::icmp(w, "плачете"_cp) == 0);
     }
     
-    // Step 8: the word may be an imperative.
+    // The word may be an imperative.
     bool possible_imperative(const TextRun& run, const std::string& w) {
     if (run.states.quote || run.states.direct_speech) return false;
     const WordPair* imp = find_in_b(row::b_str_verb_imperative, w.c_str());

@@ -60,7 +60,12 @@ long trace_line(std::string_view text, c::Colour col, bool bold) {
   return append_coloured(hAddReSaved, text, 1, col, bold);
 }
 
-void count_latin(const char* word) { PutInG3(1, word); }
+void count_latin(TextRun& run, const char* word) {
+  if (int64_t(std::strlen(word)) > set3_max_token(1))
+    run.unlisted_long_latin.push_back(run.step.offset);
+  else
+    PutInG3(1, word);
+}
 
 void put_unknown(TextRun& run, const char* word) {
   if (int64_t(std::strlen(word)) > single_set_max_token())

@@ -93,6 +93,8 @@ void PaneEdit::keyPressEvent(QKeyEvent* e) {
   pane_.sync_widget();
   unsigned vk = e->key() == Qt::Key_Escape ? 0x1B : unsigned(e->nativeVirtualKey());
   if (pane_.send_input(WM_KEYDOWN, vk)) return;
+  // What the notice did to the pane reaches the editor before the key does.
+  pane_.sync_widget();
   CHARRANGE sel = pane_.get_selection();
   if (e->matches(QKeySequence::Undo)) {
     pane_.undo();
@@ -170,6 +172,9 @@ void PaneEdit::mousePressEvent(QMouseEvent* e) {
   pane_.sync_widget();
   unsigned m = e->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
   if (pane_.send_input(m)) return;
+  // What the notice did to the pane reaches the editor before the click
+  // does: the click's caret is then the pane's, as the user put it.
+  pane_.sync_widget();
   QTextEdit::mousePressEvent(e);
 }
 
@@ -183,6 +188,7 @@ void PaneEdit::mouseReleaseEvent(QMouseEvent* e) {
 void PaneEdit::mouseDoubleClickEvent(QMouseEvent* e) {
   pane_.sync_widget();
   if (pane_.send_input(WM_LBUTTONDBLCLK)) return;
+  pane_.sync_widget();
   QTextEdit::mouseDoubleClickEvent(e);
 }
 
@@ -410,7 +416,7 @@ void separators_as_breaks(std::u16string& t) {
 }  // namespace
 
 void QtRichPane::prepare(std::u16string& text) const {
-  normalise_breaks_in_place(text);
+  PaneCore::prepare(text);
   separators_as_breaks(text);
 }
 
@@ -643,7 +649,15 @@ void QtRichPane::user_selection_changed() {
 // editor's palette follows on the next turn of the event loop, and only
 // when the look differs from what it shows (a palette change repaints the
 // whole editor).
-void QtRichPane::selection_look_changed() { schedule_sync(); }
+void QtRichPane::selection_look_changed() {
+  // Only the look follows: the caret is the user's meanwhile.
+  if (look_pending_) return;
+  look_pending_ = true;
+  QMetaObject::invokeMethod(edit_, [this] {
+    look_pending_ = false;
+    show_selection_look();
+  }, Qt::QueuedConnection);
+}
 
 void QtRichPane::show_selection_look() {
   const bool hidden = selection_hidden();

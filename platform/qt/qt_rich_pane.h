@@ -137,6 +137,7 @@ class QtRichPane : public PaneCore {
   QPointer<detail::PaneEdit> edit_;  // owned by the pane (a parent window may delete it first)
   int busy_ = 0;  // >0 while the pane itself edits the document
   bool sync_pending_ = false;
+  bool look_pending_ = false;  // the selection's look waits for the next turn
   bool shown_hidden_ = false;  // the selection as the palette shows it
   std::optional<unsigned> pending_scroll_;  // an SB_ code not applied yet
   bool redraw_ = true;

@@ -2,9 +2,9 @@
 #include "platform/qt/qt_text.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "platform/clock.h"
 #include "platform/qt/own_copy.h"
 
 #include "text/cp1251.h"
@@ -57,6 +58,16 @@ QMessageBox::Icon icon_for(unsigned flags) {
   }
 }
 
+void label_buttons(QMessageBox& box, QMessageBox::StandardButtons buttons, const std::vector<std::u16string>& captions) {
+  size_t next = 0;
+  for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+    if (!(buttons & b)) continue;
+    if (next >= captions.size()) return;
+    if (QAbstractButton* button = box.button(b)) button->setText(to_q(captions[next]));
+    ++next;
+  }
+}
+
 int answer_of(QMessageBox::StandardButton b) {
   switch (b) {
     case QMessageBox::Yes:
@@ -79,6 +90,7 @@ int QtMessageBoxHost::show(const MessageBoxCall& call) {
   box.setEscapeButton(buttons & QMessageBox::Cancel ? QMessageBox::Cancel
                       : buttons & QMessageBox::No   ? QMessageBox::No
                                                     : QMessageBox::Ok);
+  label_buttons(box, buttons, call.buttons);
   return answer_of(QMessageBox::StandardButton(box.exec()));
 }
 
@@ -228,16 +240,15 @@ class QtEventPump::Capture : public QObject {
   // A paint request while paints are held: kept when it comes in a peek
   // before it is due (a timer puts it back then, whatever loop runs).
   bool held_paint(QObject* o) {
-    const auto now = std::chrono::steady_clock::now();
-    if (!pump_.capturing_ || now >= pump_.paint_due_) {
+    const std::uint64_t now = active_clock().now_us();
+    if (!pump_.capturing_ || now >= pump_.paint_due_us_) {
       pump_.paint_seen();
       return false;
     }
     QPointer<QWidget> w(static_cast<QWidget*>(o));
     if (std::find(pump_.held_paints_.begin(), pump_.held_paints_.end(), w) == pump_.held_paints_.end())
       pump_.held_paints_.push_back(w);
-    if (!paint_timer_.isActive())
-      paint_timer_.start(int(std::chrono::ceil<std::chrono::milliseconds>(pump_.paint_due_ - now).count()));
+    pump_.wake_after(int((pump_.paint_due_us_ - now + 999) / 1000));
     return true;
   }
 
@@ -281,7 +292,11 @@ void QtEventPump::paint_hold_started() { paint_seen(); }
 void QtEventPump::paint_hold_ended() { post_held_paints(); }
 
 void QtEventPump::paint_seen() {
-  paint_due_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(paint_every_ms());
+  paint_due_us_ = active_clock().now_us() + std::uint64_t(std::max(paint_every_ms(), 0)) * 1000;
+}
+
+void QtEventPump::wake_after(int ms) {
+  if (!capture_->paint_timer_.isActive()) capture_->paint_timer_.start(ms);
 }
 
 // A held request goes back as the window system's own would come (the

@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QStringList>
 #include <QPointer>
-#include <chrono>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -40,6 +40,10 @@ inline QWidget* widget_of(Window w) { return reinterpret_cast<QWidget*>(w); }
 QMessageBox::StandardButtons buttons_for(unsigned flags);
 QMessageBox::Icon icon_for(unsigned flags);
 int answer_of(QMessageBox::StandardButton b);
+// Gives the box's buttons (in the Win32 order: OK or Yes, No, Cancel) the
+// captions in turn; buttons beyond the captions keep their own.
+void label_buttons(QMessageBox& box, QMessageBox::StandardButtons buttons,
+                   const std::vector<std::u16string>& captions);
 
 class QtMessageBoxHost : public MessageBoxHost {
  public:
@@ -77,7 +81,8 @@ class QtClipboard : public Clipboard {
 // the window host (translate_accelerator) before it dispatches.
 // While paints are held, a window's paint request (its UpdateRequest) that
 // comes in a peek before the paint is due is kept and put back in the queue
-// when it is due (whatever loop runs then) or when the hold ends.
+// when it is due (whatever loop runs then) or when the hold ends. The time
+// due is read on the platform clock (platform/clock.h).
 class QtEventPump : public EventPump {
  public:
   QtEventPump();
@@ -89,17 +94,21 @@ class QtEventPump : public EventPump {
  protected:
   void paint_hold_started() override;
   void paint_hold_ended() override;
+  // Asks for post_held_paints in `ms` milliseconds (a Qt timer, whatever
+  // loop runs then), unless it is asked for already.
+  virtual void wake_after(int ms);
+  // Puts the held paint requests back in the queue.
+  void post_held_paints();
 
  private:
   class Capture;
   struct Held;
   // A paint now: the next is due every_ms later.
   void paint_seen();
-  void post_held_paints();
   std::deque<std::unique_ptr<Held>> held_;
   std::unique_ptr<Held> current_;
   std::vector<QPointer<QWidget>> held_paints_;
-  std::chrono::steady_clock::time_point paint_due_{};
+  std::uint64_t paint_due_us_ = 0;  // on the platform clock
   bool capturing_ = false;
   bool translated_ = false;
   bool installed_ = false;

@@ -210,13 +210,20 @@ int QtDialog::caption_extent(int id) const {
 void QtDialog::refit(int id) {
   QWidget* w = item(id);
   if (!qobject_cast<QAbstractButton*>(w)) return;
-  const int grow = extent_of(w) - w->width();
-  if (grow <= 0) return;
-  const QRect old = w->geometry();
-  w->resize(w->width() + grow, w->height());
-  for (auto& [other_id, other] : items_)
-    if (other && other != w && other->y() == old.y() && other->x() >= old.x() + old.width())
-      other->move(other->x() + grow, other->y());
+  const int need = extent_of(w);
+  if (need <= w->width()) return;
+  std::vector<PlacedItem> placed;
+  size_t grown = 0;
+  for (const DialogItem& it : tmpl_.items) {
+    const QWidget* c = item(it.id);
+    if (!c) continue;
+    if (it.id == id) grown = placed.size();
+    placed.push_back({&it, c->x(), c->y(), c->x() + c->width(), c->y() + c->height()});
+  }
+  const std::vector<PlacedItem> before = placed;
+  placed[grown].right = placed[grown].left + need;
+  clear_row(placed, grown, before);
+  for (const PlacedItem& p : placed) item(p.item->id)->setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
 }
 
 void QtDialog::tell_size() {

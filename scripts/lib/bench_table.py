@@ -10,6 +10,11 @@ print one table.
   bench_table.py markdown RESULTS FILTER...   the same table in Markdown, for
                                       docs/dev/benchmarks.md, with the date
                                       of the results and the machine
+  bench_table.py instructions PROGRAM   the benchmarks of PROGRAM whose
+                                      instructions are counted, and the
+                                      function counted ("BENCH TOGGLE" lines)
+  bench_table.py save-instructions RESULTS PROGRAM BENCH CALLGRIND_OUT
+                                      the count into RESULTS
 """
 import json
 import os
@@ -37,12 +42,25 @@ FIGURES = [
          value="counter:worst_per_1000", goal=("<=", 2, "per 1,000"),
          beside="none (a count of alarms)"),
     dict(name="stress-unknown",
-         what="unknown-word stress with suggestions: the words the word forms lack and as many real misspellings",
+         what="unknown-word stress with suggestions: every word the word forms lack and as many real misspellings, "
+              "once (fixed work, the median of 5 takes)",
+         program="unknown_context_stress_bench",
+         bench="BM_GuessEveryMixedWordOnce/iterations:1/repeats:5_median",
+         value="items_per_second", goal=(">=", 100000, "words/s"),
+         peer="BM_PlainReadEveryMixedWordOnce/repeats:5_median", beside="plain read of the same words",
+         beside_counters=[("in_no_list_pct", "% in no list")]),
+    dict(name="stress-unknown-instructions",
+         what="the same guesses, instructions a word (callgrind, one pass), as detail",
+         program="unknown_context_stress_bench",
+         bench="BM_GuessEveryMixedWordCounted/iterations:1/instructions",
+         value="counter:per_word", goal=None, unit_shown="instructions",
+         beside="instructions of the pass", beside_counters=[("instructions", "instructions")]),
+    dict(name="stress-unknown-timed",
+         what="the same words guessed by the benchmark's own iterations (the row until 2026-12-17), as detail",
          program="unknown_context_stress_bench",
          bench="BM_GuessMixedWithSuggestions",
-         value="items_per_second", goal=(">=", 100000, "words/s"),
-         peer="BM_PlainReadMixedWords", beside="plain read of the same words",
-         beside_counters=[("in_no_list_pct", "% in no list")]),
+         value="items_per_second", goal=None, unit_shown="words/s",
+         peer="BM_PlainReadMixedWords", beside="plain read of the same words"),
     dict(name="stress-unknown-lacked",
          what="unknown-word stress with suggestions, the words the word forms lack alone (the row until 2026-12-15), as detail",
          program="unknown_context_stress_bench",
@@ -128,26 +146,30 @@ FIGURES = [
          value="counter:cpu_ms_per_key", goal=None, unit_shown="ms",
          ratio_value="counter:cpu_ms_per_key", peer_counter="plain_key_cpu_ms",
          beside="the editor's key alone (no run), CPU", peer_unit="ms a key"),
-    dict(name="start-window",
-         what="wordbench start to its first window (the splash), real folder",
-         program="startup_bench", bench="BM_start_to_windows_real_folder/iterations:5/manual_time",
-         value="counter:first_window_ms", goal=("<", 500, "ms"),
-         beside="none (the data loads after it)"),
-    dict(name="start-windows",
-         what="wordbench start to the edition's windows, all data loaded, real folder",
-         program="startup_bench", bench="BM_start_to_windows_real_folder/iterations:5/manual_time",
-         value="counter:windows_ms", goal=("<=", 10, "x"), goal_on_ratio=True,
-         peer_counter="plain_read_ms", beside="cat of the files the start reads (its images, or its lists)"),
     dict(name="start-main-window",
          what="wordbench exec to its main window mapped (Xvfb, seen as an X event), real folder, from its images",
          program="start_outside_bench", bench="BM_StartToMainWindow/iterations:7/manual_time",
          value="counter:main_window_ms", goal=("<=", 500, "ms"),
-         peer_counter="cat_ms", beside="cat of the files the start reads, in turn (medians of 7)"),
+         peer_counter="cat_ms",
+         beside="cat of the files the start opens before its main window is mapped, in turn (medians of 7)"),
     dict(name="start-main-window-x",
-         what="the same over cat of the files it reads",
+         what="the same over cat of those files",
          program="start_outside_bench", bench="BM_StartToMainWindow/iterations:7/manual_time",
          value="counter:main_window_ms", goal=("<=", 3, "x"), goal_on_ratio=True,
-         peer_counter="cat_ms", beside="cat of the files the start reads, in turn (medians of 7)"),
+         peer_counter="cat_ms",
+         beside="cat of the files the start opens before its main window is mapped, in turn (medians of 7)"),
+    dict(name="start-window",
+         what="wordbench start to its first window (the splash), real folder, timed inside the program "
+              "(its clock starts after the libraries and QApplication are up), as detail",
+         program="startup_bench", bench="BM_start_to_windows_real_folder/iterations:5/manual_time",
+         value="counter:first_window_ms", goal=None, unit_shown="ms",
+         beside="none (the data loads after it)"),
+    dict(name="start-windows",
+         what="wordbench start to the edition's windows, all data loaded, real folder, timed inside the program "
+              "(from after the libraries and QApplication), as detail",
+         program="startup_bench", bench="BM_start_to_windows_real_folder/iterations:5/manual_time",
+         value="counter:windows_ms", goal=None, unit_shown="ms",
+         peer_counter="plain_read_ms", beside="cat of the files the start reads (its images, or its lists)"),
     dict(name="start-main-window-qt",
          what="the same beside a bare Qt program mapping one window (the floor under any Qt program's start), as detail",
          program="start_outside_bench", bench="BM_StartToMainWindow/iterations:7/manual_time",
@@ -213,6 +235,15 @@ FIGURES = [
 
 TIME_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
+# Benchmarks whose instructions scripts/bench counts under valgrind
+# --tool=callgrind after the program's run: (program, benchmark, the
+# function whose calls are counted). The count goes into
+# RESULTS/<program>.instructions.json as "<benchmark>/iterations:1/
+# instructions", with "per_word" over the benchmark's "words" counter.
+INSTRUCTIONS = [
+    ("unknown_context_stress_bench", "BM_GuessEveryMixedWordCounted", "*guess_every_mixed_word*"),
+]
+
 
 def selected(filters):
     if not filters:
@@ -233,13 +264,41 @@ def programs(bench_dir, filters):
 
 
 def load(results, program):
-    path = os.path.join(results, program + ".json")
-    try:
-        with open(path) as f:
-            data = json.load(f)
-    except (OSError, ValueError):
-        return None
-    return {b["name"]: b for b in data.get("benchmarks", [])}
+    runs = None
+    for path in (os.path.join(results, program + ".json"), os.path.join(results, program + ".instructions.json")):
+        try:
+            with open(path) as f:
+                data = json.load(f)
+        except (OSError, ValueError):
+            continue
+        runs = runs or {}
+        runs.update({b["name"]: b for b in data.get("benchmarks", [])})
+    return runs
+
+
+def callgrind_totals(path):
+    """The instructions a callgrind output file counts (its "totals" or
+    "summary" line)."""
+    with open(path) as f:
+        for line in f:
+            if line.startswith(("totals:", "summary:")):
+                return int(line.split()[1])
+    return None
+
+
+def save_instructions(results, program, bench, out_file):
+    """RESULTS/<program>.instructions.json from a callgrind output file and
+    the benchmark's "words" counter of the program's own results."""
+    runs = load(results, program) or {}
+    counted = runs.get(bench + "/iterations:1") or {}
+    total = callgrind_totals(out_file)
+    words = counted.get("words")
+    entry = {"name": bench + "/iterations:1/instructions", "instructions": total,
+             "per_word": total / words if total and words else None}
+    if total is None:
+        entry.update(error_occurred=True, error_message="no callgrind count")
+    with open(os.path.join(results, program + ".instructions.json"), "w") as f:
+        json.dump({"benchmarks": [entry]}, f)
 
 
 def value_of(entry, how):
@@ -380,6 +439,14 @@ def main(argv):
     if len(argv) >= 3 and argv[1] == "programs":
         for name in programs(argv[2], argv[3:]):
             print(name)
+        return 0
+    if len(argv) == 3 and argv[1] == "instructions":
+        for program, bench, toggle in INSTRUCTIONS:
+            if program == argv[2]:
+                print(bench, toggle)
+        return 0
+    if len(argv) == 6 and argv[1] == "save-instructions":
+        save_instructions(argv[2], argv[3], argv[4], argv[5])
         return 0
     if len(argv) >= 3 and argv[1] in ("table", "markdown"):
         return table(argv[2], argv[3:], markdown=argv[1] == "markdown")

@@ -4,7 +4,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libpcre2-dev libuchardet-dev pkg-config zlib1g-dev libxxhash-dev dict-freedict-eng-bul
-  qt6-base-dev libxcb1-dev xvfb xclip unrtf libespeak-ng-dev espeak-ng-data espeak-ng
+  qt6-base-dev libxcb1-dev xvfb xclip xdotool unrtf libespeak-ng-dev espeak-ng-data espeak-ng
   libpulse-dev libpcaudio-dev libsndfile1-dev libsamplerate0-dev libsoundtouch-dev sox
   wbulgarian wamerican fortunes-bg gettext hunspell-bg iso-codes
   hunspell hunspell-en-us
@@ -209,13 +209,19 @@ build_ci_gcc() {
 # build-ci-clang), so a developer's build-clang never changes its source path.
 use_shared_path() {
   local link="${WB_SHARED_LINK:-/tmp/wordbench-ci-$(id -u)}"
-  exec {WB_SHARED_LOCK}>"$link.lock"
-  flock "$WB_SHARED_LOCK"
-  if [ -e "$link" ] && [ ! -L "$link" ]; then
-    echo "$link is not a link this script made: move it away, or set WB_SHARED_LINK to another path" >&2
-    return 1
+  # A caller that holds the lock already (.ci/run holds it for its whole
+  # run, so that no other run's build comes between its tests and its
+  # fuzzing) has pointed the link at this clone.
+  if [ "${WB_SHARED_HELD:-}" != "$link" ]; then
+    exec {WB_SHARED_LOCK}>"$link.lock"
+    flock "$WB_SHARED_LOCK"
+    if [ -e "$link" ] && [ ! -L "$link" ]; then
+      echo "$link is not a link this script made: move it away, or set WB_SHARED_LINK to another path" >&2
+      return 1
+    fi
+    ln -sfn "$ROOT" "$link"
+    export WB_SHARED_HELD="$link"
   fi
-  ln -sfn "$ROOT" "$link"
   export WB_SHARED_LINK="$link" WB_SHARED_TARGET="$(cd "$ROOT" && pwd -P)"
   ROOT="$link"
   SANITIZE_DIR=build-ci-clang
@@ -231,10 +237,18 @@ sanitizer_environment() {
 # tests in a shuffled order, the programs side by side under ctest
 # (WB_JOBS at a time, the cores by default).
 # WB_TEST_SEED picks the seed (printed, so that a failing order can be
-# repeated).
+# repeated). Then the summary of the test programs' own results
+# (scripts/lib/test_summary.py): the tests skipped and why, and, last,
+# whether the tests of the real start folder ran on it.
 run_tests() {
   local seed="${WB_TEST_SEED:-$(( $(date +%s) % 99999 + 1 ))}"
+  local reports="$ROOT/$1/test-results"
+  rm -rf "$reports"
+  mkdir -p "$reports"
   echo "Every test program once, tests shuffled with seed $seed (WB_TEST_SEED=$seed repeats the order)"
-  GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" \
-    ctest --test-dir "$ROOT/$1" -j "${WB_JOBS:-$(nproc)}" --output-on-failure
+  local status=0
+  GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" GTEST_OUTPUT="xml:$reports/" \
+    ctest --test-dir "$ROOT/$1" -j "${WB_JOBS:-$(nproc)}" --output-on-failure || status=$?
+  python3 "$ROOT/scripts/lib/test_summary.py" "$reports"
+  return "$status"
 }

@@ -9,11 +9,14 @@ set -euo pipefail
 root="$1"
 out="$2"
 work="$(mktemp -d)"
+# The start folder lies where a user's would, not in a temporary folder:
+# the dictionary window shows its path (the input file's field).
+start="$root/build/tour/wordbench"
 wordbench_pid=""
 
 finish() {
   [ -z "$wordbench_pid" ] || kill "$wordbench_pid" 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$work" "$root/build/tour"
 }
 trap finish EXIT
 
@@ -25,9 +28,10 @@ BULGARIAN_TEXT="Къщата на баба ми е в малко село до �
 # fresh_start [KEY VALUE]...: a new copy of the start folder with the given
 # settings, kept in the sorted order the settings reader expects.
 fresh_start() {
-  rm -rf "$work/start"
-  cp -r "$root/build/data_real" "$work/start"
-  python3 - "$work/start/settings.txt" "$@" <<'PY'
+  rm -rf "$start"
+  mkdir -p "$(dirname "$start")"
+  cp -r "$root/build/data_real" "$start"
+  python3 - "$start/settings.txt" "$@" <<'PY'
 import sys
 path, pairs = sys.argv[1], sys.argv[2:]
 lines = open(path, encoding="cp1251").read().splitlines()
@@ -44,7 +48,7 @@ PY
 # the same user does not make this one stop with "It's already running!".
 start_wordbench() {
   mkdir -p -m 700 "$work/run"
-  (cd "$work/start" && XDG_RUNTIME_DIR="$work/run" exec "$root/build/shell/wordbench" --boxes-to-stderr) \
+  (cd "$start" && XDG_RUNTIME_DIR="$work/run" exec "$root/build/shell/wordbench" --boxes-to-stderr) \
     >>"$work/wordbench.log" 2>&1 &
   wordbench_pid=$!
 }

@@ -29,6 +29,7 @@
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
 #include "base/web_pages.h"
+#include "shell/files/file_refusals.h"
 #include "shell/files/pane_streams.h"
 
 namespace wb {
@@ -59,6 +60,8 @@ std::optional<std::u16string> utf16_text(std::string_view bytes) {
 // temporary in the same folder, flushed, then renamed over the file). On
 // failure the old file stays as it was and a box says what went wrong.
 bool save_whole(const fs::path& file, std::string_view bytes) {
+  // A FIFO or a device in the file's place is named, never written.
+  if (p::own_file_in_the_way(file)) return false;
   std::string why;
   int err = 0;
   if (p::save_file_replacing(file, bytes, &why, &err)) return true;
@@ -97,21 +100,8 @@ void aligner_range(Pane target) {
 }  // namespace
 
 bool open_user_file(std::u16string_view name, p::RegularFile& file) {
-  const std::u16string shown(name);
-  switch (file.open(fs::path(cp1251::utf16_to_utf8(name)))) {
-    case p::FileOpen::regular:
-      return true;
-    case p::FileOpen::folder:
-      error_box(0, shown + u" is a folder; open or drop a text file.");
-      return false;
-    case p::FileOpen::not_regular:
-      error_box(0, shown + u" is not a text file; open or drop a text file.");
-      return false;
-    case p::FileOpen::failed:
-      break;
-  }
-  error_box(0, u"Cannot open " + shown + u", reason: " + reason_of(file.error()) + u", (errno = " +
-                   cp1251::utf8_to_utf16(std::to_string(file.error())) + u").");
+  if (file.open(fs::path(cp1251::utf16_to_utf8(name))) == p::FileOpen::regular) return true;
+  error_box(0, refused_file_text(name, file, open_or_drop_a_text_file()));
   return false;
 }
 
@@ -120,13 +110,12 @@ bool read_user_file(p::RegularFile& file, std::u16string_view name, std::int64_t
     case p::ReadEnd::whole:
       return true;
     case p::ReadEnd::too_large:
-      error_box(0, u"The file is too large");
+      error_box(0, too_large_file_text(name, file.size(), limit));
       return false;
     case p::ReadEnd::failed:
       break;
   }
-  error_box(0, u"Cannot read " + std::u16string(name) + u", reason: " + reason_of(file.error()) + u", (errno = " +
-                   cp1251::utf8_to_utf16(std::to_string(file.error())) + u").");
+  error_box(0, unreadable_file_text(name, file.error()));
   return false;
 }
 
@@ -137,7 +126,35 @@ std::optional<std::string> load_user_file(std::u16string_view name, std::int64_t
   return bytes;
 }
 
-void dropped_file(const std::vector<std::u16string>* drop, Pane target, const char16_t* path) {
+std::optional<UserFileText> read_dropped_file(const std::vector<std::u16string>* drop, const char16_t* path) {
+  std::u16string name;
+  if (path)
+    name = path;
+  else if (drop && !drop->empty())
+    name = drop->front();
+  if (name.empty()) return std::nullopt;
+
+  // Only a regular file: a FIFO never holds the window up, and a path that
+  // is not there is reported, never created.
+  p::RegularFile file;
+  if (!open_user_file(name, file)) return std::nullopt;
+  std::int64_t limit = kDroppedFileLimit;
+  if (file.size() > kDroppedFileLimit) {
+    bool go_on = false;
+    if (gl_SHOW_CONTROLS)
+      go_on = p::message_box(0, very_large_file_question(name, file.size(), kDroppedFileLimit), u"Warning!",
+                             p::MB_YESNO | p::MB_ICONQUESTION) == p::IDYES;
+    else
+      error_box(0, too_large_file_text(name, file.size(), kDroppedFileLimit));
+    if (!go_on) return std::nullopt;
+    limit = std::numeric_limits<std::int64_t>::max();
+  }
+  UserFileText read{std::move(name), {}};
+  if (!read_user_file(file, read.name, limit, read.bytes)) return std::nullopt;
+  return read;
+}
+
+void load_dropped_file(UserFileText read, Pane target) {
   fg_from_dropped = 1;
   bool main_target = target && (target == hBigReRight || target == hAddReShort);
   if (main_target) {
@@ -148,18 +165,7 @@ void dropped_file(const std::vector<std::u16string>* drop, Pane target, const ch
     gl_fg_ansi = gl_fg_utf8header = 0;
     p::set_event_mask(hBigReRight, p::get_event_mask(hBigReRight) | p::ENM_CHANGE);
   }
-  std::u16string name;
-  if (path)
-    name = path;
-  else if (drop && !drop->empty())
-    name = drop->front();
-  if (name.empty()) return;
-
-  // Only a regular file: a FIFO never holds the window up, and a path that
-  // is not there is reported, never created.
-  p::RegularFile file;
-  if (!open_user_file(name, file)) return;
-  gl_droppedW = name;
+  gl_droppedW = read.name;
   while (!gl_droppedW.empty() && is_separator(gl_droppedW.back())) gl_droppedW.pop_back();
   gl_dropped = cp1251::from_utf16(gl_droppedW);
   std::size_t sep = gl_droppedW.find_last_of(u"\\/");
@@ -171,22 +177,7 @@ void dropped_file(const std::vector<std::u16string>* drop, Pane target, const ch
   // earlier run left there goes.
   p::clear_stale_temporaries(std::filesystem::path(cp1251::utf16_to_utf8(gl_droppedW)).parent_path());
 
-  std::int64_t limit = kDroppedFileLimit;
-  if (file.size() > kDroppedFileLimit) {
-    bool go_on = false;
-    if (gl_SHOW_CONTROLS)
-      go_on = p::message_box(0, u"The file is very large! Continue?", u"Warning!",
-                             p::MB_YESNO | p::MB_ICONQUESTION) == p::IDYES;
-    else
-      error_box(0, u"The file is too large");
-    if (!go_on) return;
-    limit = std::numeric_limits<std::int64_t>::max();
-  }
-
-  std::string bytes;
-  if (!read_user_file(file, name, limit, bytes)) return;
-  file.close();
-
+  const std::string& bytes = read.bytes;
   std::u16string title = u" " + gl_droppedW;
   if (main_target)
     p::status_labels().set_text(hBig, p::kWindowTitle, title);
@@ -210,7 +201,7 @@ void dropped_file(const std::vector<std::u16string>* drop, Pane target, const ch
   } else {
     StreamBytesIntoRichEdit(bytes, target);  // one break per CR LF, LF or CR
   }
-
+  p::set_modify(target, false);  // the pane holds what the file holds
   aligner_range(target);
 
   if (main_target) {
@@ -228,12 +219,16 @@ void dropped_file(const std::vector<std::u16string>* drop, Pane target, const ch
   }
 }
 
+void dropped_file(const std::vector<std::u16string>* drop, Pane target, const char16_t* path) {
+  if (std::optional<UserFileText> read = read_dropped_file(drop, path)) load_dropped_file(std::move(*read), target);
+}
+
 void save_recent_file() { save_whole(dir_alt / "recent_fileW.txt", utf16le_bytes(gl_droppedW)); }
 
 std::u16string read_recent_file() {
   p::RegularFile file;
   std::string bytes;
-  if (file.open(dir_alt / "recent_fileW.txt") != p::FileOpen::regular ||
+  if (p::open_own_file(dir_alt / "recent_fileW.txt", file) != p::OwnFile::regular ||
       file.read_all(bytes, kDroppedFileLimit) != p::ReadEnd::whole)
     return {};
   return from_utf16le(bytes);
@@ -282,23 +277,18 @@ void save_bookmark() {
 
 void load_bookmark() {
   p::set_window_text(hBigReBot, u"");
-  fs::path file = dir_alt / "bookmarkW.txt";
   std::string bytes;
-  std::error_code ec;
-  if (fs::exists(file, ec)) {  // a missing bookmark reads as empty and is not created
-    std::FILE* f = fopen_a(cp1251::from_utf8(file.string()).c_str(), "rb");
-    if (!f) {
-      int err = errno;
-      format_glMsgW(u"Cannot open %ls, reason: %s, (errno = %d).", u"bookmark.txt", reason_of(err).c_str(), err);
-      error_box(0, glMsgW);
-      return;
-    }
-    bool failed = false;
-    char buf[kStreamChunk];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-    failed = std::ferror(f);
-    std::fclose(f);
-    (void)failed;
+  // A missing bookmark reads as empty and is not created; one that is no
+  // regular file is named by the open.
+  p::RegularFile file;
+  const p::OwnFile opened = p::open_own_file(dir_alt / "bookmarkW.txt", file);
+  if (opened == p::OwnFile::not_regular) return;
+  if (opened == p::OwnFile::failed || (opened == p::OwnFile::regular &&
+                                       file.read_all(bytes, kDroppedFileLimit) != p::ReadEnd::whole)) {
+    const int err = file.error() ? file.error() : EFBIG;
+    format_glMsgW(u"Cannot open %ls, reason: %s, (errno = %d).", u"bookmark.txt", reason_of(err).c_str(), err);
+    error_box(0, glMsgW);
+    return;
   }
   std::u16string mark = from_utf16le(bytes);
   WideToREdef(hBigReBot, mark);

@@ -39,21 +39,33 @@ inline constexpr std::int64_t kDroppedFileLimit = 52'428'800;  // 50 MiB; exactl
 
 // The one checked open of a file that the user names, drops or opens (see
 // platform/regular_file.h): true with `file` open on a regular file. A
-// folder ("... is a folder; open or drop a text file."), anything else that
-// is no regular file ("... is not a text file; open or drop a text file.")
-// and a path that cannot be opened ("Cannot open ..., reason: ..., (errno =
-// ...).") are named in a box, and nothing is read.
+// folder, anything else that is no regular file (named for what it is) and
+// a path that cannot be opened (with the system's reason) are named in a
+// box in the interface's language (shell/files/file_refusals.h), and
+// nothing is read.
 bool open_user_file(std::u16string_view name, platform::RegularFile& file);
-// Reads the opened file whole. More than `limit` bytes: "The file is too
-// large"; a read error: "Cannot read ..., reason: ..., (errno = ...).";
-// both give false and no bytes.
+// Reads the opened file whole. More than `limit` bytes (the box names the
+// size and the limit) or a read error (the box names the reason): false and
+// no bytes.
 bool read_user_file(platform::RegularFile& file, std::u16string_view name, std::int64_t limit, std::string& bytes);
 // Both: the whole file, or nothing after the box.
 std::optional<std::string> load_user_file(std::u16string_view name, std::int64_t limit = kDroppedFileLimit);
 
-// With a path that file is loaded; without one the first of `drop` (the
-// dropped files) is. Nothing happens when neither names a file. The path is
-// taken whole, however long.
+// A user's file read whole and checked, not yet loaded.
+struct UserFileText {
+  std::u16string name;
+  std::string bytes;
+};
+// The file at `path`, else the first of `drop` (the dropped files), opened
+// and read as dropped_file reads it (boxes for what cannot be read, the
+// question about a very large file). Nothing when neither names a file or
+// it was not read. The path is taken whole, however long.
+std::optional<UserFileText> read_dropped_file(const std::vector<std::u16string>* drop, const char16_t* path);
+// The read file into the pane, which then counts as unmodified (it holds
+// what the file holds); it becomes the loaded file.
+void load_dropped_file(UserFileText read, Pane target);
+// Both: with a path that file is loaded; without one the first of `drop`
+// is. Nothing happens when neither names a file or it cannot be read.
 void dropped_file(const std::vector<std::u16string>* drop, Pane target, const char16_t* path);
 
 void save_recent_file();

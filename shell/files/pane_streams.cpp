@@ -13,6 +13,7 @@
 #include "text/cp1251.h"
 #include "platform/dialog_items.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "platform/rtf.h"
 #include "platform/status_label.h"
 #include "base/pane_helpers.h"
@@ -157,9 +158,12 @@ std::size_t StreamRichEditInfoString(char* out, std::size_t capacity, Pane pane)
 
 int LoadFileToRe(const char16_t* path, Pane pane) {
   if (!path) return 0;
-  std::FILE* f = fopen_w(path, "ab+");
+  // Made when missing, never waited on; one that is no regular file is
+  // named by the open.
+  std::FILE* f = p::open_own_file_made(cp1251::utf16_to_utf8(path));
   if (!f) {
     int err = errno;
+    if (err == EINVAL) return 0;
     format_glMsgW(u"Cannot open %ls, reason: %s, (errno = %d).", path,
                   cp1251::to_utf16(cp1251::from_utf8(std::strerror(err))).c_str(), err);
     p::message_box(hMain, glMsgW, u"Oops!", p::MB_OK | p::MB_ICONERROR);

@@ -10,6 +10,7 @@
 #include "foundation/settings.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "base/live_settings.h"
 #include "base/folders.h"
 #include "base/versions.h"
@@ -72,22 +73,22 @@ void update_counter_file(bool save_later) {
   g_count_to_save.reset();
   run_counter = 0;
   fs::path file = dir_alt / kCounterFileName;
-  std::error_code ec;
   bool maintainer = gl_SHOW_CONTROLS;
-  if (!fs::exists(file, ec)) {
+  // A FIFO or a device in the counter's place is named and left alone:
+  // neither read nor written.
+  p::RegularFile counter;
+  p::OwnFile opened = p::open_own_file(file, counter);
+  if (opened == p::OwnFile::missing) {
     if (!maintainer) return;
     if (!write_count(file, 0)) return;
+    opened = p::open_own_file(file, counter);
   }
-  std::FILE* f = fopen_a(cp1251::from_utf8(file.string()).c_str(), "rb");
-  if (!f) return;
-  std::int64_t size = flsz(f);
-  if (size < 0 || size > kCounterFileMax) {
-    std::fclose(f);
-    return;
-  }
-  char buf[1024] = {};
-  std::size_t n = std::fread(buf, 1, std::size_t(size), f);
-  std::fclose(f);
+  if (opened != p::OwnFile::regular) return;
+  std::string bytes;
+  if (counter.read_all(bytes, kCounterFileMax) != p::ReadEnd::whole) return;
+  counter.close();
+  const char* buf = bytes.data();
+  const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n && (buf[i] == '\r' || buf[i] == '\n' || buf[i] == ' ' || buf[i] == '\t')) ++i;
   std::int64_t stored = 0;

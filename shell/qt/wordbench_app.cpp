@@ -10,7 +10,9 @@
 #include <system_error>
 #include <utility>
 
+#include "base/live_settings.h"
 #include "base/window_handles.h"
+#include "foundation/settings.h"
 #include "foundation/list_store_image.h"
 #include "platform/box_title.h"
 #include "platform/fatal_error.h"
@@ -18,7 +20,9 @@
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_window_host.h"
 #include "platform/qt/system_clipboard.h"
+#include "platform/regular_file.h"
 #include "platform/start_trace.h"
+#include "shell/files/file_refusals.h"
 #include "shell/qt/instance_watch.h"
 #include "shell/startup/clipboard_capture.h"
 #include "shell/startup/lifecycle.h"
@@ -54,10 +58,16 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     else if (a == "--boxes-to-stderr") cl.boxes_to_stderr = true;
     else {
       std::error_code ec;
-      if (fs::is_directory(a, ec) && cl.start_folder.empty()) cl.start_folder = a;
-      else if (fs::is_regular_file(a, ec) && cl.file.empty())
+      const bool folder = fs::is_directory(a, ec), file = !folder && fs::is_regular_file(a, ec);
+      if (folder && cl.start_folder.empty()) {
+        cl.start_folder = a;
+      } else if (file && cl.file.empty()) {
         cl.file = cp1251::utf8_to_utf16(fs::absolute(a, ec).string());
-      else if (cl.error.empty()) cl.error = a;
+      } else if (cl.error.empty()) {
+        cl.error = a;
+        using K = CommandLine::ErrorKind;
+        cl.error_kind = folder ? K::second_folder : file ? K::second_file : K::not_a_file;
+      }
     }
   }
   if (cl.start_folder.empty()) {
@@ -104,6 +114,46 @@ void watch_clipboard() {
       if (!finish_start_now()) on_clipboard_change();
     });
   });
+}
+
+std::u16string argument_refusal(const CommandLine& cl) {
+  // The settings are not loaded yet: the interface's language is read
+  // from the start folder's file (the current folder's when none is named).
+  std::error_code ec;
+  const fs::path folder = cl.start_folder.empty() ? fs::current_path(ec) : cl.start_folder;
+  const std::optional<std::string> english = settings_file_value(folder, "ENGLISH_VERSION");
+  gl_ENGLISH_VERSION = english && std::atoi(english->c_str()) != 0 ? 1 : 0;
+  const std::u16string name = cp1251::utf8_to_utf16(cl.error);
+  using K = CommandLine::ErrorKind;
+  switch (cl.error_kind) {
+    case K::second_folder:
+      return gl_ENGLISH_VERSION ? u"\"" + name + u"\" is a second start folder; name one folder at most."
+                                : u"\u201E" + name + u"\u201C е втора папка за старт; посочете най-много една.";
+    case K::second_file:
+      return gl_ENGLISH_VERSION ? u"\"" + name + u"\" is a second file to open; name one file at most."
+                                : u"\u201E" + name + u"\u201C е втори файл за отваряне; посочете най-много един.";
+    case K::not_a_file:
+    case K::none: break;
+  }
+  platform::RegularFile file;
+  file.open(fs::path(cl.error));
+  return refused_file_text(name, file,
+                           gl_ENGLISH_VERSION ? u"name a text file or a start folder"
+                                              : u"посочете текстов файл или папка за старт");
+}
+
+int refuse_argument(int argc, char** argv, const CommandLine& cl) {
+  const std::u16string text = argument_refusal(cl);
+  std::fprintf(stderr, "wordbench: %s\n", cp1251::utf16_to_utf8(text).c_str());
+  std::string no_display;
+  if (cl.console || platform::usable_qt_platform(no_display).empty()) return 2;
+  QApplication app(argc, argv);
+  platform::install_qt_services();
+  StderrBoxes stderr_boxes;
+  if (cl.boxes_to_stderr) platform::set_message_box_host(&stderr_boxes);
+  platform::message_box(0, text, platform::kOopsTitleW, platform::MB_OK | platform::MB_ICONERROR);
+  platform::set_message_box_host(nullptr);
+  return 2;
 }
 
 int refuse_start(int argc, char** argv, const CommandLine& cl) {

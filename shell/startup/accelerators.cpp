@@ -11,7 +11,7 @@ namespace p = platform;
 std::vector<p::Accelerator> accelerator_table(bool maintainer) {
   constexpr unsigned ctrl = p::kAccelCtrl;
   std::vector<p::Accelerator> t = {
-      {int(p::VK_F1) + 4, 0, kAccelRefresh}, {'F', ctrl, 40054},          {'R', ctrl, 40058},
+      {int(p::VK_F1) + 4, 0, kAccelRefresh}, {'F', ctrl, kAccelFind},    {'R', ctrl, kAccelReplace},
       {'S', ctrl, kAccelSave},          {'O', ctrl, kAccelOpen},     {int(p::VK_ESCAPE), 0, kAccelCancel}};
   if (!maintainer) return t;
   // F1..F10 but F5: the phonetic letters of the dictionary window.

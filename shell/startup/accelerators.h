@@ -11,11 +11,12 @@
 
 namespace wb {
 
-inline constexpr int kAccelRefresh = 40027, kAccelSave = 40059, kAccelOpen = 40062, kAccelCancel = 40065;
+inline constexpr int kAccelRefresh = 40027, kAccelFind = 40054, kAccelReplace = 40058, kAccelSave = 40059,
+                     kAccelOpen = 40062, kAccelCancel = 40065;
 
 std::vector<platform::Accelerator> accelerator_table(bool maintainer);
 // Installs the table of the current mode for the dictionary window, else
-// the main window (step 38 of the start-up).
+// the main window; called again when the dictionary window is made.
 void load_accelerators();
 
 }  // namespace wb

@@ -56,7 +56,7 @@ bool g_dictionary_waiting = false;  // the hidden dictionary window is still to 
 
 p::WindowHost& host() { return p::window_host(); }
 
-// Step 14: one running copy per user.
+// One running copy per user.
 void check_single_instance(const LifecycleOptions& o) {
   if (!o.single_instance) return;
   fs::path socket = o.socket_path;
@@ -109,13 +109,15 @@ void make_dictionary_window() {
   WindowMakers& makers = window_makers();
   if (!makers.dictionary_window) return;
   hMain = makers.dictionary_window();
+  // The keys go to the window they are made for from now on.
+  if (hMain != 0) load_accelerators();
   if (hMain != 0 && option_int(opt_row::START_MAIN_WINDOW) == 0) {
     host().show_window(hMain, p::SW_HIDE);
     host().repaint(hMain);
   }
 }
 
-// Step 30: the windows of the edition.
+// The windows of the edition.
 void create_windows(const LifecycleOptions& o) {
   if (hStart != 0) {
     host().destroy_window(hStart);
@@ -164,7 +166,7 @@ void label_dictionary_live() {
   if (window_makers().dictionary_menu_text) window_makers().dictionary_menu_text(kItemShowLive, live);
 }
 
-// Step 32: the show/hide captions.
+// The show/hide captions.
 void label_show_hide() {
   auto& makers = window_makers();
   bool main_visible = hMain != 0 && host().is_visible(hMain);
@@ -306,12 +308,13 @@ void serve_instance_requests() {
   finish_start_now();  // a handed file comes after the start's own
   if (!g_state.server) return;  // that work ended the program
   for (const std::string& request : g_state.server->serve(p::monotonic_ms())) {
-    open_named_file(cp1251::utf8_to_utf16(request));
+    // The window first: a question about its text shows over it.
     Window front = hBig != 0 ? hBig : hMain;
     if (front != 0) {
       host().show_window(front, p::SW_RESTORE);
       host().to_foreground(front);
     }
+    open_named_file(cp1251::utf8_to_utf16(request));
     if (!g_state.server) return;  // the program ended meanwhile
   }
 }

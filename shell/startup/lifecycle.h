@@ -78,16 +78,17 @@ bool finish_start_now();
 
 // A file named on the command line or handed over by a later start: into
 // the main window's text pane as File > Open loads it ("On" ticked, real
-// time and the clipboard capture stopped). Nothing without a text pane.
+// time and the clipboard capture stopped), which asks first when the pane
+// holds text no file holds. Nothing without a text pane.
 void open_named_file(const std::u16string& file);
 
 // Serves the instance socket without waiting (the event loop calls it when
 // the socket or a client is readable, and at the next client deadline):
-// opens each handed file in the main window and brings the program's
-// window forward.
+// brings the program's window forward and opens each handed file in the
+// main window.
 void serve_instance_requests();
 
-// The first-run message of the edition (step 41).
+// The first-run message of the edition, shown once the windows are up.
 void show_first_run_message();
 
 // ------------------------------------------------------------ shutdown

@@ -113,30 +113,23 @@ int check_code_page(const std::string& code_page) {
 
 namespace {
 
-StartupReport run_startup(const StartupOptions& options) {
-  StartupReport report;
-  struct Hooks {
-    explicit Hooks(const StartupOptions& o) { g_options = &o; }
-    ~Hooks() { g_options = nullptr; }
-  } hooks(options);
-  // The inflection types' table is made from its compiled-in texts beside
-  // the settings, the splash and the lists; the types are completed from it
-  // after the lists.
-  std::jthread type_texts(prepare_builtin_types);
-  // Time bases.
+// The settings of the start folder (made absolute), read once the time
+// bases are taken.
+std::filesystem::path read_settings(const StartupOptions& options) {
   i_start = wordbench_mdate();
   gl_start_time_prog3 = long(std::clock());
-  std::FILE* log = options.log;
-
   check_code_page(options.code_page);
-
   std::error_code ec;
   auto start = std::filesystem::absolute(options.start_folder, ec);
   if (ec) start = options.start_folder;
   init_settings(start);
   gl_locale_name = option_text(opt_row::LOCALE);
-  progress(log, "settings read");
+  return start;
+}
 
+// The live settings, the character classes, the compiled-in tables and the
+// interface texts, before any window.
+void prepare_tables(StartupReport& report) {
   gl_xSizing = gl_ySizing = 0;
   copy_live_settings();
   init_gmake4_limits();
@@ -155,22 +148,24 @@ StartupReport run_startup(const StartupOptions& options) {
   // Interface texts right after the character classes, before any window.
   reset_interface_texts();
   init_messages();
-  progress(log, "character classes ready");
-  if (options.before_data) options.before_data();
+}
 
-  // The start folder must be a folder; without one start-up goes on with
-  // the defaults and whatever can be loaded.
-  if (!std::filesystem::is_directory(start, ec)) {
-    int err = ec ? ec.value() : ENOTDIR;
-    if (!ec && !std::filesystem::exists(start, ec)) err = ENOENT;
-    std::u16string text = u"\nCannot change to folder " + cp1251::utf8_to_utf16(start.string()) +
-                          u", reason: " + cp1251::utf8_to_utf16(std::strerror(err)) +
-                          u", (errno = " + cp1251::utf8_to_utf16(std::to_string(err)) + u")\n";
-    platform::message_box(0, text, platform::kOopsTitleW, platform::MB_OK | platform::MB_ICONERROR);
-  }
+// The start folder must be a folder; without one start-up goes on with
+// the defaults and whatever can be loaded, after a box that says so.
+void tell_when_no_folder(const std::filesystem::path& start) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(start, ec)) return;
+  int err = ec ? ec.value() : ENOTDIR;
+  if (!ec && !std::filesystem::exists(start, ec)) err = ENOENT;
+  std::u16string text = u"\nCannot change to folder " + cp1251::utf8_to_utf16(start.string()) +
+                        u", reason: " + cp1251::utf8_to_utf16(std::strerror(err)) +
+                        u", (errno = " + cp1251::utf8_to_utf16(std::to_string(err)) + u")\n";
+  platform::message_box(0, text, platform::kOopsTitleW, platform::MB_OK | platform::MB_ICONERROR);
+}
 
-  // Folders: the start folder and the data folder "alt" below it. Loaders
-  // take these paths; the process's current folder is left alone.
+// Folders: the start folder and the data folder "alt" below it. Loaders
+// take these paths; the process's current folder is left alone.
+void set_folders(const std::filesystem::path& start) {
   start_dir = with_separator(start);
   dir_alt = start / "alt";
   dir_altA = cp1251::from_utf8(dir_alt.string());
@@ -188,7 +183,11 @@ StartupReport run_startup(const StartupOptions& options) {
   };
   gl_dir_wav77 = recorded("wav77");
   gl_dir_wav78 = recorded("wav78");
+}
 
+// The word lists, and with them the word forms unless they are left for
+// after the first paint.
+void load_word_lists(const StartupOptions& options, StartupReport& report) {
   StoreStartup store;
   store.data_folder = dir_alt;
   store.maintainer = is_maintainer_mode();
@@ -201,8 +200,7 @@ StartupReport run_startup(const StartupOptions& options) {
   };
   // The info window at start and the maintainer's checks run before the
   // loop: they find the forms loaded.
-  report.word_forms_left =
-      options.word_forms_later && !store.maintainer && !gl_SHOW_INFO;
+  report.word_forms_left = options.word_forms_later && !store.maintainer && !gl_SHOW_INFO;
   if (!report.word_forms_left)
     store.load_word_forms = [folder = dir_alt, complete_types]() -> long {
       complete_types();
@@ -210,7 +208,11 @@ StartupReport run_startup(const StartupOptions& options) {
     };
   report.store = load_store(store);
   if (report.word_forms_left) complete_types();
-  progress(log, "word lists loaded");
+}
+
+// The menus and popups of every edition and mode, and the seams the
+// libraries call through.
+void install_menus_and_seams() {
   fix_english_types();
   // The curation target menus and the pane popups, in every edition and mode.
   c_files_menus();
@@ -228,8 +230,10 @@ StartupReport run_startup(const StartupOptions& options) {
       search_EN_in_bulk(key, hBigReBot, kCitationsHeader, kCitationsLabelColour);
     move_carret_to_the_start(hBigReBot);
   });
+}
 
-  // Counting sets and token tables.
+// Counting sets and token tables, and the pipeline's phases.
+void make_counting_tables(const StartupOptions& options) {
   gmake1();
   if (!gl_LITE_VERSION) gmake3(1);
   smake();
@@ -244,15 +248,15 @@ StartupReport run_startup(const StartupOptions& options) {
   register_lookup_phase();
   gmake4(25);
   fill_crc_table();
-  progress(log, "counting sets and token tables ready");
+}
 
-  // The recorded packs whose index lists have entries, then the run counter.
+// The recorded packs whose index lists have entries, the run counter, and
+// the RTF example files: the Bulgarian big file always, the English one
+// and the clean-up of the copies in maintainer mode.
+void open_sound_and_examples(const StartupOptions& options) {
   if (packs_in_use()) open_audio_files();
   set_word_speaker(&say_word_outer);
   update_counter_file(options.run_count_saved_later);
-
-  // The RTF example files: the Bulgarian big file always, the English one
-  // and the clean-up of the copies in maintainer mode.
   gl_rtf_opened = gl_bg_rtf_opened = 0;
   gl_rtf_index = 1;
   open_bg_rtf();
@@ -260,7 +264,32 @@ StartupReport run_startup(const StartupOptions& options) {
     open_rtf();
     empty_rtf_folder();
   }
+}
 
+StartupReport run_startup(const StartupOptions& options) {
+  StartupReport report;
+  struct Hooks {
+    explicit Hooks(const StartupOptions& o) { g_options = &o; }
+    ~Hooks() { g_options = nullptr; }
+  } hooks(options);
+  // The inflection types' table is made from its compiled-in texts beside
+  // the settings, the splash and the lists; the types are completed from it
+  // after the lists.
+  std::jthread type_texts(prepare_builtin_types);
+  std::FILE* log = options.log;
+  const std::filesystem::path start = read_settings(options);
+  progress(log, "settings read");
+  prepare_tables(report);
+  progress(log, "character classes ready");
+  if (options.before_data) options.before_data();
+  tell_when_no_folder(start);
+  set_folders(start);
+  load_word_lists(options, report);
+  progress(log, "word lists loaded");
+  install_menus_and_seams();
+  make_counting_tables(options);
+  progress(log, "counting sets and token tables ready");
+  open_sound_and_examples(options);
   report.total_us = elapsed_since_start();
   return report;
 }

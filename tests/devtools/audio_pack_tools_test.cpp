@@ -19,12 +19,9 @@
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/settings.h"
+#include "tests/kit/real_folder.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/speech/speech_fixture.h"
-
-#ifndef WB_REAL_START_DIR
-#define WB_REAL_START_DIR ""
-#endif
 
 namespace wb {
 namespace {
@@ -327,11 +324,9 @@ using speech_test::u8;
 // The pack 8 the set-up recorded: unpacked, packed again and unpacked,
 // every clip comes back byte for byte.
 TEST(PackToolsReal, SetUpPackRoundTrips) {
-  // WB_REAL_START_DIR in the environment points at another build's folder.
-  const char* env = std::getenv("WB_REAL_START_DIR");
-  const fs::path start = env && *env ? env : WB_REAL_START_DIR;
-  if (!fs::exists(start / "alt" / "audio8" / "audio"))
-    GTEST_SKIP() << "no recorded pack in the start folder built from Debian data at " << start;
+  const fs::path start = testkit::real_start_folder();
+  if (start.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
+  if (!fs::exists(start / "alt" / "audio8" / "audio")) GTEST_SKIP() << "no recorded pack in " << start;
   load_start_folder(start);
   PackImage real;
   std::string why;

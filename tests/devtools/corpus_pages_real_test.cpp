@@ -18,12 +18,9 @@
 #include "foundation/settings.h"
 #include "platform/rich_pane.h"
 #include "platform/rtf.h"
+#include "tests/kit/real_folder.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
-
-#ifndef WB_REAL_START_DIR
-#define WB_REAL_START_DIR ""
-#endif
 
 namespace wb {
 namespace {
@@ -63,11 +60,8 @@ std::string unrtf_text(const fs::path& page) {
 }
 
 TEST(CorpusPagesReal, BatchPagesOpenInTheCacheAndInUnrtf) {
-  // WB_REAL_START_DIR in the environment points at another build's folder.
-  const char* env = std::getenv("WB_REAL_START_DIR");
-  const fs::path start = env && *env ? env : WB_REAL_START_DIR;
-  if (!fs::exists(start / "settings.txt"))
-    GTEST_SKIP() << "no start folder built from Debian data at " << start << " (scripts/run builds it)";
+  const fs::path start = testkit::real_start_folder();
+  if (start.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   load_start_folder(start);
   ASSERT_GT(cs_glob_bulk[0].count, 0) << "the start folder has no bulk corpus";
   const std::vector<std::string> words = corpus_english_words(200);

@@ -18,6 +18,7 @@
 #include "devtools/export/phrase_marks.h"
 #include "pipeline/run/text_run.h"
 #include "pipeline/tokens/token_tables.h"
+#include "tests/kit/real_folder.h"
 #include "tests/pipeline/run_fixture.h"
 
 namespace wb::exporttest {
@@ -25,16 +26,8 @@ namespace wb::exporttest {
 using testkit::cp;
 using testkit::u8;
 
-// The real start folder: WB_REAL_START_DIR from the environment, else the
-// build's own; empty when neither names one.
-inline std::filesystem::path real_start() {
-  if (const char* env = std::getenv("WB_REAL_START_DIR")) return env;
-#ifdef WB_REAL_START_DIR
-  return WB_REAL_START_DIR;
-#else
-  return {};
-#endif
-}
+// The real start folder (tests/kit/real_folder.h); empty when there is none.
+inline std::filesystem::path real_start() { return testkit::real_start_folder(); }
 
 constexpr const char* kFortunes = "/usr/share/games/fortunes/bg";
 

@@ -27,7 +27,7 @@ class ExportRealDataTest : public ExportWorld {};
 
 TEST_F(ExportRealDataTest, FiveThousandWordsOfFortunesEachWordInOnePhrase) {
   const fs::path start = real_start();
-  if (start.empty() || !fs::exists(start / "alt")) GTEST_SKIP() << "no real start folder at " << start;
+  if (start.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   if (!fs::is_directory(kFortunes)) GTEST_SKIP() << "fortunes-bg is not installed (" << kFortunes << ")";
 
   const std::vector<fs::path> files = fortune_files();

@@ -52,7 +52,7 @@ class ExportRenderTest : public ExportWorld {};
 TEST_F(ExportRenderTest, AThousandWordsOfFortunesBecomeSpokenPartsThroughTheDictionary) {
   const fs::path start = real_start();
   const fs::path murcli = WB_MURCLI_BIN;
-  if (start.empty() || !fs::exists(start / "alt")) GTEST_SKIP() << "no real start folder at " << start;
+  if (start.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   if (!fs::is_directory(kFortunes)) GTEST_SKIP() << "fortunes-bg is not installed (" << kFortunes << ")";
   if (!fs::is_regular_file(murcli)) GTEST_SKIP() << "murcli is not built (" << murcli << ")";
   if (!fs::is_regular_file(kSox)) GTEST_SKIP() << "sox is not installed";

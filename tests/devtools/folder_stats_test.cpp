@@ -26,13 +26,10 @@
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "stress/stress_state.h"
+#include "tests/kit/real_folder.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/pipeline/run_fixture.h"
 #include "text/cp1251.h"
-
-#ifndef WB_REAL_START_DIR
-#define WB_REAL_START_DIR ""
-#endif
 
 namespace wb {
 namespace {
@@ -249,9 +246,8 @@ std::string statistics_of(const fs::path& start, const ToolWorldNeeds& needs, co
 }
 
 TEST(StatisticsWorldTest, TheRealFolderWithoutFormsOrTokenTableCountsAsLoadedWhole) {
-  const char* env = std::getenv("WB_REAL_START_DIR");
-  const fs::path start = env && *env ? env : WB_REAL_START_DIR;
-  if (!fs::exists(start / "settings.txt")) GTEST_SKIP() << "no start folder built from Debian data at " << start;
+  const fs::path start = testkit::real_start_folder();
+  if (start.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   testkit::TempDir dir;
   // Abbreviations the lists keep and ones they do not, both alphabets,
   // case variants of one word.

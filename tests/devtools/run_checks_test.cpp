@@ -67,18 +67,57 @@ TEST_F(ResultsFolderTest, AnInputFolderOrOneHoldingOneIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.results.string());
     std::string why;
-    EXPECT_FALSE(prepare_results_folder(c.results, {root_.path() / "other", in_}, why));
+    EXPECT_FALSE(prepare_results_folder(c.results, {.walked = {root_.path() / "other", in_}}, why));
     EXPECT_NE(why.find(c.says), std::string::npos) << why;
     EXPECT_NE(why.find("written over"), std::string::npos) << why;
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(in_), fs::directory_iterator()), 1);  // nothing made there
 }
 
+// The start folder's settings, lists and data folder are read: no output
+// goes into it or below it; one beside it, or holding it, is fine.
+TEST_F(ResultsFolderTest, TheStartFolderOrAFolderInsideItIsRefused) {
+  const fs::path start = root_.write("start/alt/b_en_bg.txt", "x").parent_path().parent_path();
+  fs::create_directory_symlink(start / "alt", root_.path() / "alt_link");
+  struct Case {
+    fs::path out;
+    std::string says;  // empty: allowed
+  };
+  const std::vector<Case> cases = {
+      {start, "is the start folder"},
+      {start / "alt" / "..", "is the start folder"},
+      {start / "alt", "lies inside the start folder"},
+      {start / "alt" / "new" / "deep", "lies inside the start folder"},  // not made yet
+      {root_.path() / "alt_link" / "new", "lies inside the start folder"},
+      {root_.path() / "start2", ""},  // a name that only begins like it
+      {root_.path(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out.string());
+    const std::string why = output_over_reads(c.out, "results folder", {.start = start});
+    if (c.says.empty()) {
+      EXPECT_EQ(why, "");
+      continue;
+    }
+    EXPECT_EQ(why, "the results folder \"" + c.out.string() + "\" " + c.says + " \"" + start.string() +
+                       "\": its files would be written over; give a results folder outside it");
+    std::string said;
+    EXPECT_FALSE(prepare_results_folder(c.out, {.start = start}, said));
+    EXPECT_EQ(said, why);
+  }
+  EXPECT_FALSE(fs::exists(start / "alt" / "new"));  // nothing made there
+  // A folder read whole is refused as the out folder, and only itself.
+  EXPECT_EQ(output_over_reads(start / "alt", "out folder", {.sources = {{start / "alt", "pack folder"}}}),
+            "the out folder \"" + (start / "alt").string() + "\" is the pack folder \"" + (start / "alt").string() +
+                "\": its files would be written over; give an out folder outside it");
+  EXPECT_EQ(output_over_reads(start, "out folder", {.sources = {{start / "alt", "pack folder"}}}), "");
+}
+
 TEST_F(ResultsFolderTest, OneInsideAnInputFolderOrBesideItIsMadeReady) {
   for (const fs::path& results : {in_ / "res", root_.path() / "out" / "deep"}) {
     SCOPED_TRACE(results.string());
     std::string why;
-    EXPECT_TRUE(prepare_results_folder(results, {in_}, why)) << why;
+    EXPECT_TRUE(prepare_results_folder(results, {.walked = {in_}}, why)) << why;
     EXPECT_TRUE(fs::is_directory(results));
     EXPECT_TRUE(fs::is_empty(results));  // the write check leaves nothing behind
   }
@@ -86,7 +125,7 @@ TEST_F(ResultsFolderTest, OneInsideAnInputFolderOrBesideItIsMadeReady) {
 
 TEST_F(ResultsFolderTest, OneThatCannotBeCreatedOrWrittenIsRefused) {
   std::string why;
-  EXPECT_FALSE(prepare_results_folder(in_ / "a.txt" / "res", {in_}, why));
+  EXPECT_FALSE(prepare_results_folder(in_ / "a.txt" / "res", {.walked = {in_}}, why));
   EXPECT_EQ(why.rfind("cannot create the results folder \"" + (in_ / "a.txt" / "res").string() + "\": ", 0), 0u)
       << why;
   // A folder the user may not write (permissions do not stop root: the
@@ -95,7 +134,7 @@ TEST_F(ResultsFolderTest, OneThatCannotBeCreatedOrWrittenIsRefused) {
   fault.step = platform::SaveStep::create;
   fault.error = EACCES;
   platform::set_save_fault(fault);
-  EXPECT_FALSE(prepare_results_folder(root_.path() / "res", why));
+  EXPECT_FALSE(prepare_results_folder(root_.path() / "res", {}, why));
   EXPECT_EQ(why.rfind("cannot write in the results folder \"" + (root_.path() / "res").string() + "\": ", 0), 0u)
       << why;
 }

@@ -14,12 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/kit/real_folder.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
-
-#ifndef WB_REAL_START_DIR
-#define WB_REAL_START_DIR ""
-#endif
 
 namespace wb {
 namespace {
@@ -68,11 +65,7 @@ class WbdevCommandTest : public ::testing::Test {
   }
   std::string at(const std::string& rel) const { return (dir_.path() / rel).string(); }
   // The start folder built from Debian's data; empty when there is none.
-  static fs::path real_start() {
-    const char* env = std::getenv("WB_REAL_START_DIR");
-    const fs::path start = env && *env ? env : WB_REAL_START_DIR;
-    return fs::exists(start / "settings.txt") ? start : fs::path();
-  }
+  static fs::path real_start() { return testkit::real_start_folder(); }
   // The pane report (UTF-8) of one text (UTF-8) in the real folder, its
   // results in `results`.
   std::string real_pane_report(const fs::path& start, const std::string& text, const std::string& results) {
@@ -280,6 +273,53 @@ TEST_F(WbdevCommandTest, PackToolsRefuseToWriteIntoTheFolderTheyRead) {
   EXPECT_EQ(tree(at("back3")), clips);
 }
 
+// No command writes into the start folder it reads: a results or out
+// folder that is the start folder or lies inside it is refused before any
+// work, whatever the inputs are named; an export whose folder would hold
+// the start folder takes another name.
+TEST_F(WbdevCommandTest, NoCommandWritesIntoTheStartFolderItReads) {
+  dir_.write("start/settings.txt", "REGKEY 47\n");  // maintainer mode: the plain lists are read
+  dir_.write("start/alt/b_en_bg.txt", "house\tкъща\n");
+  dir_.write("start/alt/audio3/index.txt", "");
+  dir_.write("in/settings.txt", cp1251::from_utf8("Настройки, които не са.\r\n"));
+  dir_.write("in/b_en_bg.txt", cp1251::from_utf8("Речник, който не е.\r\n"));
+  dir_.write("clips/word", "WORD");
+  const auto start = tree(at("start"));
+  const std::string s = at("start");
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"--mode", "9", "--start", s, "--results", s, at("in")}, "is the start folder"},
+      {{"--mode", "9", "--start", s, "--results", s + "/alt", at("in")}, "lies inside the start folder"},
+      {{"--mode", "0", "--start", s, "--results", s + "/./", at("in")}, "is the start folder"},
+      {{"--pane", "--start", s, "--results", s + "/alt", at("in")}, "lies inside the start folder"},
+      {{"--harvest", "cut", "--target", "дума", "--start", s, "--results", s, at("in")}, "is the start folder"},
+      {{"export", "--start", s, "--results", s, at("in/settings.txt")}, "is the start folder"},
+      {{"export", "--start", s, "--results", s + "/alt/new", at("in/b_en_bg.txt")}, "lies inside the start folder"},
+      {{"--pages", "--start", s, "--results", s + "/alt", "house"}, "lies inside the start folder"},
+      {{"--audio-unpack-start", "3", "--start", s, "--out", s + "/alt"}, "lies inside the start folder"},
+      {{"--audio-pack", at("clips"), "--start", s, "--out", s}, "is the start folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.says);
+    const Outcome r = wbdev(c.args);
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find(c.says + " \"" + s + "\": its files would be written over"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(tree(at("start")), start);
+  }
+  // The start folder kept in the results' export folder of an input's name.
+  fs::create_directories(at("res/tts"));
+  fs::rename(at("start"), at("res/tts/settings"));
+  const Outcome r = wbdev({"export", "--start", at("res/tts/settings"), "--results", at("res"), at("in/settings.txt")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(tree(at("res/tts/settings")), start);
+  EXPECT_NE(r.out.find("exported as settings_2.txt"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::is_regular_file(at("res/tts/settings_2/phrases.txt")));
+}
+
 // Converted files go to the results folder; binary files are skipped and
 // listed; the input stays as it was.
 TEST_F(WbdevCommandTest, TextCopiesNeverReplaceTheirInputs) {
@@ -373,7 +413,7 @@ TEST_F(WbdevCommandTest, StatisticsWriteTheSameWordSetsWhateverTheWorkers) {
 // Modes 1 to 3 save the word groups they gather, most frequent first.
 TEST_F(WbdevCommandTest, WordGroupModesSaveTheirGroups) {
   const fs::path start = real_start();
-  if (start.empty()) GTEST_SKIP() << "no start folder built from Debian data";
+  if (start.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   dir_.write("in/book.txt", cp1251::from_utf8("Старата къща е голяма и хубава. Старата къща е голяма.\n"));
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"1", "е_голяма 2\r\nкъща_е 2\r\nСтарата_къща 2\r\nи_хубава 1\r\n"},
@@ -543,6 +583,39 @@ TEST_F(WbdevCommandTest, AnExportThatStopsLeavesNoTemporaries) {
   }
 }
 
+// What a killed run left (the temporaries of its saves, whose process is
+// gone) goes with the next run that writes into the same folder, in every
+// command that writes.
+TEST_F(WbdevCommandTest, AKilledRunsTemporariesGoWithTheNextRun) {
+  dir_.write("in/x.txt", cp1251::from_utf8("Кратък текст. Още един.\n"));
+  dir_.write("clips/word", "WORD");
+  const auto left = [&](const std::string& folder, const std::string& name) {
+    return folder + "/." + name + ".wbtmp.1073741823.Ab12Cd";  // no process has that number
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> temporaries;  // below the test's folder
+  };
+  const std::vector<Case> cases = {
+      {{"export", "--results", at("res"), at("in/x.txt")},
+       {left("res", "folder_run.txt"), left("res/tts/x", "phrases.txt"), left("res/tts/x", "_MRX01.txt")}},
+      {{"--mode", "0", "--results", at("res"), at("in")}, {left("res", "words.txt"), left("res", "top3.txt")}},
+      {{"--mode", "9", "--results", at("res"), at("in")}, {left("res", "x.txt")}},
+      {{"--pane", "--start", WB_SAMPLE_DIR, "--results", at("res"), at("in")}, {left("res", "pane_reports.txt")}},
+      {{"--audio-pack", at("clips"), "--out", at("pack")}, {left("pack", "audio"), left("pack", "index.txt")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    for (const std::string& t : c.temporaries) dir_.write(t, "a part of a file");
+    const Outcome r = wbdev(c.args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    for (const std::string& t : c.temporaries) EXPECT_FALSE(fs::exists(at(t))) << t;
+  }
+  dir_.write(left("back", "word"), "a part of a clip");
+  EXPECT_EQ(wbdev({"--audio-unpack", at("pack"), "--out", at("back")}).code, 0);
+  EXPECT_EQ(tree(at("back")), tree(at("clips")));
+}
+
 // An export whose phrase list cannot be saved ends with 1, not 0.
 TEST_F(WbdevCommandTest, ExportThatCannotSaveItsPhraseListFails) {
   dir_.write("in/x.txt", "Кратък текст.\n");
@@ -571,7 +644,7 @@ TEST_F(WbdevCommandTest, PaneReportsHoldTheWindowsSectionsWithTheirHeadings) {
 // sentences raise no alarm; an imperative after "да" still does.
 TEST_F(WbdevCommandTest, CommonVerbsOfTheRealFolderRaiseNoAlarm) {
   const fs::path start = real_start();
-  if (start.empty()) GTEST_SKIP() << "no start folder built from Debian data";
+  if (start.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   const std::string report = real_pane_report(start,
                                               "Ако решите да държите файла, можете да го запазите.\r\n"
                                               "Той реши да го запази.\r\n"
@@ -595,7 +668,7 @@ TEST_F(WbdevCommandTest, CommonVerbsOfTheRealFolderRaiseNoAlarm) {
 // reported.
 TEST_F(WbdevCommandTest, CommonWordsOfTheRealFolderRaiseNoAlarm) {
   const fs::path start = real_start();
-  if (start.empty()) GTEST_SKIP() << "no start folder built from Debian data";
+  if (start.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   const std::string report = real_pane_report(start,
                                               "Г-н Иванов и д-р Петрова се срещнаха през май.\r\n"
                                               "Той май е прав, г-жо.\r\n"

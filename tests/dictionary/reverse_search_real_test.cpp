@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 TEST(ReverseSearchRealFolder, CommonWordsFindTheirEnglishEntries) {
   const fs::path start = testkit::real_start_folder();
-  if (start.empty()) GTEST_SKIP() << "no start folder from Debian data (build/data_real): scripts/run builds it";
+  if (start.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   init_settings(start);
   allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
                       option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));

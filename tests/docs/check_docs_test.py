@@ -156,5 +156,56 @@ class FiguresTest(unittest.TestCase):
         self.assertIn("14 ms", problems[0])
 
 
+    def test_a_figure_after_the_last_stamp_carries_another_figures(self):
+        problems = self.check(
+            "# R\n\n- 16 % by syllables (2026-12-15, commit `1a2b3c4d`, `build/bench/reading_run_bench`).\n"
+            "  The guess agrees on 85 % of held-out words.\n")
+        self.assertEqual(len(problems), 1, problems)
+        self.assertIn("85 % stand after the last stamp", problems[0])
+
+
+class StampHistoryTest(unittest.TestCase):
+    """Stamps against a git history of the fixture's own making."""
+
+    def setUp(self):
+        self.root = Path(tempfile.mkdtemp())
+        (self.root / "docs").mkdir()
+        (self.root / "bench").mkdir()
+        (self.root / "bench" / "reading_run_bench.cpp").write_text("BENCHMARK(fortunes); BENCHMARK(held_out);\n")
+
+        def git(*args):
+            return subprocess.run(["git", "-C", str(self.root), *args], capture_output=True, text=True,
+                                  check=True).stdout.strip()
+        git("init", "-q")
+        git("add", "bench")
+        git("-c", "user.name=t", "-c", "user.email=t@t", "commit", "-q", "-m", "bench")
+        self.commit = git("rev-parse", "--short=8", "HEAD")
+
+    def tearDown(self):
+        shutil.rmtree(self.root)
+
+    def check(self, stamp):
+        (self.root / "README.md").write_text(f"# R\n\n- 16 % by syllables ({stamp}).\n", encoding="utf-8")
+        return check_docs.check_figures(self.root)
+
+    def test_a_stamp_of_a_command_the_commit_held_passes(self):
+        self.assertEqual(self.check(f"2026-12-15, commit `{self.commit}`, "
+                                    "`build/bench/reading_run_bench --benchmark_filter=held_out|fortunes`"), [])
+
+    def test_a_stamp_that_is_not_the_figures_own_is_named(self):
+        cases = [
+            ("`0badc0de`, `build/bench/reading_run_bench`", "commit 0badc0de is not in the history"),
+            (f"`{self.commit}`, `build/bench/aligner_bench`", "bench/aligner_bench.cpp is not in commit"),
+            (f"`{self.commit}`, `build/bench/reading_run_bench --benchmark_filter=typing`",
+             "no benchmark typing in bench/reading_run_bench.cpp"),
+            (f"`{self.commit}`, `-w 22050`", "names no command of the tree"),
+        ]
+        for stamp, expected in cases:
+            with self.subTest(stamp=stamp):
+                problems = self.check("2026-12-15, commit " + stamp)
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(expected, problems[0])
+
+
 if __name__ == "__main__":
     unittest.main()

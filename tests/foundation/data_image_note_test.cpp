@@ -4,8 +4,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <time.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/data_image.h"
+#include "platform/clock.h"
 #include "tests/kit/temp_dir.h"
 
 namespace wb {
@@ -45,9 +46,23 @@ void damage_in_place(const fs::path& p, uint64_t at) {
   ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
 }
 
+// Returns once the file clock has stepped past the file's status time, so
+// that a write now shows in it (a write in the same step would not: that is
+// why only settled images are noted). A step is a few milliseconds.
+void next_file_clock_step(const fs::path& p) {
+  struct stat st {};
+  ASSERT_EQ(::stat(p.c_str(), &st), 0);
+  timespec now{};
+  do {
+    std::this_thread::yield();
+    ASSERT_EQ(clock_gettime(CLOCK_REALTIME_COARSE, &now), 0);
+  } while (now.tv_sec < st.st_ctim.tv_sec || (now.tv_sec == st.st_ctim.tv_sec && now.tv_nsec <= st.st_ctim.tv_nsec));
+}
+
 class DataImageNote : public ::testing::Test {
  protected:
   void SetUp() override {
+    platform::set_clock(&clock);
     list = dir.write("list.txt", "word\r\n");
     DataImageWriter writer(kKind, kKey);
     writer.add_source(stamp_image_source(list.string()));
@@ -56,8 +71,9 @@ class DataImageNote : public ::testing::Test {
     std::string why;
     ASSERT_TRUE(writer.save(image, why)) << why;
     // An image is noted only once its file times have settled.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    clock.advance_us(2'100'000);
   }
+  void TearDown() override { platform::set_clock(nullptr); }
   bool open(const fs::path& p, std::string& why) {
     DataImage d;
     return d.open(p, kKind, kKey, false, why);
@@ -65,6 +81,7 @@ class DataImageNote : public ::testing::Test {
   // The last byte of the file, of its last section.
   uint64_t last_section_byte() { return fs::file_size(image) - 1; }
 
+  platform::FakeClock clock;
   testkit::TempDir dir;
   fs::path list;
   fs::path image = dir.path() / "x.wbimage";
@@ -76,8 +93,7 @@ TEST_F(DataImageNote, ANotedImageDamagedInPlaceIsSummedAgainAndRefused) {
   ASSERT_TRUE(open(image, why)) << why;
   ASSERT_TRUE(fs::exists(note));
   ASSERT_TRUE(open(image, why)) << why;  // through the note
-  // A later step of the file clock than the note's.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  next_file_clock_step(image);
   damage_in_place(image, last_section_byte());
   EXPECT_FALSE(open(image, why));
   EXPECT_EQ(why, "damaged section");
@@ -120,7 +136,7 @@ TEST_F(DataImageNote, AHeldNoteIsKeptOnlyWhenTheCallerSaysSo) {
   ASSERT_TRUE(d.open(image, kKind, kKey, false, why)) << why;
   EXPECT_FALSE(d.sums_taken());
   // Damaged in place: summed again, whatever the note said.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  next_file_clock_step(image);
   damage_in_place(image, last_section_byte());
   EXPECT_FALSE(d.open(image, kKind, kKey, false, why));
 }

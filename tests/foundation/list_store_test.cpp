@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +8,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "foundation/list_compare.h"
@@ -18,6 +16,7 @@
 #include "foundation/list_store_load.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
+#include "platform/clock.h"
 #include "platform/file_replace.h"
 #include "tests/kit/fatal.h"
 #include "text/cp1251.h"
@@ -867,10 +866,15 @@ TEST_F(ListStoreTest, AnImageRefusedForItsHandlesIsNeverNoted) {
   std::memcpy(damaged.data() + key_at, &outside, 4);
   testkit::reseal_image_section(damaged, kPairs);
   std::ofstream(image, std::ios::binary | std::ios::trunc) << damaged;
-  std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // settled: a note could be kept
-  struct ClearFault {
-    ~ClearFault() { platform::set_save_fault(std::nullopt); }
-  } clear_fault;
+  struct Restore {
+    platform::FakeClock clock;
+    Restore() { platform::set_clock(&clock); }
+    ~Restore() {
+      platform::set_save_fault(std::nullopt);
+      platform::set_clock(nullptr);
+    }
+  } restore;
+  restore.clock.advance_us(2'100'000);  // settled: a note could be kept
   for (int start = 0; start < 2; ++start) {
     SCOPED_TRACE(start);
     platform::set_save_fault(platform::SaveFault{});  // no image made anew
@@ -884,7 +888,7 @@ TEST_F(ListStoreTest, AnImageRefusedForItsHandlesIsNeverNoted) {
   platform::set_save_fault(std::nullopt);
   std::filesystem::remove(image);
   load_bulgarian_pairs();
-  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  restore.clock.advance_us(2'100'000);
   load_bulgarian_pairs();
   ASSERT_TRUE(gl_store_image.used) << gl_store_image.refused;
   EXPECT_TRUE(std::filesystem::exists(note));

@@ -34,7 +34,7 @@
 #include "platform/message_box.h"
 #include "tests/kit/data_builder.h"
 #include "tests/kit/image_bytes.h"
-#include "tests/kit/loaded_tables.h"
+#include "tests/kit/forms/loaded_tables.h"
 #include "tests/kit/store_fixture.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/morphology/morph_fixture.h"

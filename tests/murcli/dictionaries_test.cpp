@@ -151,7 +151,7 @@ TEST(Dictionaries, LoadingFilesByExtension) {
   EXPECT_EQ(issues[0].text(), (dir.path() / "missing.dic").string() + ": dictionary not found");
   EXPECT_EQ(issues[1].text(), words.string() + ":3: no \"=\" between word and replacement");
   EXPECT_EQ(issues[2].file, other.string());
-  EXPECT_EQ(issues[3].text(), folder.string() + ": cannot be read");  // a folder named like a dictionary
+  EXPECT_EQ(issues[3].text(), folder.string() + ": dictionary is a folder; nothing read");
 
   Dictionaries only_other;
   only_other.DictionaryFiles = {other.string()};

@@ -90,7 +90,7 @@ TEST(Espeak, VoiceListComesFromACurrentCacheOnly) {
   const std::string version = espeak_Info(&data);
   const VoiceCacheKey key = CurrentVoiceCacheKey(version, data);
   const std::filesystem::path file = cache.path() / "murcli" / "espeak-voices";
-  auto cached = ParseVoiceCache(read_file_bytes(file.string()).value_or(""), key);
+  auto cached = ParseVoiceCache(testkit::file_bytes(file), key);
   ASSERT_TRUE(cached);
   EXPECT_EQ(cached->size(), real.size());
 
@@ -106,13 +106,13 @@ TEST(Espeak, VoiceListComesFromACurrentCacheOnly) {
   EspeakEngine relisted;
   ASSERT_TRUE(relisted.Start());
   EXPECT_EQ(names(relisted.Voices()), real);
-  EXPECT_TRUE(ParseVoiceCache(read_file_bytes(file.string()).value_or(""), key));
+  EXPECT_TRUE(ParseVoiceCache(testkit::file_bytes(file), key));
 }
 
 std::vector<EspeakVoice> cached_list(const std::filesystem::path& file) {
   const char* data = nullptr;
   const std::string version = espeak_Info(&data);
-  return ParseVoiceCache(read_file_bytes(file.string()).value_or(""), CurrentVoiceCacheKey(version, data))
+  return ParseVoiceCache(testkit::file_bytes(file), CurrentVoiceCacheKey(version, data))
       .value_or(std::vector<EspeakVoice>{});
 }
 
@@ -155,7 +155,7 @@ TEST(Espeak, EditedCacheIsListedAnew) {
     const std::filesystem::path wav = cache.path() / "out.wav";
     std::filesystem::remove(wav);
     EXPECT_EQ(run_murcli({"-n", voice, "-t", "Тест.", "-w", wav.string()}), 0) << voice;
-    return read_file_bytes(wav.string()).value_or("");
+    return testkit::file_bytes(wav);
   };
   const std::string english = say("english");
   std::filesystem::remove(file);
@@ -214,7 +214,7 @@ TEST(Espeak, EveryVoiceFileDeclaresItsListedVoice) {
     SCOPED_TRACE(v.identifier);
     std::filesystem::path path = std::filesystem::path(data) / "voices" / v.identifier;
     if (!std::filesystem::is_regular_file(path)) path = std::filesystem::path(data) / "lang" / v.identifier;
-    EXPECT_TRUE(VoiceFileDeclares(read_file_bytes(path.string()).value_or(""), v));
+    EXPECT_TRUE(VoiceFileDeclares(testkit::file_bytes(path), v));
     EXPECT_EQ(v.language_id, LanguageIdOfTag(v.languages.empty() ? "" : v.languages.front().second));
   }
 }

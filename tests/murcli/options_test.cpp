@@ -23,9 +23,9 @@ Options config(std::vector<std::u16string> lines) {
 }
 
 TEST(CommandLine, InputAndVoiceOptions) {
-  Options o = command_line({u"-F", u"A.txt", u"-f", u"-t", u"-n", u"Anna", u"-id", u"0x419", u"-s", u"5", u"-p",
+  Options o = command_line({u"-F", u"A.txt", u"-f", u"./-t", u"-n", u"Anna", u"-id", u"0x419", u"-s", u"5", u"-p",
                             u"-3", u"-v", u"80", u"-d", u"x.dic", u"-D", u"y.qvd", u"-enc", u"UTF-8"});
-  EXPECT_EQ(o.InputFileList, (std::vector<std::u16string>{u"A.txt", u"-t"}));
+  EXPECT_EQ(o.InputFileList, (std::vector<std::u16string>{u"A.txt", u"./-t"}));
   EXPECT_EQ(o.InputSource, Source::files);
   EXPECT_EQ(o.VoiceNameOption, u"Anna");
   EXPECT_EQ(o.LanguageId, 1049);
@@ -73,7 +73,8 @@ TEST(CommandLine, ValueRules) {
        [](const Options& o) { return o.Filters.IgnoreSquareBrackets && o.Filters.IgnoreUrls && o.Filters.IgnoreComments && !o.Filters.IgnoreRoundBrackets; }},
       {"flags", {u"-l", u"-g", u"-m", u"-o", u"-k", u"-ka", u"-q", u"-pr", u"--delete-file", u"-?", u"-sfl", u"-il"},
        [](const Options& o) { return o.ListVoices && o.ListDevices && o.VoiceParams && o.ToStdout && o.KillAll && o.KillOne && o.Queue && o.PauseResume && o.DeleteFiles && o.Help && o.TimeStretch && o.IgnoreLength; }},
-      {"-cfg value is no option", {u"-cfg", u"-l"}, [](const Options& o) { return !o.ListVoices; }},
+      {"-cfg takes no option as its value", {u"-cfg", u"-l"},
+       [](const Options& o) { return o.MissingValue == u"-cfg" && o.ListVoices; }},
       {"unknown options are ignored", {u"-zz", u"--nothing", u"-c"}, [](const Options& o) { return o.InputSource == Source::clipboard; }},
       {"slot options", {u"--voice3-name", u"Bob", u"--voice3-langid", u"en, de,,fr", u"--VOICE3-RATE", u"-2", u"--voice3-volume", u"x", u"--voice3-digit", u"--voice3-length", u"4"},
        [](const Options& o) {
@@ -87,30 +88,53 @@ TEST(CommandLine, ValueRules) {
   }
 }
 
-TEST(CommandLine, OptionEndingTheLineWithoutItsValueIsNoted) {
-  const std::pair<std::vector<std::u16string>, std::u16string> cases[] = {
-      {{u"-n", u"bulgarian", u"-f"}, u"-f"},
-      {{u"-t", u"Тест.", u"-W"}, u"-W"},
-      {{u"-w", u"a.wav", u"-w"}, u"-w"},
-      {{u"--lrc-fname"}, u"--lrc-fname"},
-      {{u"-sm"}, u"-sm"},
-      {{u"-cfg"}, u"-cfg"},
-      {{u"-t", u"x", u"--voice4-langid"}, u"--voice4-langid"},
-      // A flag needs none; a value that looks like an option is a value.
-      {{u"-t", u"x", u"-o"}, u""},
-      {{u"--voice4-roman"}, u""},
-      {{u"-w", u"-t"}, u""},
-      {{}, u""},
+// An option that ends the line, or is followed by another option name,
+// got no value: the first such is noted, and the option after it is read as
+// the option it is.
+TEST(CommandLine, OptionWithoutItsValueIsNoted) {
+  struct Case {
+    std::vector<std::u16string> args;
+    std::u16string missing, option_as_value;
   };
-  for (const auto& [args, missing] : cases) {
-    SCOPED_TRACE(utf16_to_utf8(args.empty() ? u"(none)" : args.back()));
-    const Options o = command_line(args);
-    EXPECT_EQ(o.MissingValue, missing);
+  const Case cases[] = {
+      {{u"-n", u"bulgarian", u"-f"}, u"-f", u""},
+      {{u"-t", u"Тест.", u"-W"}, u"-W", u""},
+      {{u"-w", u"a.wav", u"-w"}, u"-w", u""},
+      {{u"--lrc-fname"}, u"--lrc-fname", u""},
+      {{u"-sm"}, u"-sm", u""},
+      {{u"-cfg"}, u"-cfg", u""},
+      {{u"-t", u"x", u"--voice4-langid"}, u"--voice4-langid", u""},
+      // The next argument is an option name, in any case.
+      {{u"-n", u"-t", u"Тест.", u"-w", u"o.wav"}, u"-n", u"-t"},
+      {{u"-t", u"x", u"-w", u"-v", u"50"}, u"-w", u"-v"},
+      {{u"-w", u"-T", u"x"}, u"-w", u"-T"},
+      {{u"-f", u"--sub-fit"}, u"-f", u"--sub-fit"},
+      {{u"--voice2-name", u"--voice9-roman"}, u"--voice2-name", u"--voice9-roman"},
+      {{u"-t", u"-?"}, u"-t", u"-?"},
+      {{u"-n", u"-t", u"-w"}, u"-n", u"-t"},  // the first one
+      // A flag needs none; a value that only starts like an option is one.
+      {{u"-t", u"x", u"-o"}, u"", u""},
+      {{u"--voice4-roman"}, u"", u""},
+      {{u"-w", u"./-t"}, u"", u""},
+      {{u"-s", u"-5", u"-t", u"-- это тире"}, u"", u""},
+      {{u"-t", u"-fx"}, u"", u""},
+      {{}, u"", u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(utf16_to_utf8(c.args.empty() ? u"(none)" : c.args.front() + u" " + c.args.back()));
+    const Options o = command_line(c.args);
+    EXPECT_EQ(o.MissingValue, c.missing);
+    EXPECT_EQ(o.OptionAsValue, c.option_as_value);
   }
   // The earlier values stay as they were.
   const Options o = command_line({u"-w", u"a.wav", u"-f", u"b.txt", u"-w"});
   EXPECT_EQ(o.OutputFileName, u"a.wav");
   EXPECT_EQ(o.InputFileList, std::vector<std::u16string>{u"b.txt"});
+  // The option after is read as one: no WAV named "-v", the volume set.
+  const Options v = command_line({u"-t", u"x", u"-w", u"-v", u"50"});
+  EXPECT_EQ(v.OutputFileName, u"");
+  EXPECT_TRUE(v.Voice.VolumeGiven);
+  EXPECT_EQ(v.Voice.Volume, 50);
 }
 
 // Every name either parser takes is in the usage text, the other names of
@@ -185,6 +209,8 @@ TEST(ConfigFile, FileName) {
   EXPECT_EQ(GetConfigFileName("/opt/m/murcli.exe", {"-t", "x"}), "/opt/m/murcli.cfg");
   EXPECT_EQ(GetConfigFileName("/opt/m/murcli", {"-t", "x", "-CFG", "my.cfg", "-cfg", "b.cfg"}), "my.cfg");
   EXPECT_EQ(GetConfigFileName("/opt/m/murcli", {"-cfg"}), "/opt/m/murcli.cfg");
+  EXPECT_EQ(GetConfigFileName("/opt/m/murcli", {"-cfg", "-t", "x"}), "/opt/m/murcli.cfg");
+  EXPECT_EQ(GetConfigFileName("/opt/m/murcli", {"-cfg", "./-t"}), "./-t");
 }
 
 }  // namespace

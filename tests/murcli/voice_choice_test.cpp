@@ -93,7 +93,7 @@ TEST(SelectVoice, FamilyOrderAndKindsOfMatch) {
       {"containment alone counts last", {token(u"Velamor")}, {token(u"Vela")}, {}, u"vela", 0, 2, u"Vela"},
       {"whole word across a hyphen", {token(u"Velamor"), token(u"Vela-Nord")}, {}, {}, u"vela", 0, 1, u"Vela-Nord"},
       {"a digit is no letter", {token(u"Velamor"), token(u"Vela2")}, {}, {}, u"vela", 0, 1, u"Vela2"},
-      {"containment, step 8", {token(u"Velamor")}, {}, {}, u"vela", 0, 1, u"Velamor"},
+      {"containment when nothing else names it", {token(u"Velamor")}, {}, {}, u"vela", 0, 1, u"Velamor"},
       {"containment across families", {}, {}, {mode(u"Velamor", u"M", 1026)}, u"vela", 0, 0, u"Velamor :: M"},
       {"language alone: first in sorted order",
        {token(u"Zoe", u"", u"409"), token(u"Adam", u"", u"409;9"), token(u"Boris", u"", u"402")}, {}, {}, u"", 1033, 1,

@@ -106,6 +106,33 @@ TEST_F(ReportFilesTest, ResultFilesThatCannotBeSavedKeepTheirOldTextAndSaySo) {
   platform::set_save_fault(std::nullopt);
 }
 
+// A result file whose save cannot even start (a folder in its way) is said
+// as one that cannot be saved at its close, never passed over in silence.
+TEST_F(ReportFilesTest, ResultFilesThatCannotStartAreSaidAsOnesThatCannotClose) {
+  for (const char* name : {"FREQ.txt", "FREQ2.txt", "_REPEATED.txt"}) std::filesystem::create_directory(dir_.path() / name);
+  const auto said = [&](const std::string& text) {
+    return std::count_if(boxes().begin(), boxes().end(),
+                         [&](const platform::MessageBoxCall& b) { return cp1251::utf16_to_utf8(b.text) == text; });
+  };
+  gl_PARSE_LATIN_WORDS = 1;
+  gl_ENGLIST_ALL = 1;
+  gl_ENGLIST_NO_BG = 1;
+  gl_ENGLIST_GENARATE_FILE = 1;
+  run("zebra cat zebra dog");
+  for (const char* name : {"FREQ", "FREQ2"})
+    EXPECT_EQ(said(std::string("ERROR: Can't close the ") + name + " file, reason: Is a directory, (errno = 21)\r\n"),
+              1)
+        << name;
+  gl_ENGLIST_GENARATE_FILE = 0;
+  gl_REPEATED_PARTS = 1;
+  gl_REPEATED_CHECK_EACH = 1;
+  gl_REPEATED_LONGER_THAN = 9;
+  std::string half;
+  for (int i = 0; i < 12; ++i) half += "w" + std::to_string(i) + " ";
+  run(half + half);
+  EXPECT_EQ(said("ERROR: Can't close the _REPEATED file, reason: Is a directory, (errno = 21)\r\n"), 1);
+}
+
 TEST_F(ReportFilesTest, EnglishListIntoTheFrequencyFiles) {
   gl_PARSE_LATIN_WORDS = 1;
   gl_ENGLIST_ALL = 1;

@@ -79,7 +79,7 @@ TEST_F(StressModeTest, WordTooLongForTheListIsNamedByItsPlace) {
   EXPECT_EQ(counted(), (std::vector<std::string>{"ръка"}));
   const auto report = lines(left_);
   EXPECT_NE(std::find(report.begin(), report.end(),
-                      "Unknown words longer than 235 bytes are not in the list. At: 5"),
+                      "Непознатите думи, по-дълги от 235 байта, не са в списъка. Места: 5"),
             report.end());
 }
 

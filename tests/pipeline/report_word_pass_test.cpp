@@ -271,12 +271,41 @@ TEST_F(WordPassTest, UnknownWordTooLongForTheListIsNamedByItsPlace) {
   EXPECT_TRUE(has_line(report, "ааб -> "));
   EXPECT_TRUE(has_line(report, "ббв -> "));
   EXPECT_FALSE(has_line(report, "абаб"));
-  EXPECT_TRUE(has_line(report, "Unknown words longer than 235 bytes are not in the list. At: 4"));
+  EXPECT_TRUE(has_line(report, "Непознатите думи, по-дълги от 235 байта, не са в списъка. Места: 4"));
   EXPECT_EQ(colour_at(right_, 4 + 239), c::kReported);
   const std::string within = long_word.substr(0, 2 * 234);  // 234 letters: listed, no note
   run(within);
   EXPECT_TRUE(has_line(lines(left_), within + " -> "));
-  EXPECT_FALSE(has_line(lines(left_), "Unknown words longer"));
+  EXPECT_FALSE(has_line(lines(left_), "Непознатите думи, по-дълги"));
+}
+
+// Every list whose words are held in a set of fixed token size names the
+// words too long for it by their places, in the report's language: the
+// unknown words, the Latin words and the words with letters outside 1251.
+TEST_F(WordPassTest, EveryListOfFixedTokenSizeNamesWhatItCouldNotHold) {
+  std::string bulgarian, latin, greek;
+  for (int i = 0; i < 120; ++i) bulgarian += "аб", latin += "ab", greek += "αβ";  // 240 bytes each
+  gl_PARSE_LATIN_WORDS = 1;
+  struct Case {
+    std::string text;
+    bool english;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"дом " + bulgarian, false, "Непознатите думи, по-дълги от 235 байта, не са в списъка. Места: 4"},
+      {"cat " + latin + " dog " + latin, false,
+       "Думите на латиница, по-дълги от 235 байта, не са в списъка. Места: 4 249"},
+      {"cat " + latin, true, "Latin words longer than 235 bytes are not in the list. At: 4"},
+      {"дом " + greek, false, "Думите с букви извън Windows-1251, по-дълги от 235 байта, не са в списъка. Места: 4"},
+      {"дом " + greek, true, "Words with letters outside Windows-1251 longer than 235 bytes are not in the list. At: 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    gl_ENGLISH_VERSION = c.english ? 1 : 0;
+    run_wide(c.text);
+    EXPECT_TRUE(has_line(lines(left_), c.line)) << testing::PrintToString(lines(left_));
+  }
+  gl_ENGLISH_VERSION = 0;
 }
 
 TEST_F(WordPassTest, UnknownListRowsNumberedFromFourEntries) {

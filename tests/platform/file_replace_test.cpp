@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "tests/platform/temp_folder.h"
 
@@ -406,8 +408,66 @@ TEST(FileSave, AnOrdinaryUserMeetsTheRulesOfTheShell) {
   ::chmod((dir / "closed").c_str(), 0755);
 }
 
+// Every way of saving clears, at its first save into a folder, what saves
+// killed there before left: a writer never keeps the temporaries of its
+// own output folders. A save under way elsewhere and a user's file of a
+// like name stay.
+TEST(StaleTemporaries, TheFirstSaveIntoAFolderClearsThoseLeftThere) {
+  const std::string dead = ".out.txt.wbtmp.1073741823.Ab12Cd";  // no process has that number
+  const std::string live = ".out.txt.wbtmp.1.Ab12Cd";           // init's
+  const std::string users = "out.txt.wbtmp.1073741823.Ab12Cd";
+  struct Case {
+    const char* name;
+    std::function<bool(const fs::path& folder, const fs::path& other)> save;
+  };
+  const std::vector<Case> cases = {
+      {"a save opened and committed",
+       [](const fs::path& f, const fs::path&) {
+         FileSave save;
+         std::string error;
+         return save.open(f / "out.txt", error) && save.write("x", error) && save.commit(error);
+       }},
+      {"a whole file", [](const fs::path& f, const fs::path&) { return save_file_replacing(f / "out.txt", "x"); }},
+      {"a stream printed into",
+       [](const fs::path& f, const fs::path&) {
+         std::FILE* s = open_save_stream(f / "out.txt");
+         return s != nullptr && std::fputs("x", s) >= 0 && std::fclose(s) == 0;
+       }},
+      {"an append", [](const fs::path& f, const fs::path&) { return append_file_replacing(f / "out.txt", "x"); }},
+      {"a file with its backup in another folder",
+       [](const fs::path& f, const fs::path& other) {
+         return save_file_with_backup(f / "out.txt", "x", other / "out_old.txt", "");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder dir;
+    fs::create_directories(dir / "a");
+    fs::create_directories(dir / "b");
+    for (const char* sub : {"a", "b"})
+      for (const std::string& name : {dead, live, users}) put(dir / sub / name, "left");
+    ASSERT_TRUE(c.save(dir / "a", dir / "b"));
+    EXPECT_FALSE(fs::exists(dir / "a" / dead));
+    EXPECT_TRUE(fs::exists(dir / "a" / live));
+    EXPECT_TRUE(fs::exists(dir / "a" / users));
+    // The backup's folder is an output folder too.
+    EXPECT_EQ(fs::exists(dir / "b" / dead), std::string(c.name).find("backup") == std::string::npos);
+    // Once a process: a folder already cleared is not read again at each save.
+    put(dir / "a" / dead, "left later");
+    ASSERT_TRUE(c.save(dir / "a", dir / "b"));
+    EXPECT_TRUE(fs::exists(dir / "a" / dead));
+    forget_cleared_folders();
+    ASSERT_TRUE(c.save(dir / "a", dir / "b"));
+    EXPECT_FALSE(fs::exists(dir / "a" / dead));
+  }
+}
+
 TEST(StaleTemporaries, OnlyThoseOfGoneProcessesAreRemoved) {
   Folder dir;
+  // A save under way (its own open clears the folder while it is empty).
+  FileSave open_here;
+  std::string error;
+  ASSERT_TRUE(open_here.open(dir / "h.txt", error));
   // A process that has ended.
   const pid_t child = ::fork();
   if (child == 0) ::_exit(0);
@@ -421,9 +481,6 @@ TEST(StaleTemporaries, OnlyThoseOfGoneProcessesAreRemoved) {
   put(dir / ".i.txt.wbtmp.123456789012345678901234567890.Ab12Cd", "no process has such a number");
   fs::create_directory(dir / (".f.wbtmp." + gone + ".Ab12Cd"));
   fs::create_symlink("d.txt.wbtmp." + gone + ".Ab12Cd", dir / (".g.wbtmp." + gone + ".Ab12Cd"));
-  FileSave open_here;
-  std::string error;
-  ASSERT_TRUE(open_here.open(dir / "h.txt", error));
 
   EXPECT_EQ(clear_stale_temporaries(dir.path()), 2);
   EXPECT_FALSE(fs::exists(dir / (".a.txt.wbtmp." + gone + ".Ab12Cd")));

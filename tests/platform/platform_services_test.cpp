@@ -8,6 +8,7 @@
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "platform/window_host.h"
+#include "text/cp1251.h"
 
 using namespace wb::platform;
 
@@ -53,6 +54,24 @@ TEST(Blocks, TextEndsAtTheFirstNul) {
   EXPECT_EQ(block_text_w(make_block_w(u"x\u0416", 4096)), u"x\u0416");
   EXPECT_EQ(make_block_w(u"ab").size(), 6u);
   EXPECT_EQ(make_block_a("ab").size(), 3u);
+}
+
+// Another program's text may hold a NUL, which would end its block's text
+// there: the block holds a blank in its place, in both formats.
+TEST(MemoryClipboard, ANulInAnotherProgramsTextIsABlankNotItsEnd) {
+  MemoryClipboard c;
+  c.put_text_w(std::u16string(u"Нула\0между думите.", 18));
+  ASSERT_TRUE(c.open(0));
+  EXPECT_EQ(block_text_w(*c.get_data(CF_UNICODETEXT)), u"Нула между думите.");
+  EXPECT_EQ(block_text_a(*c.get_data(CF_TEXT)), wb::cp1251::from_utf8("Нула между думите."));
+  c.close();
+  c.reset();
+  c.put_text_a(std::string("a\0b", 3));
+  ASSERT_TRUE(c.open(0));
+  EXPECT_EQ(block_text_a(*c.get_data(CF_TEXT)), "a b");
+  EXPECT_EQ(block_text_w(*c.get_data(CF_UNICODETEXT)), u"a b");
+  c.close();
+  EXPECT_EQ(make_block_a(std::string("\0", 1), 8), std::string(" \0\0\0\0\0\0\0", 8));
 }
 
 TEST(MemoryEventPump, DispatchesInOrderAndEscRaisesTheCancelFlag) {

@@ -43,18 +43,19 @@ TEST(RegularFile, TellsWhatThePathIsWithoutWaitingOnIt) {
     FileOpen state;
     std::int64_t size;
     int error;
+    SpecialFile special;
   } cases[] = {
-      {dir / "text.txt", FileOpen::regular, 3, 0},
-      {dir / "empty.txt", FileOpen::regular, 0, 0},
-      {dir / "link", FileOpen::regular, 3, 0},
-      {dir / "folder", FileOpen::folder, 0, 0},
-      {dir / "fifo", FileOpen::not_regular, 0, 0},
-      {dir / "link to fifo", FileOpen::not_regular, 0, 0},
-      {dir / "socket", FileOpen::not_regular, 0, ENXIO},
-      {"/dev/null", FileOpen::not_regular, 0, 0},
-      {dir / "missing", FileOpen::failed, 0, ENOENT},
-      {dir / "dangling", FileOpen::failed, 0, ENOENT},
-      {dir / "text.txt" / "below a file", FileOpen::failed, 0, ENOTDIR},
+      {dir / "text.txt", FileOpen::regular, 3, 0, SpecialFile::none},
+      {dir / "empty.txt", FileOpen::regular, 0, 0, SpecialFile::none},
+      {dir / "link", FileOpen::regular, 3, 0, SpecialFile::none},
+      {dir / "folder", FileOpen::folder, 0, 0, SpecialFile::folder},
+      {dir / "fifo", FileOpen::not_regular, 0, 0, SpecialFile::fifo},
+      {dir / "link to fifo", FileOpen::not_regular, 0, 0, SpecialFile::fifo},
+      {dir / "socket", FileOpen::not_regular, 0, ENXIO, SpecialFile::socket},
+      {"/dev/null", FileOpen::not_regular, 0, 0, SpecialFile::char_device},
+      {dir / "missing", FileOpen::failed, 0, ENOENT, SpecialFile::none},
+      {dir / "dangling", FileOpen::failed, 0, ENOENT, SpecialFile::none},
+      {dir / "text.txt" / "below a file", FileOpen::failed, 0, ENOTDIR, SpecialFile::none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.string());
@@ -64,6 +65,7 @@ TEST(RegularFile, TellsWhatThePathIsWithoutWaitingOnIt) {
     EXPECT_EQ(f.is_open(), c.state == FileOpen::regular) << "only a regular file is kept open";
     EXPECT_EQ(f.size(), c.size);
     EXPECT_EQ(f.error(), c.error);
+    EXPECT_EQ(f.special(), c.special);
   }
   ::close(sock);
 

@@ -1,18 +1,24 @@
 // The pane contract, run against the in-memory pane and the Qt pane alike.
 #include <gtest/gtest.h>
+#include <QTextEdit>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "text/cp1251.h"
+#include "platform/clipboard.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/rich_pane.h"
 #include "tests/kit/pane_recorder.h"
@@ -363,6 +369,93 @@ TYPED_TEST(PaneContract, AGroupOfEditsIsOneUndoStepWhateverItsSize) {
   EXPECT_FALSE(p.can_undo());
 }
 
+// A NUL never gets into a pane, whichever way the text comes: it becomes a
+// blank, so that the 8-bit copy (which ends at a NUL) has every position.
+TYPED_TEST(PaneContract, ANulThatComesInIsABlankWhicheverWayItComes) {
+  const std::u16string with_nul(u"Нула\0между\r\nдумите.\0", 20);
+  const std::u16string stored = u"Нула между\rдумите. ";
+  struct Way {
+    const char* name;
+    std::function<void(PaneCore&)> put;
+  };
+  const std::vector<Way> ways = {
+      {"set", [&](PaneCore& p) { p.set_text(with_nul); }},
+      {"taken", [&](PaneCore& p) { p.take_text(with_nul); }},
+      {"set over the selection", [&](PaneCore& p) { p.set_text(with_nul, ST_SELECTION | ST_KEEPUNDO); }},
+      {"replacing the selection", [&](PaneCore& p) { p.replace_selection(with_nul, true); }},
+      {"pasted", [&](PaneCore& p) { p.type_text(with_nul, false); }},
+      {"typed", [&](PaneCore& p) { p.type_text(with_nul); }},
+      {"formatted", [&](PaneCore& p) { p.replace_formatted(0, 0, with_nul, {{0, 4, colour(0x0000FF)}}); }},
+      {"8-bit", [&](PaneCore& p) { set_text_ex_a(&p, std::string("a\0b", 3), ST_DEFAULT, CP_ACP); }},
+      {"UTF-8", [&](PaneCore& p) { set_text_ex_a(&p, std::string("a\0b", 3), ST_DEFAULT, CP_UTF8); }},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    auto pane = this->make();
+    Recorder rec;
+    pane->set_listener(&rec);
+    pane->set_event_mask(ENM_CHANGE);
+    w.put(*pane);
+    const std::u16string text = pane->get_text();
+    EXPECT_EQ(text, text.size() == 3 ? std::u16string(u"a b") : stored);
+    EXPECT_EQ(get_text_a(pane.get()).size(), size_t(pane->text_length()));
+    for (const auto& seen : rec.seen) EXPECT_EQ(seen.text.find(u'\0'), std::u16string::npos);
+    pane->set_listener(nullptr);
+  }
+}
+
+// An 8 MB copy from another program, NULs and lone surrogates in it: the
+// clipboard gives it back whole, the pane takes it whole, its 8-bit copy
+// has a byte a position and no NUL, and one undo takes it out.
+TYPED_TEST(PaneContract, AnEightMegabyteCopyComesInWhole) {
+  std::u16string piece(u"Голям текст\0с нула, \xD800 и \xDC00.", 26);
+  while (piece.size() < 1000) piece += piece;
+  piece += u"\r\n";
+  std::u16string text;
+  while (text.size() * sizeof(char16_t) < (8u << 20)) text += piece;
+  const size_t breaks = text.size() / piece.size();
+  MemoryClipboard clip;
+  clip.put_text_w(text);
+  ASSERT_TRUE(clip.open(0));
+  const std::u16string read = block_text_w(*clip.get_data(CF_UNICODETEXT));
+  clip.close();
+  ASSERT_EQ(read.size(), text.size());
+  EXPECT_EQ(read.find(u'\0'), std::u16string::npos);
+  PaneCore& p = *this->pane;
+  p.set_text_limit(0);
+  ASSERT_TRUE(p.type_text(read, false));
+  EXPECT_EQ(p.text_length(), long(text.size() - breaks));
+  const std::string ansi = get_text_a(&p);
+  EXPECT_EQ(ansi.size(), size_t(p.text_length()));
+  EXPECT_EQ(ansi.find('\0'), std::string::npos);
+  EXPECT_TRUE(p.undo());
+  EXPECT_EQ(p.text_length(), 0);
+}
+
+// The modification flag: every change of the text sets it, an undo too;
+// colours do not; only the owner clears it.
+TYPED_TEST(PaneContract, EveryTextChangeSetsTheModificationFlag) {
+  RichPane& p = *this->pane;
+  EXPECT_FALSE(p.modified());
+  colour_range(p, 0, 0, 0x0000FF);
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"set", [&] { p.set_text(u"едно две"); }},
+      {"replaced", [&] { p.replace_selection(u"три ", true); }},
+      {"undone", [&] { p.undo(); }},
+      {"emptied", [&] { p.set_text(u""); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    p.set_modified(false);
+    change();
+    EXPECT_TRUE(p.modified());
+    EXPECT_TRUE(get_modify(&p));
+    set_modify(&p, false);
+    colour_range(p, 0, -1, 0x00FF00);
+    EXPECT_FALSE(p.modified());
+  }
+}
+
 TYPED_TEST(PaneContract, UndoLimitKeepsTheNewestSteps) {
   struct Case {
     int limit;
@@ -572,6 +665,51 @@ TEST(QtPaneOnly, KeysFromTheWidget) {
   p.set_listener(nullptr);
 }
 
+// The owner's notice of a click or a key may change the pane (show its
+// selection, scroll, move the caret): the click and the key still go where
+// the user put them, every time.
+TEST(QtPaneOnly, ANoticeThatTouchesThePaneLosesNoClickNorKey) {
+  wb::testing::qt_app();
+  QtRichPane p;
+  struct Owner : PaneListener {
+    std::intptr_t on_pane_notify(RichPane& pane, const PaneNotification& n) override {
+      if (n.code != EN_MSGFILTER) return 0;
+      // As the word information run does at a press, after a run that hid
+      // the selection; and a scroll of the kind a run leaves.
+      pane.hide_selection(true);
+      pane.hide_selection(false);
+      pane.v_scroll(SB_TOP);
+      return 0;
+    }
+  } owner;
+  p.set_listener(&owner);
+  p.set_event_mask(ENM_MOUSEEVENTS | ENM_KEYEVENTS);
+  p.set_text(u"one two three four five");
+  QTextEdit* e = p.widget();
+  e->resize(400, 100);
+  e->show();
+  auto point = [&](int pos) {
+    QTextCursor c(e->document());
+    c.setPosition(pos);
+    return e->cursorRect(c).center() + QPoint(1, 0);
+  };
+  auto send_mouse = [&](QEvent::Type type, QPoint at) {
+    QMouseEvent m(type, at, e->viewport()->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(e->viewport(), &m);
+  };
+  for (int at : {4, 14, 0, 19, 8}) {
+    SCOPED_TRACE(at);
+    send_mouse(QEvent::MouseButtonPress, point(at));
+    send_mouse(QEvent::MouseButtonRelease, point(at));
+    EXPECT_EQ(p.get_selection(), (CHARRANGE{at, at}));
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(e, &right);
+    EXPECT_EQ(p.get_selection(), (CHARRANGE{at + 1, at + 1}));
+  }
+  p.set_listener(nullptr);
+}
+
 // Text the editor would put in on its own (a composed or input-method
 // character, a key typing a character that is not plainly printable) goes
 // through the pane like typing: the owner hears of it and one undo takes
@@ -699,5 +837,59 @@ TEST(QtPaneOnly, DroppedTextGoesInAtTheDropPointAsOneEdit) {
     EXPECT_EQ(rec.count(EN_CHANGE), 1);
     EXPECT_TRUE(p.undo());
     EXPECT_EQ(p.get_text(), u"one two\rthree");
+  }
+}
+
+// Text holding a NUL that comes from another program, by Ctrl+V or by a
+// drop, goes in with a blank in its place, as one undo step.
+TEST(QtPaneOnly, ANulPastedOrDroppedFromElsewhereIsABlank) {
+  wb::testing::qt_app();
+  const QString with_nul = QString::fromUtf8("Нула\0между думите.", 33);
+  struct Way {
+    const char* name;
+    std::function<void(QTextEdit*, long)> put;
+  };
+  const std::vector<Way> ways = {
+      {"Ctrl+V",
+       [&](QTextEdit* edit, long) {
+         QGuiApplication::clipboard()->setText(with_nul);
+         QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, "\x16");
+         QCoreApplication::sendEvent(edit, &paste);
+       }},
+      {"drop",
+       [&](QTextEdit* edit, long at) {
+         QTextCursor c(edit->document());
+         c.setPosition(int(at));
+         const QPoint point = edit->cursorRect(c).center() + QPoint(1, 0);
+         QMimeData data;
+         data.setText(with_nul);
+         QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(edit->viewport(), &enter);
+         QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(edit->viewport(), &move);
+         QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(edit->viewport(), &drop);
+       }},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    Recorder rec;
+    QtRichPane p;
+    p.set_listener(&rec);
+    p.set_event_mask(ENM_CHANGE);
+    p.set_text(u"край");
+    p.set_selection({4, 4});
+    QTextEdit* edit = p.widget();
+    edit->resize(400, 200);
+    edit->show();
+    rec.seen.clear();
+    w.put(edit, 4);
+    EXPECT_EQ(p.get_text(), u"крайНула между думите.");
+    EXPECT_EQ(get_text_a(&p).size(), size_t(p.text_length()));
+    ASSERT_EQ(rec.count(EN_CHANGE), 1);
+    EXPECT_EQ(rec.seen.back().text.find(u'\0'), std::u16string::npos);
+    EXPECT_TRUE(p.undo());
+    EXPECT_EQ(p.get_text(), u"край");
+    p.set_listener(nullptr);
   }
 }

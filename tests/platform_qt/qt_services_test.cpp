@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -22,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "text/cp1251.h"
 #include "tests/platform_qt/qt_app.h"
 
@@ -43,6 +46,34 @@ TEST(QtMessageBoxes, FlagsGiveButtonsIconsAndAnswers) {
   EXPECT_EQ(answer_of(QMessageBox::Ok), IDOK);
 }
 
+// A box's buttons take the captions the caller gives, in the Win32 order;
+// those without one keep the system's.
+TEST(QtMessageBoxes, ButtonsTakeTheGivenCaptionsInOrder) {
+  wb::testing::qt_app();
+  struct Case {
+    unsigned flags;
+    std::vector<std::u16string> captions;
+    std::vector<std::pair<QMessageBox::StandardButton, QString>> shown;
+  };
+  const Case cases[] = {
+      {MB_YESNOCANCEL,
+       {u"Запиши", u"Не записвай", u"Отказ"},
+       {{QMessageBox::Yes, QString::fromUtf8("Запиши")},
+        {QMessageBox::No, QString::fromUtf8("Не записвай")},
+        {QMessageBox::Cancel, QString::fromUtf8("Отказ")}}},
+      {MB_OKCANCEL, {u"Go"}, {{QMessageBox::Ok, "Go"}, {QMessageBox::Cancel, "&Cancel"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    QMessageBox box;
+    box.setStandardButtons(buttons_for(c.flags));
+    const QString cancel = box.button(QMessageBox::Cancel)->text();
+    label_buttons(box, buttons_for(c.flags), c.captions);
+    for (const auto& [button, text] : c.shown)
+      EXPECT_EQ(box.button(button)->text(), text == "&Cancel" ? cancel : text);
+  }
+}
+
 TEST(QtClipboardTest, TextGoesBothWaysIn1251AndUtf16) {
   wb::testing::qt_app();
   QtClipboard c;
@@ -57,6 +88,18 @@ TEST(QtClipboardTest, TextGoesBothWaysIn1251AndUtf16) {
   EXPECT_EQ(block_text_a(*c.get_data(CF_TEXT)), cp1251::from_utf8("? and я"));
   c.close();
   EXPECT_FALSE(c.set_data(CF_TEXT, make_block_a("closed")));
+}
+
+// Text with a NUL that another program copied reaches the program whole,
+// the NUL a blank.
+TEST(QtClipboardTest, ANulInTheCopiedTextIsABlankNotItsEnd) {
+  wb::testing::qt_app();
+  QtClipboard c;
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("Нула\0между думите.", 33));
+  ASSERT_TRUE(c.open(0));
+  EXPECT_EQ(block_text_w(*c.get_data(CF_UNICODETEXT)), cp1251::utf8_to_utf16("Нула между думите."));
+  EXPECT_EQ(block_text_a(*c.get_data(CF_TEXT)), cp1251::from_utf8("Нула между думите."));
+  c.close();
 }
 
 // Emptying and setting in one opening is one change, and what the program
@@ -193,62 +236,105 @@ class PaintCount : public QWidget {
   void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
-// Lets Qt deliver what is pending for about `ms` milliseconds.
-void run_events_for(int ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < until) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// A pump whose wake-ups are recorded, not timed: the test brings the held
+// paints back itself, as the pump's timer would when they are due.
+class RecordingPump : public QtEventPump {
+ public:
+  std::vector<int> wakes;  // the milliseconds each held paint asked for
+  void wake() { post_held_paints(); }
+
+ protected:
+  void wake_after(int ms) override { wakes.push_back(ms); }
+};
+
+// Lets Qt deliver what is pending (outside any pump) until `done` holds.
+// The window system brings a paint request on a timer of its own, so this
+// waits for it; the bound only stops a test that would hang.
+bool events_until(const std::function<bool()>& done) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    std::this_thread::yield();
   }
+  return true;
 }
+
+// Pauses of a job (peeks) until the pump has held a paint request, or the
+// window was painted; true when a paint was held.
+bool pauses_until_held(RecordingPump& pump, const PaintCount& w) {
+  const size_t wakes = pump.wakes.size();
+  const int paints = w.paints;
+  Msg m;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (pump.wakes.size() == wakes && w.paints == paints) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    pump.peek(m, true);
+    std::this_thread::yield();
+  }
+  return pump.wakes.size() > wakes && w.paints == paints;
+}
+
+struct FakeClockInstalled {
+  FakeClock clock;
+  FakeClockInstalled() { set_clock(&clock); }
+  ~FakeClockInstalled() { set_clock(nullptr); }
+};
 
 }  // namespace
 
 // While a job holds paints, its pauses serve input but keep a window's
 // paint until it is due (a timer brings it then, in whatever loop runs) or
-// the hold ends; the window is then painted once.
+// the hold ends; the window is then painted once. The time due is read on
+// the platform clock, here a fake one that moves only when told.
 TEST(QtEventPumpTest, HeldPaintsWaitForTheirTimeOrTheHoldsEnd) {
   wb::testing::qt_app();
   PaintCount w;
   w.resize(60, 40);
   w.show();
-  for (int i = 0; i < 200 && w.paints == 0; ++i) run_events_for(5);
-  ASSERT_GT(w.paints, 0) << "the window was never painted";
-  QtEventPump pump;
+  ASSERT_TRUE(events_until([&] { return w.paints > 0; })) << "the window was never painted";
+  FakeClockInstalled fake;
+  RecordingPump pump;
   Msg m;
   int paints = w.paints;
   {
     const PaintsHeld hold(pump, 60'000);
     w.update();
-    for (int i = 0; i < 5; ++i) pump.peek(m, true);
-    EXPECT_EQ(w.paints, paints) << "painted in a pause";
+    ASSERT_TRUE(pauses_until_held(pump, w)) << "painted in a pause";
+    EXPECT_EQ(pump.wakes.back(), 60'000);
     QCoreApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
     ASSERT_TRUE(pump.peek(m, true)) << "the key was not served in the pause";
     EXPECT_EQ(m.message, unsigned(WM_KEYDOWN));
     EXPECT_EQ(w.paints, paints);
   }
-  run_events_for(20);
-  EXPECT_EQ(w.paints, paints + 1) << "the held paint after the hold";
+  ASSERT_TRUE(events_until([&] { return w.paints > paints; })) << "the held paint after the hold";
+  EXPECT_EQ(w.paints, paints + 1);
   paints = w.paints;
   {
     const PaintsHeld hold(pump, 50);
+    fake.clock.advance_us(20'000);
     w.update();
-    pump.peek(m, true);
-    EXPECT_EQ(w.paints, paints);
-    // Another loop than the pump's, past the time due.
-    for (int i = 0; i < 300 && w.paints == paints; ++i) run_events_for(1);
-    EXPECT_EQ(w.paints, paints + 1) << "the held paint when it was due";
-    paints = w.paints;
-    w.update();
-    pump.peek(m, true);  // a paint was just made: the next waits again
-    EXPECT_EQ(w.paints, paints);
-  }
-  {
-    const PaintsHeld hold(pump, 0);  // nothing waits
-    run_events_for(20);
-    paints = w.paints;
-    w.update();
-    pump.peek(m, true);
+    ASSERT_TRUE(pauses_until_held(pump, w)) << "painted in a pause before it was due";
+    EXPECT_EQ(pump.wakes.back(), 30) << "the wake-up is not when the paint is due";
+    fake.clock.advance_us(30'000);
+    pump.wake();  // the timer, in another loop than the pump's
+    ASSERT_TRUE(events_until([&] { return w.paints > paints; })) << "the held paint when it was due";
     EXPECT_EQ(w.paints, paints + 1);
+    paints = w.paints;
+    w.update();
+    ASSERT_TRUE(pauses_until_held(pump, w)) << "a paint was just made: the next must wait again";
+    EXPECT_EQ(pump.wakes.back(), 50);
+  }
+  ASSERT_TRUE(events_until([&] { return w.paints > paints; })) << "the held paint after the hold";
+  for (const int every_ms : {0, 50}) {
+    SCOPED_TRACE(every_ms);
+    const PaintsHeld hold(pump, every_ms);
+    fake.clock.advance_us(uint64_t(every_ms) * 1000);  // due now: nothing waits
+    pump.wakes.clear();
+    paints = w.paints;
+    w.update();
+    EXPECT_FALSE(pauses_until_held(pump, w));
+    EXPECT_EQ(w.paints, paints + 1);
+    EXPECT_TRUE(pump.wakes.empty());
   }
 }

@@ -362,6 +362,30 @@ TYPED_TEST(WindowHostContract, EveryCaptionFitsAndNoControlCoversItsNeighbour) {
   this->host().destroy_window(w);
 }
 
+// Rows set a unit or two apart, and a tall pane beside a row of buttons,
+// are rows too: the widened buttons push them along and cover nothing.
+TYPED_TEST(WindowHostContract, WidenedButtonsPushRowsSetApartAndAPaneBeside) {
+  DialogTemplate t;
+  t.id = 301;
+  t.cx = 300;
+  t.cy = 120;
+  t.style = kDialogCaption;
+  t.items = {item(1, ItemKind::button, u"place", 2, 19, 10, 13),   item(2, ItemKind::button, u"cult", 12, 19, 10, 13),
+             item(3, ItemKind::pane, u"", 24, 4, 80, 42),             item(4, ItemKind::button, u"n geo", 2, 34, 10, 10),
+             item(5, ItemKind::button, u"обл.", 14, 32, 10, 13),     item(6, ItemKind::button, u"(M)", 2, 72, 13, 13),
+             item(7, ItemKind::check_box, u"изреч.", 17, 74, 33, 10), item(8, ItemKind::button, u"голям", 52, 73, 25, 11)};
+  Window w = this->host().create_dialog(t, this->recorder());
+  for (size_t a = 0; a < t.items.size(); ++a)
+    for (size_t b = a + 1; b < t.items.size(); ++b) {
+      const Rect ra = this->host().item_rect(w, t.items[a].id), rb = this->host().item_rect(w, t.items[b].id);
+      const bool overlap = ra.left < rb.right && rb.left < ra.right && ra.top < rb.bottom && rb.top < ra.bottom;
+      EXPECT_FALSE(overlap) << t.items[a].id << " and " << t.items[b].id;
+    }
+  for (int id : {1, 2, 4, 5, 6, 7, 8})
+    EXPECT_GE(this->host().item_rect(w, id).width(), this->host().caption_extent(w, id)) << id;
+  this->host().destroy_window(w);
+}
+
 // ---------------------------------------------------------------- texts
 
 TYPED_TEST(WindowHostContract, TitleAndLabelsAreOneTextForHostAndStatusLabels) {

@@ -1,9 +1,13 @@
-// The Qt pane on a real X display (Xvfb): the desktop's own editing keys
-// and a drag of the selection inside the pane.
+// The Qt pane on a real X display (Xvfb): the desktop's own editing keys,
+// a drag of the selection inside the pane, and text another program copied.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -12,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/clipboard.h"
 #include "platform/qt/qt_rich_pane.h"
+#include "platform/qt/qt_services.h"
 #include "platform/rich_pane.h"
 #include "tests/kit/pane_recorder.h"
 #include "tests/platform_qt/qt_app.h"
@@ -136,6 +142,55 @@ TEST(PaneOnX, LineDeletingKeysLeaveTheTextAlone) {
     EXPECT_EQ(s.pane.get_text(), u"ab cd\rsecond") << bindings.front().toString().toStdString();
     EXPECT_EQ(s.rec.count(EN_CHANGE), 0);
   }
+}
+
+// Another program (xclip) holds the clipboard while the object lives.
+class XclipCopy {
+ public:
+  explicit XclipCopy(const QByteArray& bytes) {
+    const QString xclip = QStandardPaths::findExecutable("xclip");
+    if (xclip.isEmpty()) return;
+    copier_.start(xclip, {"-selection", "clipboard", "-i"});
+    started_ = copier_.waitForStarted(5000);
+    copier_.write(bytes);
+    copier_.closeWriteChannel();
+  }
+  ~XclipCopy() {
+    if (copier_.state() != QProcess::NotRunning) {
+      copier_.kill();
+      copier_.waitForFinished(5000);
+    }
+  }
+  bool started() const { return started_; }
+
+ private:
+  QProcess copier_;
+  bool started_ = false;
+};
+
+// Text with a NUL copied by another program: Ctrl+V puts it in with a
+// blank in its place, and the program's own read of the clipboard (the
+// capture, the "Paste" button) gets the whole text.
+TEST(PaneOnX, ANulInTextAnotherProgramCopiedIsABlank) {
+  ShownPane s(u"");
+  const QByteArray bytes("Нула\0между думите.", 33);
+  XclipCopy copy(bytes);
+  ASSERT_TRUE(copy.started()) << "xclip is one of the build's packages";
+  QElapsedTimer waited;
+  waited.start();
+  while (QGuiApplication::clipboard()->text().size() < 18 && waited.elapsed() < 10000) QTest::qWait(50);
+  ASSERT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(bytes));
+  s.rec.seen.clear();
+  QTest::keyClick(s.edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(s.pane.get_text(), u"Нула между думите.");
+  EXPECT_EQ(get_text_a(&s.pane).size(), size_t(s.pane.text_length()));
+  EXPECT_EQ(s.rec.count(EN_CHANGE), 1);
+  QtClipboard clip;
+  ASSERT_TRUE(clip.open(0));
+  const std::optional<std::string> block = clip.get_data(CF_UNICODETEXT);
+  clip.close();
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block_text_w(*block), u"Нула между думите.");
 }
 
 }  // namespace

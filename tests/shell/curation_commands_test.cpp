@@ -280,7 +280,7 @@ TEST(CurationOnTheStartFolder, MaintainerModeOnTheSampleFolder) { maintainer_mod
 
 TEST(CurationOnTheStartFolder, MaintainerModeOnTheRealFolder) {
   const fs::path real = testkit::real_start_folder();
-  if (real.empty()) GTEST_SKIP() << "this build made no build/data_real (a sanitizer build, or no language packages)";
+  if (real.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   maintainer_mode_files_a_set_edit(real);
 }
 

@@ -41,7 +41,7 @@ std::string read_utf8(const fs::path& f) {
 
 TEST(DictionaryEditingRealFolder, EntriesInflectionsAndExport) {
   const fs::path real = testkit::real_start_folder();
-  if (real.empty()) GTEST_SKIP() << "no start folder from Debian data (build/data_real): scripts/run builds it";
+  if (real.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   p::MemoryWindowHost& windows = p::default_window_host();
   p::RecordingMessageBoxHost& boxes = p::default_message_box_host();
   testkit::TempDir out;

@@ -498,7 +498,10 @@ TEST_F(DictionaryWindow, DropsGoToTheMainWindowOrIntoTheField) {
   windows.set_item_checked(hBig, kBigRealTime, true);
   gl_REAL_TIME = gl_TRANSLATE_CLIPBOARD = 1;
   p::set_text_ex(hAddReShort, u"kept", p::ST_DEFAULT);
+  boxes.clear();
+  boxes.answers.push_back(p::IDNO);  // the copied text is in no file: left when asked
   ASSERT_TRUE(drop(hAddReShort, file));
+  EXPECT_EQ(boxes.calls.size(), 1u);
   EXPECT_EQ(hBigReRight->get_text(), u"dear cat");
   EXPECT_EQ(hAddReShort->get_text(), u"kept");
   EXPECT_FALSE(windows.item_checked(hBig, kBigRealTime));

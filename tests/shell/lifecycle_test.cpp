@@ -1,6 +1,7 @@
 #include "shell/startup/lifecycle.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <csignal>
@@ -551,7 +552,9 @@ TEST_F(LifecycleTest, FirstRunMessagePerEdition) {
 }
 
 // The dictionary edition's first-run text sends the user to what this
-// system has (a font with Cyrillic), not to another system's settings.
+// system has (the font that sets stress accents on their letters), not to
+// another system's settings nor to a file the folder lacks; its lines are
+// whole paragraphs, which the box wraps itself.
 TEST_F(LifecycleTest, TheDictionaryEditionsFirstRunTextFitsThisSystem) {
   with_dictionary_window();
   counter_before_this_run(0);
@@ -559,9 +562,18 @@ TEST_F(LifecycleTest, TheDictionaryEditionsFirstRunTextFitsThisSystem) {
   start();
   auto msgs = boxes_captioned(WBtitle);
   ASSERT_EQ(msgs.size(), 1u);
-  EXPECT_TRUE(msgs[0].starts_with(u"Вие стартирате версия " + wordbench_version + u" на речника за първи път."));
-  EXPECT_EQ(msgs[0].find(u"Control Panel"), std::u16string::npos);
-  EXPECT_NE(msgs[0].find(u"apt-get install fonts-dejavu-core"), std::u16string::npos);
+  const std::u16string& m = msgs[0];
+  EXPECT_TRUE(m.starts_with(u"Вие стартирате версия " + wordbench_version + u" на речника за първи път."));
+  EXPECT_EQ(m.find(u"Control Panel"), std::u16string::npos);
+  EXPECT_EQ(m.find(u".txt"), std::u16string::npos) << "no file of the folder is named";
+  EXPECT_EQ(m.find(u"dejavu"), std::u16string::npos) << "that face draws the accents beside their letters";
+  EXPECT_NE(m.find(u"apt-get install fonts-open-sans"), std::u16string::npos);
+  for (size_t at = 0, end; at < m.size(); at = end + 2) {
+    end = m.find(u"\r\n", at);
+    if (end == std::u16string::npos) end = m.size();
+    const std::u16string line = m.substr(at, end - at);
+    EXPECT_TRUE(line.empty() || line.ends_with(u".") || line.ends_with(u")")) << cp1251::utf16_to_utf8(line);
+  }
   EXPECT_EQ(boxes.calls.back().owner, hMain);
 }
 
@@ -846,6 +858,54 @@ TEST_F(SingleInstanceStartTest, ASecondStartHandsItsFileToTheRunningCopy) {
   EXPECT_TRUE(std::filesystem::exists(run.path() / "instance"));  // still the first copy's
 }
 
+// A file handed over while the running copy's text pane holds text no
+// file holds: the running copy asks first (its window in front), and what
+// the user answers holds; the second start has handed over either way.
+TEST_F(SingleInstanceStartTest, AHandedFileOverUnsavedTextAsksFirst) {
+  register_main_window();
+  d.setting("SPELL_CHECKER", "1");
+  std::filesystem::create_directories(d.alt_dir());  // the recent file goes there
+  LifecycleState& first = start_wordbench(options());
+  ASSERT_TRUE(first.server);
+  ASSERT_NE(hBigReRight, nullptr);
+  auto file = d.raw("text.txt", "hello from the second start");
+  for (const int answer : {p::IDCANCEL, p::IDNO}) {
+    SCOPED_TRACE(answer);
+    hBigReRight->set_text(u"");
+    hBigReRight->replace_selection(u"typed, not saved", true);
+    windows.show_window(hBig, p::SW_MINIMIZE);
+    boxes.clear();
+    boxes.answers.push_back(answer);
+    LifecycleOptions second = options(cp1251::utf8_to_utf16(file.string()));
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int code = 3;
+      try {
+        start_wordbench(second);
+      } catch (const InstanceHandedOver&) {
+        code = 0;
+      }
+      ::_exit(code);
+    }
+    for (int i = 0; i < 200 && boxes.calls.empty(); ++i) {
+      std::vector<pollfd> fds{{first.server->fd(), POLLIN, 0}};
+      for (int fd : first.server->client_fds()) fds.push_back({fd, POLLIN, 0});
+      ::poll(fds.data(), fds.size(), 100);
+      serve_instance_requests();
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(boxes.calls.size(), 1u) << cp1251::utf16_to_utf8(boxes.calls.back().text);
+    EXPECT_EQ(boxes.calls[0].flags & 0xF, p::MB_YESNOCANCEL);
+    EXPECT_EQ(p::get_text(hBigReRight), answer == p::IDCANCEL ? u"typed, not saved" : u"hello from the second start");
+    EXPECT_EQ(windows.foreground(), hBig);
+    EXPECT_FALSE(windows.is_minimized(hBig));
+  }
+}
+
 // A second copy's knock runs the work that follows the first paint first;
 // where that work ends the program, the gone socket is not served.
 TEST_F(SingleInstanceStartTest, AKnockDuringTheStartsLastWorkThatEndsTheProgramServesNothing) {
@@ -980,6 +1040,59 @@ TEST(StartFolderTest, ARemovedCurrentFolderIsNamedAndTheProgramEndsCleanly) {
     const std::string line = "cannot use the current folder " + gone.string() + " (No such file or directory)";
     EXPECT_NE(said.find("wordbench: " + line), std::string::npos) << said;
     EXPECT_EQ(said.find("[Oops!] wordbench " + line) != std::string::npos, !*console) << said;
+  }
+}
+
+// An argument that names nothing the program can start on or open is named
+// with what it is, in the interface's language of the start folder, on
+// standard error and in a box; the program ends with exit code 2.
+TEST(StartFolderTest, AnArgumentThatIsNoFileIsNamedWithWhatItIs) {
+  testkit::TempDir run;
+  DataBuilder bulgarian, english;
+  bulgarian.setting("SPELL_CHECKER", "1").write_settings();
+  english.setting("SPELL_CHECKER", "1").setting("ENGLISH_VERSION", "1").write_settings();
+  const std::filesystem::path fifo = run.path() / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::filesystem::path missing = run.path() / "missing.txt";
+  const auto text = bulgarian.raw("a.txt", "a");
+  struct Case {
+    const DataBuilder& folder;
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {bulgarian, {fifo.string()},
+       "„" + fifo.string() + "“ е именуван канал (FIFO), а не текстов файл; посочете текстов файл или папка за старт."},
+      {english, {fifo.string()},
+       "\"" + fifo.string() + "\" is a named pipe (FIFO), not a text file; name a text file or a start folder."},
+      {bulgarian, {missing.string()},
+       "Файлът „" + missing.string() + "“ не може да бъде отворен: няма такъв файл (errno 2)."},
+      {english, {text.string(), text.string()}, "\"" + text.string() + "\" is a second file to open; name one file at most."},
+      {bulgarian, {run.path().string()}, "„" + run.path().string() + "“ е втора папка за старт; посочете най-много една."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    const std::filesystem::path err = run.path() / "stderr.txt";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      ::setenv("XDG_RUNTIME_DIR", run.path().c_str(), 1);
+      if (std::freopen(err.c_str(), "w", stderr) == nullptr) ::_exit(126);
+      std::vector<std::string> args{WB_WORDBENCH, "--boxes-to-stderr", c.folder.start_dir().string()};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(WB_WORDBENCH, argv.data());
+      ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const std::string said = file_bytes(err);
+    EXPECT_NE(said.find("wordbench: " + c.said + "\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("[Oops!] " + c.said), std::string::npos) << said;
   }
 }
 #endif

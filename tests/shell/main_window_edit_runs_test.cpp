@@ -163,7 +163,7 @@ TEST_F(MainWindowEditRuns, TheWindowClosingDuringARun) {
 // sayings are missing.
 TEST(MainWindowEditRunsReal, RandomEditsOnRealTextAgree) {
   const fs::path real = testkit::real_start_folder();
-  if (real.empty()) GTEST_SKIP() << "no real start folder";
+  if (real.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   const std::u16string text = testing_main::sayings("history", 3000);
   const std::u16string other = testing_main::sayings("bgproverb", 4000);
   if (text.empty() || other.empty()) GTEST_SKIP() << "fortunes-bg is not installed";

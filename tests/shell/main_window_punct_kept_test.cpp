@@ -58,7 +58,7 @@ void type_at(long at, std::u16string_view keys) {
 
 TEST(MainWindowPunctKeptReal, ParagraphEditsAndChangedListsAgreeWithARunFromScratch) {
   const fs::path real = testkit::real_start_folder();
-  if (real.empty()) GTEST_SKIP() << "no real start folder";
+  if (real.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   std::u16string text = testing_main::sayings("history", 3000);
   const std::u16string other = testing_main::sayings("bgproverb", 600);
   if (text.empty() || other.empty()) GTEST_SKIP() << "fortunes-bg is not installed";

@@ -501,7 +501,8 @@ TEST_F(MainWindowDropTest, AFolderIsNamedAndLoadsNothing) {
   EXPECT_EQ(p::get_text(hBigReRight), u"kept");
   ASSERT_EQ(p::default_message_box_host().calls.size(), 1u);
   EXPECT_EQ(p::default_message_box_host().calls[0].text,
-            cp1251::utf8_to_utf16(folder.string()) + u" is a folder; open or drop a text file.");
+            u"\u201E" + cp1251::utf8_to_utf16(folder.string()) +
+                u"\u201C е папка, а не текстов файл; отворете или пуснете текстов файл.");
 }
 
 TEST_F(MainWindowDropTest, TheBottomPaneTakesAFileAndTheListOnlyRtf) {

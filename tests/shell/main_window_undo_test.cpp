@@ -12,6 +12,7 @@
 #include "base/run_state.h"
 #include "pipeline/run/text_run.h"
 #include "platform/rich_pane.h"
+#include "platform/status_label.h"
 #include "shell/windows/main/context_menu.h"
 #include "shell/windows/main/main_controls.h"
 #include "shell/windows/main/main_window.h"
@@ -206,12 +207,17 @@ TEST_F(MainWindowCorrectionUndo, AnUndoAfterACorrectionIsAnalysedAgain) {
 
 TEST_F(MainWindowCorrectionUndo, AnUndoBackToAnEmptyPaneEmptiesTheReport) {
   p::ex_set_sel(hBigReRight, 0, 0);
-  keys(u"qat");
+  keys(u"the qat");
   ASSERT_NE(in_list(u"qat -> cat"), -1);
-  windows.click(hBig, kBigUndo);
+  ASSERT_NE(p::status_labels().text(hBig, kBigStatusLine), u"") << "the run's line";
+  p::status_labels().set_text(hBigLabel, 0, u"2 words");  // the counts a whole run writes
+  for (int i = 0; i < 10 && !p::get_text(hBigReRight).empty(); ++i) windows.click(hBig, kBigUndo);
   EXPECT_EQ(p::get_text(hBigReRight), u"");
   EXPECT_EQ(p::get_text(hBigReLeft), u"");
-  windows.click(hBig, kBigRedo);
+  // Nor do the status lines keep the counts of the text that went.
+  EXPECT_EQ(p::status_labels().text(hBigLabel, 0), u"");
+  EXPECT_EQ(p::status_labels().text(hBig, kBigStatusLine), u"");
+  for (int i = 0; i < 10 && p::get_text(hBigReRight) != u"the qat"; ++i) windows.click(hBig, kBigRedo);
   EXPECT_NE(in_list(u"qat -> cat"), -1);
 }
 

@@ -205,7 +205,9 @@ TEST_F(OpenedFiles, SizeLimitRefusesOneByteMoreAndLoadsNothing) {
   dropped_file(nullptr, &text, path16(over).c_str());
   EXPECT_EQ(text.get_text(), u"kept");
   ASSERT_EQ(boxes().size(), 1u);
-  EXPECT_EQ(boxes()[0].text, u"The file is too large");
+  EXPECT_EQ(boxes()[0].text, u"Файлът е твърде голям: \u201E" + path16(over) +
+                                 u"\u201C е 52\u00A0428\u00A0801 байта, а текстът може да бъде най-много "
+                                 u"52\u00A0428\u00A0800 байта.");
   EXPECT_EQ(boxes()[0].caption, u"Oops!");
   EXPECT_EQ(boxes()[0].icon(), unsigned(MB_ICONERROR));
   // Maintainer mode asks instead; No stops.
@@ -213,7 +215,8 @@ TEST_F(OpenedFiles, SizeLimitRefusesOneByteMoreAndLoadsNothing) {
   default_message_box_host().answers.push_back(IDNO);
   dropped_file(nullptr, &text, path16(over).c_str());
   EXPECT_EQ(text.get_text(), u"kept");
-  EXPECT_EQ(boxes().back().text, u"The file is very large! Continue?");
+  EXPECT_EQ(boxes().back().text, u"Файлът е много голям! Да продължа ли?\n\n\u201E" + path16(over) +
+                                     u"\u201C е 52\u00A0428\u00A0801 байта (повече от 52\u00A0428\u00A0800).");
   EXPECT_EQ(boxes().back().caption, u"Warning!");
 }
 
@@ -224,7 +227,7 @@ TEST_F(OpenedFiles, MissingFileIsReportedAndNotCreated) {
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_EQ(text.get_text(), u"kept");
   ASSERT_EQ(boxes().size(), 1u);
-  EXPECT_EQ(boxes()[0].text.rfind(u"Cannot open " + path16(missing) + u", reason: ", 0), 0u);
+  EXPECT_EQ(boxes()[0].text, u"Файлът \u201E" + path16(missing) + u"\u201C не може да бъде отворен: няма такъв файл (errno 2).");
 }
 
 TEST_F(OpenedFiles, ResultListTakesRtfOnlyAndDropsUseTheFirstFile) {

@@ -76,7 +76,7 @@ class SilentDevice : public audio::SoundDevice {
 
 TEST(ReadAloudReal, TwoThousandWordsOfFortunesBecomeAWavThatSoxHears) {
   const fs::path real = testkit::real_start_folder("alt/audio8");
-  if (real.empty()) GTEST_SKIP() << "no start folder with a recorded pack at build/data_real";
+  if (real.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   const std::string text = fortunes(2100);
   if (text.empty()) GTEST_SKIP() << "fortunes-bg is not installed";
   if (run("command -v sox").empty()) GTEST_SKIP() << "sox is not installed";

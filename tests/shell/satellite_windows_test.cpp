@@ -298,6 +298,9 @@ TEST_F(TwoPanel, BigButtonCopiesTheDefinitionPaneIntoBothPanes) {
   EXPECT_EQ(gl_bigtop, 40);
   EXPECT_TRUE(windows.item_checked(hTran, kTranWrap));
   EXPECT_FALSE(windows.item_shown(hTran, kTranNov));
+  // Both panes in the panes' font (its stand-in sets stress accents on
+  // their letters), not the dialog's.
+  for (int pane : {kTranLeft, kTranRight}) EXPECT_EQ(windows.item_font(hTran, pane), hFont) << pane;
   // The layout; "<-" narrows the left pane until the next size change.
   const p::Rect cl = windows.client_rect(hTran);
   EXPECT_EQ(windows.item_rect(hTran, kTranLeft), (p::Rect{24, 40, 24 + 370, cl.bottom - 24}));

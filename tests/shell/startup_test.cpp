@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -19,6 +20,7 @@
 #include "base/folders.h"
 #include "speech/packs.h"
 #include "tests/kit/data_builder.h"
+#include "tests/kit/special_files.h"
 
 namespace wb {
 namespace {
@@ -168,6 +170,56 @@ TEST_F(StartupTest, OpensTheRecordedPacksWhoseListsHaveEntries) {
   std::vector<uint8_t> out;
   EXPECT_EQ(audio_to_buffer("ab", kPackListFirst + 8, out), 4);
   EXPECT_EQ(std::string(out.begin(), out.end()), "wxyz");
+}
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+// The program's own files are read through the checked open: a FIFO that
+// no program writes to, in the place of any file the start reads, is named
+// in a box and passed over; the start never waits on it and goes on with
+// what it has (the defaults for a settings file).
+TEST_F(StartupTest, AFifoInPlaceOfAnOwnFileIsNamedAndPassedOver) {
+  const char* const own[] = {
+      "settings.txt", "settings_common.txt", "alt/set.txt", "alt/_b_capit.d", "alt/bgtypes2/_a3.d", "alt/audio8/audio",
+  };
+  for (const char* rel : own) {
+    SCOPED_TRACE(rel);
+    DataBuilder d;
+    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("LOAD_AUDIO8", "1");
+    d.list("b_capit", {{"Варна", std::nullopt}}, {.packed = true});
+    d.list("b_english_ao8", {{"ab", index_value("ab", 0, 4)}}, {.packed = true});
+    d.write_settings();
+    // The word forms come from the lemma list when their packed file is
+    // passed over.
+    init_inflection_types();
+    d.raw("alt/bgtypes2/_a2.txt", make_lemma_file_a2(cp1251::from_utf8("хляб 2\nвяра 43\nплета 145az\nград 1\n"
+                                                                      "жена 41\nсело 54\nнов 76\nтук 188\n"
+                                                                      "преподавател 1\nучителка 41\n")));
+    const std::filesystem::path path = d.start_dir() / rel;
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path.parent_path());
+    testkit::FifoWithoutWriter fifo(path, std::chrono::milliseconds(1000));
+    platform::default_message_box_host().clear();
+    start(d);
+    EXPECT_FALSE(fifo.stuck()) << "the start waited for a writer";
+    const std::u16string named = cp1251::utf8_to_utf16(path.string()) + u" is not a regular file";
+    int said = 0;
+    for (const auto& call : platform::default_message_box_host().calls) said += call.text.starts_with(named);
+    EXPECT_EQ(said, 1) << "named once";
+    // The rest of the start folder is read.
+    if (std::string(rel) != "alt/_b_capit.d") {
+      EXPECT_NE(find_in_b(0, "варна"_cp.data()), nullptr);
+    }
+    EXPECT_NE(find_word_form("хлеба"_cp.data()), nullptr);
+    if (std::string(rel) == "settings.txt") {  // the defaults hold
+      EXPECT_EQ(OP[opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES].int_value, 1340000);
+    }
+    reset_bgmul();
+  }
 }
 
 }  // namespace

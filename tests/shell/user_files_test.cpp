@@ -4,7 +4,9 @@
 // named on the command line is what the main window shows, whatever the
 // clipboard holds at start.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,7 +22,12 @@
 #include "platform/file_chooser.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
+#include "dictionary/vocab/tested_lists.h"
+#include "foundation/settings.h"
+#include "speech/player.h"
+#include "spelling/user_lists.h"
 #include "shell/files/opened_files.h"
+#include "shell/files/pane_streams.h"
 #include "shell/startup/clipboard_capture.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/windows/bgtext/bgtext_window.h"
@@ -45,7 +52,11 @@ std::u16string u16(const fs::path& f) { return cp1251::utf8_to_utf16(f.string())
 
 bool drop(Pane pane, const fs::path& f) { return static_cast<p::PaneCore*>(pane)->drop_files({u16(f)}); }
 
-std::u16string not_a_text_file(const fs::path& f) { return u16(f) + u" is not a text file; open or drop a text file."; }
+// The box of a path that is no text file, naming what it is.
+std::u16string not_a_text_file(const fs::path& f, std::u16string_view what = u"именуван канал (FIFO)") {
+  return u"\u201E" + u16(f) + u"\u201C е " + std::u16string(what) +
+         u", а не текстов файл; отворете или пуснете текстов файл.";
+}
 
 class UserFiles : public testing_main::MainWindowFixture {
  protected:
@@ -123,18 +134,74 @@ TEST_F(UserFiles, NoWayOfOpeningAFileWaitsOnAFifo) {
   EXPECT_EQ(hBigReLeft->get_text(), u"left side") << "the list itself loads";
 }
 
+// The program's own files that its windows read (and write back) go
+// through the checked open: a FIFO in the place of any of them never holds
+// the window up, and is named.
+TEST_F(UserFiles, NoOwnFileOfTheProgramWaitsOnAFifo) {
+  const auto box_naming = [&](const fs::path& f) {
+    for (const auto& c : boxes.calls)
+      if (c.text.find(u16(f)) != std::u16string::npos) return true;
+    return false;
+  };
+  const std::string custom = std::string(b_glob[list_tables::b_row::b_bulgarian_custom].name) + ".txt";
+  struct Case {
+    const char* name;
+    fs::path file;
+    std::function<void(const fs::path&)> use;
+  } cases[] = {
+      {"the bookmark", dir_alt / "bookmarkW.txt", [](const fs::path&) { load_bookmark(); }},
+      {"the recent file", dir_alt / "recent_fileW.txt",
+       [](const fs::path&) { EXPECT_EQ(read_recent_file(), u""); }},
+      {"the recent file saved", dir_alt / "recent_fileW.txt", [](const fs::path&) { save_recent_file(); }},
+      {"the test range", dir_alt / "test_range.txt",
+       [](const fs::path&) { EXPECT_FALSE(read_test_range(dir_alt)); }},
+      {"the settings saved", start_dir / "settings.txt",
+       [](const fs::path&) {
+         const SettingValue v[] = {{"LOAD_AUDIO8", "1"}};
+         std::string why;
+         EXPECT_FALSE(save_settings_values(start_dir, v, &why));
+       }},
+      {"an ADD file shown", dir_alt / "file2.txt",
+       [](const fs::path& f) { EXPECT_EQ(LoadFileToRe(u16(f).c_str(), hBigReBot), 0); }},
+      {"the user's word list emptied", dir_alt / custom, [](const fs::path&) { erase_custom_word(0); }},
+      {"a part played", dir_alt / "audio_opus" / "part.wav",
+       [](const fs::path& f) {
+         std::string error;
+         EXPECT_FALSE(play_wav_file(f, error));
+         EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    fs::remove(c.file, ec);
+    fs::create_directories(c.file.parent_path());
+    testkit::FifoWithoutWriter fifo(c.file, std::chrono::milliseconds(1000));
+    boxes.clear();
+    c.use(fifo.path());
+    EXPECT_FALSE(fifo.stuck()) << "the window waited for a writer";
+    if (std::string(c.name) != "a part played") {
+      EXPECT_TRUE(box_naming(c.file)) << (boxes.calls.empty() ? "no box" : "another box");
+    }
+    struct stat st{};
+    EXPECT_TRUE(::stat(c.file.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << "left as it is";
+  }
+}
+
 TEST_F(UserFiles, DevicesAndSocketsAreNamedAndLoadNothing) {
   testkit::TempDir short_dir;  // a socket's path must be short
   const fs::path socket = short_dir.path() / "sock";
   testkit::UnixSocketFile listening(socket);
-  for (const fs::path& f : {fs::path("/dev/null"), fs::path("/dev/zero"), socket}) {
+  const std::pair<fs::path, std::u16string_view> paths[] = {
+      {"/dev/null", u"символно устройство"}, {"/dev/zero", u"символно устройство"}, {socket, u"сокет"}};
+  for (const auto& [f, what] : paths) {
     SCOPED_TRACE(f.string());
     hBigReRight->set_text(u"kept");
     boxes.clear();
     drop(hBigReRight, f);
     EXPECT_EQ(hBigReRight->get_text(), u"kept");
     ASSERT_EQ(boxes.calls.size(), 1u);
-    EXPECT_EQ(boxes.calls[0].text, not_a_text_file(f));
+    EXPECT_EQ(boxes.calls[0].text, not_a_text_file(f, what));
     EXPECT_NE(gl_droppedW, u16(f)) << "the loaded file is still the one before";
   }
 }
@@ -177,8 +244,8 @@ TEST_F(DictionaryWindowFiles, ItsDropsNeitherWaitOnAFifoNorLoadIt) {
   drop(hAddReShort2, d.start_dir() / "missing.txt");
   EXPECT_EQ(hAddReShort2->get_text(), u"kept");
   ASSERT_EQ(boxes.calls.size(), 1u);
-  EXPECT_EQ(boxes.calls[0].text, u"Cannot open " + u16(d.start_dir() / "missing.txt") +
-                                     u", reason: No such file or directory, (errno = 2).");
+  EXPECT_EQ(boxes.calls[0].text, u"Файлът \u201E" + u16(d.start_dir() / "missing.txt") +
+                                     u"\u201C не може да бъде отворен: няма такъв файл (errno 2).");
 }
 
 // Started with a file named and text on the clipboard with "Клипборд"

@@ -311,10 +311,11 @@ TEST(InfoWindowPlace, BesideTheMainWindowWithTheMarginByDesktopWidth) {
     p::Rect expected;
   } cases[] = {
       // No main window: 62 % of the desktop.
-      {1000, 800, 0, {612, 64, 612 + 386, 64 + 680}},
-      // 1536 pixels: no margin; 1535: 8 pixels.
-      {1536, 1000, 768, {760, 80, 760 + 766, 80 + 850}},
-      {1535, 1000, 768, {760, 80, 760 + 773, 80 + 850}},
+      {1000, 800, 0, {620, 64, 620 + 378, 64 + 680}},
+      // From the main window's right edge, over none of it; 1536 pixels: no
+      // margin; 1535: 8 pixels.
+      {1536, 1000, 768, {768, 80, 768 + 758, 80 + 850}},
+      {1535, 1000, 768, {768, 80, 768 + 765, 80 + 850}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.w);

@@ -110,6 +110,11 @@ TEST(TestWindowScreenshot, FramesFocusNumberFieldsAndTheCharacterList) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->count(), 256);
   EXPECT_EQ(list->item(65)->text(), QStringLiteral("(41)  65  A "));
+  // Every row shows its name whole, "Negative Acknowledgement" the longest.
+  for (int row = 0; row < list->count(); ++row)
+    EXPECT_LE(list->fontMetrics().horizontalAdvance(list->item(row)->text()) + 2 * list->spacing() + 8,
+              list->viewport()->width())
+        << list->item(row)->text().toStdString();
   // Every label shows its longest line whole.
   for (QLabel* label : table->findChildren<QLabel*>()) {
     int widest = 0;

@@ -103,11 +103,12 @@ TEST(WordInfoOnX, TheThreeWindowsSideBySide) {
   ASSERT_NE(p::get_text(hInfoReTop).find(u"куче"), std::u16string::npos);
   ASSERT_NE(p::get_text(hMachineRe).find(u"Добро куче."), std::u16string::npos);
 
-  // The info window begins 8 pixels left of the main window's right edge;
-  // the translation window stands in the lower right corner.
+  // The info window begins at the main window's right edge, over none of
+  // it (its scroll bar stays in view); the translation window stands in the
+  // lower right corner.
   const p::Rect m = host->window_rect(hBig), i = host->window_rect(hInfo), t = host->window_rect(hMachine);
   const p::Rect desk = host->desktop_rect();
-  EXPECT_EQ(i.left, m.right - 8);
+  EXPECT_EQ(i.left, m.right);
   EXPECT_LE(i.right, desk.right);
   EXPECT_EQ(t.right, desk.right);
 

@@ -187,7 +187,8 @@ TEST_F(QtProgram, DropsAreCopiesAndAFolderIsNamedAsOne) {
   EXPECT_NE(action, Qt::MoveAction);
   EXPECT_EQ(p::get_text(hBigReRight), u"text") << "a folder loads nothing";
   ASSERT_EQ(boxes.calls.size(), 1u);
-  EXPECT_EQ(boxes.calls[0].text, cp1251::utf8_to_utf16(folder.string()) + u" is a folder; open or drop a text file.");
+  EXPECT_EQ(boxes.calls[0].text, u"\u201E" + cp1251::utf8_to_utf16(folder.string()) +
+                u"\u201C е папка, а не текстов файл; отворете или пуснете текстов файл.");
 }
 
 TEST_F(QtProgram, ADropNobodyTakesIsReportedAsFailedToTheDragSource) {

@@ -57,7 +57,8 @@ void drop(Pane pane, const fs::path& file) {
 }
 
 std::u16string not_a_text_file(const fs::path& f) {
-  return cp1251::utf8_to_utf16(f.string()) + u" is not a text file; open or drop a text file.";
+  return u"\u201E" + cp1251::utf8_to_utf16(f.string()) +
+         u"\u201C е именуван канал (FIFO), а не текстов файл; отворете или пуснете текстов файл.";
 }
 
 class UserFilesQt : public ::testing::Test {

@@ -152,6 +152,32 @@ TEST_F(ReadingRunTest, AListOrBatchFileThatCannotBeSavedKeepsItsOldFile) {
   EXPECT_EQ(file_text(out("___bulk.txt")), "");
 }
 
+// A list or batch file whose save cannot even start (here a folder in its
+// way) is said as one that cannot be saved at its close: the run never
+// ends on its usual "Готово!" alone. Each is said once.
+TEST_F(ReadingRunTest, AListOrBatchFileThatCannotStartIsSaid) {
+  record({"добър", "ден"});
+  table({{"", "добър"}, {" ", "ден"}, {" ", "непознато"}, {" ", "ден"}, {" ", "ден"}});
+  const std::vector<std::pair<fs::path, std::string>> in_the_way = {
+      {out("___bulk.txt"), "___bulk.txt"},        {out("_08.bat"), "_08.bat"},
+      {out("_16.bat"), "_16.bat"},                {out("_48.bat"), "_48.bat"},
+      {dir_.path() / "_missing.txt", "___missing.txt"},
+      {dir_.path() / "_concatenations.txt", "___concatenations.txt"},
+  };
+  std::vector<std::string> expected;
+  for (const auto& [path, name] : in_the_way) {
+    fs::create_directory(path);
+    expected.push_back("ERROR: Can't close the " + name + " file, reason: Is a directory, (errno = 21)\r\n");
+  }
+  const ReadingOutcome r = read();
+  EXPECT_EQ(r.parts, 1);
+  std::vector<std::string> boxes = box_texts();
+  std::sort(boxes.begin(), boxes.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(boxes, expected);
+  expect_whole_wav(out(cp1251::to_utf8(r.first_part)));  // the sound itself is saved
+}
+
 // A pack cut short: the function words' half-stressed keys are missing.
 // One box per reading run (not one per word), and every word the run could
 // not speak is in "_missing", each time it came.

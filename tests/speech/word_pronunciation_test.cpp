@@ -118,7 +118,7 @@ TEST_F(WordPronunciationTest, AListThatCannotBeSavedKeepsItsOldContents) {
     const char* box;  // the file the box names
   } cases[] = {
       {0, "___bulk.txt", "___bulk.txt"},
-      {1, "__bulk_we.bat", "__bulk_XXX.bat"},
+      {1, "__bulk_we.bat", "__bulk_we.bat"},
       {4, "___date.txt", "___date.txt"},
   };
   for (const auto& c : cases) {
@@ -149,6 +149,25 @@ TEST_F(WordPronunciationTest, AListThatCannotBeSavedKeepsItsOldContents) {
   std::string lines;
   for (int i = 0; i < 4; ++i) lines += "we\r\n_ we\r\n";
   EXPECT_EQ(file_text(opus("___date.txt")), lines);
+}
+
+// A list or batch file whose save cannot start is said at once, as one
+// that cannot be saved at its close, and only so.
+TEST_F(WordPronunciationTest, AListThatCannotStartIsSaid) {
+  fs::create_directories(opus("___bulk.txt"));
+  fs::create_directories(opus("__bulk_we.bat"));
+  fs::create_directories(opus("_ we"));  // the marker of pack 4
+  say_word_outer("we");
+  EXPECT_EQ(file_text(opus("0/we.opus")), "WE");
+  std::vector<std::string> errors;
+  for (const std::string& box : box_texts())
+    if (box.find("bat file not opened") != std::string::npos || box.find("Is a directory") != std::string::npos)
+      errors.push_back(box);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "ERROR: Can't close the ___bulk.txt file, reason: Is a directory, (errno = 21)\r\n",
+                        "ERROR: Can't close the __bulk_we.bat file, reason: Is a directory, (errno = 21)\r\n",
+                        "Cannot save " + opus("_ we").string() + ", reason: Is a directory. The old file is kept.",
+                    }));
 }
 
 TEST_F(WordPronunciationTest, AWordMissingFromPackFourLeavesAMarkerAndAnotherPackNothing) {

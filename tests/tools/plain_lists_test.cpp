@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/kit/real_folder.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
 #include "tools/start_folder/start_folder.h"
@@ -113,12 +114,12 @@ TEST(PlainLists, OfSeveralDamagedListsTheFirstByNameIsNamed) {
   EXPECT_EQ(read(alt / "b_list100.txt"), std::string(20000, 'a') + "\r\n");
 }
 
-#ifdef WB_REAL_START_DIR
 // The folder users run holds what maintainer mode reads: the plain twin of
 // every packed list, as long as the text the packed one announces.
 TEST(PlainLists, TheRealFolderHasATwinOfEveryPackedList) {
-  const fs::path alt = fs::path(WB_REAL_START_DIR) / "alt";
-  ASSERT_TRUE(fs::is_directory(alt)) << alt;
+  const fs::path real = testkit::real_start_folder();
+  if (real.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
+  const fs::path alt = real / "alt";
   long checked = 0;
   for (const auto& [folder, plain_folder] : {std::pair{alt, alt}, std::pair{alt / "__c", alt / "c"}}) {
     for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
@@ -133,7 +134,6 @@ TEST(PlainLists, TheRealFolderHasATwinOfEveryPackedList) {
   }
   EXPECT_GT(checked, 100);
 }
-#endif
 
 }  // namespace
 }  // namespace wb::start_folder

@@ -1,7 +1,5 @@
 // The example search over the bulk corpus of the start folder the build
-// made from Debian's message catalogues (only where the build made it).
-#ifdef WB_REAL_START_DIR
-
+// made from Debian's message catalogues (skipped where the build made none).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
 #include "platform/rich_pane.h"
+#include "tests/kit/real_folder.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -28,13 +27,15 @@ class RealCorpus : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {}
   void SetUp() override {
-    init_settings(WB_REAL_START_DIR);
+    const std::filesystem::path real = testkit::real_start_folder();
+    if (real.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
+    init_settings(real);
     init_ascii_LETTERS_arrays();
     init_gmake4_limits();
     ::testing::internal::CaptureStderr();
     allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
                         option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
-    fill_arl_arrays(1, std::filesystem::path(WB_REAL_START_DIR) / "alt");
+    fill_arl_arrays(1, real / "alt");
     ::testing::internal::GetCapturedStderr();
     gl_RTF_FILE_LIMIT_ONE = 10;
     gl_RTF_TOTAL_LIMIT = 500;
@@ -121,5 +122,3 @@ TEST_F(RealCorpus, CommonWordsHaveColouredExamplesWithinTheLimits) {
 
 }  // namespace
 }  // namespace wb
-
-#endif

@@ -1,8 +1,6 @@
 // The images of the start folder built from Debian's data: the lists and
 // word forms loaded from them leave every table as the load from the lists
-// does. Runs only where the build made the folder.
-#ifdef WB_REAL_START_DIR
-
+// does. Runs where the build made the folder, and skips elsewhere.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +13,7 @@
 #include "morphology/form_generation.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
-#include "tests/kit/loaded_tables.h"
+#include "tests/kit/forms/loaded_tables.h"
 #include "tests/kit/real_folder.h"
 #include "tests/kit/temp_dir.h"
 
@@ -48,7 +46,7 @@ std::string load(const fs::path& start, bool images) {
 
 TEST(RealFolderImages, TheImagesGiveTheTablesOfTheLists) {
   const fs::path real = testkit::real_start_folder();
-  if (real.empty()) GTEST_SKIP() << "no start folder built from Debian data";
+  if (real.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   // A copy without the recorded pack, which the load does not read.
   testkit::TempDir dir;
   const fs::path start = dir.path() / "start";
@@ -72,5 +70,3 @@ TEST(RealFolderImages, TheImagesGiveTheTablesOfTheLists) {
 
 }  // namespace
 }  // namespace wb
-
-#endif  // WB_REAL_START_DIR

@@ -29,6 +29,7 @@
 #include "speech/speech_lists.h"
 #include "speech/speech_state.h"
 #include "speech/wav_output.h"
+#include "tests/kit/real_folder.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
 #include "tools/speech_pack/speech_pack.h"
@@ -433,12 +434,13 @@ TEST(SpeechPack, WordsAskedAheadAnswerAsEachAskedAlone) {
   EXPECT_EQ(ahead.asked(), words.size());
 }
 
-#ifdef WB_REAL_START_DIR
 // The pack the build recorded with espeak-ng: a 20-word sentence of its
 // words comes out as a valid WAV image as long as its parts and pauses,
 // without clicks at the joins.
 TEST(SpeechPack, TheRecordedPackOfTheStartFolderSpeaksASentence) {
-  const std::filesystem::path alt = std::filesystem::path(WB_REAL_START_DIR) / "alt";
+  const std::filesystem::path real = testkit::real_start_folder();
+  if (real.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
+  const std::filesystem::path alt = real / "alt";
   ASSERT_TRUE(std::filesystem::exists(alt / "audio8" / "audio")) << "the start folder has no recorded pack";
   LoadedLists lists(alt);
   dir_alt = alt;
@@ -458,7 +460,9 @@ TEST(SpeechPack, TheRecordedPackOfTheStartFolderSpeaksASentence) {
 // It holds every key the readers ask for by name and words beside them, and
 // the pause clips lie beside it.
 TEST(SpeechPack, TheStartFolderHoldsEveryNamedKeyAndThePauseClips) {
-  const std::filesystem::path alt = std::filesystem::path(WB_REAL_START_DIR) / "alt";
+  const std::filesystem::path real = testkit::real_start_folder();
+  if (real.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
+  const std::filesystem::path alt = real / "alt";
   LoadedLists lists(alt);
   for (const PackKey& k : named_keys())
     EXPECT_TRUE(find_part_list(k.key)) << cp1251::to_utf8(k.key);
@@ -473,7 +477,9 @@ TEST(SpeechPack, TheStartFolderHoldsEveryNamedKeyAndThePauseClips) {
 // recorded syllables: none of them is tried again with an added "ъ".
 // Every 199th word of b_bulgarian and of the word forms.
 TEST(SpeechPack, TheStartFolderReadsItsWordsByTheirOwnRecordedSyllables) {
-  load_tool_world(WB_REAL_START_DIR);
+  const std::filesystem::path real = testkit::real_start_folder();
+  if (real.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
+  load_tool_world(real);
   ASSERT_TRUE(part_lists_loaded());
   std::vector<std::string> words;
   const ListInfo& bulgarian = b_glob[speech_row::b_bulgarian];
@@ -502,7 +508,6 @@ TEST(SpeechPack, TheStartFolderReadsItsWordsByTheirOwnRecordedSyllables) {
   for (size_t at = lines.find(retry); at != std::string::npos; at = lines.find(retry, at + 1)) ++retries;
   EXPECT_EQ(retries, 0u) << cp1251::to_utf8(lines.substr(0, 4000));
 }
-#endif
 
 }  // namespace
 }  // namespace wb

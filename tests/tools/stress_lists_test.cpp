@@ -14,6 +14,7 @@
 #include "foundation/list_reader.h"
 #include "foundation/list_tables.h"
 #include "stress/stress_sets.h"
+#include "tests/kit/real_folder.h"
 #include "tests/stress/stress_fixture.h"
 #include "text/cp1251.h"
 
@@ -399,14 +400,15 @@ TEST_F(OwnLemmaTest, APrintedWordKeepsTheDictionarysStress) {
 }  // namespace
 }  // namespace wb::start_folder
 
-#ifdef WB_REAL_START_DIR
 namespace wb::start_folder {
 namespace {
 
 // The folder the build made holds the lists, b_S3_bulk among them (the
 // Modules menu shows the reading-text items when it has entries).
 TEST(RealStressLists, TheStartFolderHoldsTheStressLists) {
-  const std::filesystem::path alt = std::filesystem::path(WB_REAL_START_DIR) / "alt";
+  const std::filesystem::path real = testkit::real_start_folder();
+  if (real.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
+  const std::filesystem::path alt = real / "alt";
   std::vector<WordPair> room(100000);
   for (auto [name, least] : {std::pair{"b_stress_file3.txt", 5000L}, {"b_S_single.txt", 500L},
                              {"b_S3_bulk.txt", 50L}, {"b_stress_file32.txt", 50L}, {"b_S3_prefer.txt", 50L}}) {
@@ -424,4 +426,3 @@ TEST(RealStressLists, TheStartFolderHoldsTheStressLists) {
 
 }  // namespace
 }  // namespace wb::start_folder
-#endif

@@ -329,110 +329,87 @@ struct Group {
   std::vector<Parsed> entries;
 };
 
-}  // namespace
-
-long base64_number(std::string_view s) {
-  static constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  if (s.empty()) return -1;
-  long v = 0;
-  for (char c : s) {
-    const size_t d = kDigits.find(c);
-    if (d == std::string_view::npos || v > (kMaxNumber - long(d)) / 64) return -1;
-    v = v * 64 + long(d);
-  }
-  return v;
-}
-
-Result convert(std::string_view index, std::string_view dict) {
-  Result r;
-  Counts& counts = r.counts;
+// The entries gathered by key (in lower case), and the keys counted apart.
+struct Grouping {
   std::map<std::string, Group> groups;  // by the key in lower case
   std::set<std::string> nearest_keys, typed_keys, spelt_keys;
-  auto refuse = [&](long& counter, size_t line_no, const std::string& why) {
-    ++counter;
-    r.refused.push_back("index line " + std::to_string(line_no) + ": " + why);
-  };
-  auto add = [&](const std::string& key, const Parsed& p) {
+  void add(const std::string& key, const Parsed& p) {
     Group& g = groups[cp1251::to_lower(key)];
     if (g.key.empty() || capitals(key) < capitals(g.key)) g.key = key;
     g.spellings.insert(key);
     g.entries.push_back(p);
-  };
-
-  const std::vector<std::string_view> index_lines = split(index, '\n');
-  for (size_t n = 0; n < index_lines.size(); ++n) {
-    std::string_view line = index_lines[n];
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
-    const std::vector<std::string_view> f = split(line, '\t');
-    if (f.size() >= 1 && f[0].substr(0, 10) == "00database") continue;
-    if (f.size() < 3) {
-      refuse(counts.refused_index_lines, n + 1, "fewer than three fields");
-      continue;
-    }
-    const long off = base64_number(f[1]), len = base64_number(f[2]);
-    if (off < 0 || len <= 0 || size_t(off) > dict.size() || size_t(len) > dict.size() - size_t(off)) {
-      refuse(counts.refused_index_lines, n + 1, "offset or length not in the data");
-      continue;
-    }
-    ++counts.entries;
-    std::string body(dict.substr(size_t(off), size_t(len)));
-
-    // The headword as the entry's first line spells it, when that line
-    // holds the index's headword; else the index's.
-    const std::string_view first = std::string_view(body).substr(0, body.find('\n'));
-    size_t end = std::min(first.find(" /"), first.find(" <"));
-    std::string head = trim(first.substr(0, end));
-    const std::string index_head(f[0]);
-    if (head.empty() || comparable(head) != comparable(index_head)) {
-      head = index_head;
-      end = 0;
-      ++counts.index_spelling;
-    }
-    if (std::any_of(head.begin(), head.end(), control)) {
-      refuse(counts.refused_headwords, n + 1, "a control byte in the headword");
-      continue;
-    }
-    bool changed = false;
-    const std::string key = key_of(cp1251::from_utf8_nearest(head, &changed));
-    if (key.empty() || key[0] == '/') {
-      refuse(counts.refused_headwords, n + 1, key.empty() ? "an empty headword" : "a headword beginning with '/'");
-      continue;
-    }
-
-    // Control bytes of the text become blanks.
-    bool controls = false;
-    for (char& c : body)
-      if (control(c) && c != '\n') {
-        controls |= c != '\r' && c != '\t';
-        c = ' ';
-      }
-    counts.control_bytes += controls;
-    const std::vector<std::string_view> lines = split(body, '\n');
-    const std::string_view rest = end == 0 || end > lines.front().size() ? std::string_view()
-                                                                        : lines.front().substr(end);
-    const Parsed p = parse_entry(rest, lines, counts);
-
-    if (std::count(key.begin(), key.end(), cp1251::kUnmappable) > std::count(head.begin(), head.end(), '?'))
-      ++counts.unmappable_letters;
-    const std::string lower = cp1251::to_lower(key);
-    if (changed) {
-      nearest_keys.insert(lower);
-      const std::string typed = key_of(cp1251::from_utf8(head));
-      if (cp1251::to_lower(typed) != lower) {
-        typed_keys.insert(cp1251::to_lower(typed));
-        add(typed, p);
-      }
-    }
-    if (key != key_of(cp1251::from_utf8_nearest(index_head))) spelt_keys.insert(lower);
-    add(key, p);
   }
-  counts.nearest_letters = long(nearest_keys.size());
-  counts.typed_form_rows = long(typed_keys.size());
-  counts.spelt_as_entry = long(spelt_keys.size());
+};
 
-  for (auto& [lower, g] : groups) {
-    if (g.spellings.size() > 1) ++counts.case_merged;
+// One line of the index (number n, 1-based), its entry read from the data:
+// refused with its reason, or added under its key (and under the typed
+// spelling of a headword whose letters 1251 lacks).
+void read_index_line(std::string_view line, size_t n, std::string_view dict, Result& r, Grouping& grouping) {
+  Counts& counts = r.counts;
+  auto refuse = [&](long& counter, const std::string& why) {
+    ++counter;
+    r.refused.push_back("index line " + std::to_string(n) + ": " + why);
+  };
+  const std::vector<std::string_view> f = split(line, '\t');
+  if (f.size() >= 1 && f[0].substr(0, 10) == "00database") return;
+  if (f.size() < 3) return refuse(counts.refused_index_lines, "fewer than three fields");
+  const long off = base64_number(f[1]), len = base64_number(f[2]);
+  if (off < 0 || len <= 0 || size_t(off) > dict.size() || size_t(len) > dict.size() - size_t(off))
+    return refuse(counts.refused_index_lines, "offset or length not in the data");
+  ++counts.entries;
+  std::string body(dict.substr(size_t(off), size_t(len)));
+
+  // The headword as the entry's first line spells it, when that line
+  // holds the index's headword; else the index's.
+  const std::string_view first = std::string_view(body).substr(0, body.find('\n'));
+  size_t end = std::min(first.find(" /"), first.find(" <"));
+  std::string head = trim(first.substr(0, end));
+  const std::string index_head(f[0]);
+  if (head.empty() || comparable(head) != comparable(index_head)) {
+    head = index_head;
+    end = 0;
+    ++counts.index_spelling;
+  }
+  if (std::any_of(head.begin(), head.end(), control))
+    return refuse(counts.refused_headwords, "a control byte in the headword");
+  bool changed = false;
+  const std::string key = key_of(cp1251::from_utf8_nearest(head, &changed));
+  if (key.empty() || key[0] == '/')
+    return refuse(counts.refused_headwords, key.empty() ? "an empty headword" : "a headword beginning with '/'");
+
+  // Control bytes of the text become blanks.
+  bool controls = false;
+  for (char& c : body)
+    if (control(c) && c != '\n') {
+      controls |= c != '\r' && c != '\t';
+      c = ' ';
+    }
+  counts.control_bytes += controls;
+  const std::vector<std::string_view> lines = split(body, '\n');
+  const std::string_view rest = end == 0 || end > lines.front().size() ? std::string_view()
+                                                                      : lines.front().substr(end);
+  const Parsed p = parse_entry(rest, lines, counts);
+
+  if (std::count(key.begin(), key.end(), cp1251::kUnmappable) > std::count(head.begin(), head.end(), '?'))
+    ++counts.unmappable_letters;
+  const std::string lower = cp1251::to_lower(key);
+  if (changed) {
+    grouping.nearest_keys.insert(lower);
+    const std::string typed = key_of(cp1251::from_utf8(head));
+    if (cp1251::to_lower(typed) != lower) {
+      grouping.typed_keys.insert(cp1251::to_lower(typed));
+      grouping.add(typed, p);
+    }
+  }
+  if (key != key_of(cp1251::from_utf8_nearest(index_head))) grouping.spelt_keys.insert(lower);
+  grouping.add(key, p);
+}
+
+// One row per group: the first transcription, then each entry's part of
+// speech and senses ("@ " before each when there are several).
+void rows_of_groups(const Grouping& grouping, Result& r) {
+  for (const auto& [lower, g] : grouping.groups) {
+    if (g.spellings.size() > 1) ++r.counts.case_merged;
     std::string value;
     for (const Parsed& p : g.entries)
       if (!p.transcription.empty()) {
@@ -451,7 +428,36 @@ Result convert(std::string_view index, std::string_view dict) {
     r.rows.push_back({g.key, trim(value)});
   }
   std::sort(r.rows.begin(), r.rows.end(), [](const Row& a, const Row& b) { return cp1251::icmp(a.key, b.key) < 0; });
-  counts.rows = long(r.rows.size());
+}
+
+}  // namespace
+
+long base64_number(std::string_view s) {
+  static constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  if (s.empty()) return -1;
+  long v = 0;
+  for (char c : s) {
+    const size_t d = kDigits.find(c);
+    if (d == std::string_view::npos || v > (kMaxNumber - long(d)) / 64) return -1;
+    v = v * 64 + long(d);
+  }
+  return v;
+}
+
+Result convert(std::string_view index, std::string_view dict) {
+  Result r;
+  Grouping grouping;
+  const std::vector<std::string_view> index_lines = split(index, '\n');
+  for (size_t n = 0; n < index_lines.size(); ++n) {
+    std::string_view line = index_lines[n];
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty()) read_index_line(line, n + 1, dict, r, grouping);
+  }
+  r.counts.nearest_letters = long(grouping.nearest_keys.size());
+  r.counts.typed_form_rows = long(grouping.typed_keys.size());
+  r.counts.spelt_as_entry = long(grouping.spelt_keys.size());
+  rows_of_groups(grouping, r);
+  r.counts.rows = long(r.rows.size());
   return r;
 }
 

@@ -85,6 +85,11 @@ Voice espeak_bulgarian(std::string& error, long* unmatched = nullptr, int pace =
 // primary stress (its secondary ones when it gives none); empty when the
 // vowels of its phonemes are not the word's.
 std::vector<int> espeak_stressed_vowels(const std::string& word);
+// espeak-ng's stress of a text (1251) said whole, clause by clause, its
+// Bulgarian voice in use: for each vowel of its phonemes in order, 2 where
+// its primary stress falls, 1 a secondary one, 0 none. Numbers and
+// abbreviations are said as words, so their vowels count.
+std::vector<int> espeak_text_vowel_stress(const std::string& text);
 // The same, the words asked ahead (while nothing else uses espeak-ng, on a
 // thread beside other work) and kept by word; a word not asked ahead is
 // asked when wanted. Each answer is the one espeak_stressed_vowels gives.

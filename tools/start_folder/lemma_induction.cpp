@@ -140,7 +140,7 @@ struct Candidate {
   int kept_found = 0;  // forms of never generated slots in the list (after the found ones)
   int vocative_missing = 0;  // a vocative not in the list (not in `forms`)
   bool attested_noun = false;
-  bool grouped = false;   // the word has a group (step 6)
+  bool grouped = false;   // the word has a group (rule 6)
   bool primary = false;   // the group's best candidate
   int score = 0;          // group forms generated less generated forms the group lacks
   long weight = 0;        // occurrences of its found forms in running text
@@ -249,7 +249,7 @@ bool gives_back(const std::string& word, const TypeShape& t) {
   return true;
 }
 
-// Steps 1 and 2 for one word and type: true (and the candidate's found
+// Candidates and fit (rules 1 and 2) for one word and type: true (and the candidate's found
 // forms appended to `ids`) when the word is the type's citation form and
 // enough of its forms are in the list.
 bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
@@ -312,7 +312,7 @@ bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
   return true;
 }
 
-// Steps 1 and 2 for one word: every type, grouped by cut; a stem that
+// Candidates and fit for one word: every type, grouped by cut; a stem that
 // begins fewer listed words than a fit needs rules out its types at once.
 void candidates_of(uint32_t w, const std::string& word, const std::vector<std::vector<TypeShape>>& by_cut,
                    const std::vector<std::string>& known, const InductionOptions& o, Candidates& out,
@@ -417,7 +417,7 @@ long index_of(const std::vector<std::string>& sorted, std::string_view w) {
 constexpr int kLastMasculine = 102;  // type ids 0-102 are masculine nouns
 constexpr int kCountSlot = 5;        // their count form
 
-// Step 6: each grouped word's candidates get their score; the best one of
+// Groups: each grouped word's candidates get their score; the best one of
 // a word (score, then the type that wins most groups, the menus, the id)
 // is its primary when two of its forms are in the group.
 void score_groups(const AffixData& affix, const std::vector<std::string>& lemma_words,
@@ -490,7 +490,7 @@ void score_groups(const AffixData& affix, const std::vector<std::string>& lemma_
   for (const auto& [w, i] : primary) kept[i].primary = true;
 }
 
-// Step 7: bare words of the affix dictionary that are no other lemma's
+// Invariable words: bare words of the affix dictionary that are no other lemma's
 // form: adverbs unless a strong lemma (grouped, given, three forms found)
 // has them as its citation form, or they look like a lone form (the list
 // holds them without their last vowel); the weak lemmas they replace go
@@ -501,7 +501,7 @@ struct Step7 {
   const std::vector<std::string>& known;
   const std::unordered_set<std::string>& given_words;
   const std::vector<uint8_t>& as_form;            // per form: another lemma's form
-  const std::unordered_set<std::string>& strong;  // lemmas that step 7 keeps
+  const std::unordered_set<std::string>& strong;  // lemmas the invariable words keep
   const std::unordered_set<std::string>* attested;
 };
 
@@ -567,7 +567,7 @@ void add_adverbs(const AffixData& affix, const Step7& s, InductionResult& result
   result.adverbs = long(adverbs.size());
 }
 
-// Step 8: the proper-name types of capitalised words.
+// Proper names: the proper-name types of capitalised words.
 void add_names(const AffixData& affix, InductionResult& result) {
   std::unordered_set<std::string_view> names;
   for (const AffixEntry& e : affix.entries)
@@ -644,7 +644,7 @@ std::vector<std::string> folded_list(const std::vector<std::string>& words, unsi
   return known;
 }
 
-// Step 5: the given lemmas are no candidates, their other forms only of a
+// Given lemmas: they are no candidates, their other forms only of a
 // verb; their forms in the list, and the distinct forms they generate.
 struct Given {
   std::unordered_set<std::string> words, forms;
@@ -688,7 +688,7 @@ std::vector<std::string> lemma_words_of(const std::vector<std::string>& words,
   return lemma_words;
 }
 
-// Steps 1 and 2 over slices of the words on every core; the slices are put
+// Candidates and fit over slices of the words on every core; the slices are put
 // together in order.
 Candidates candidates_on_cores(const std::vector<std::string>& lemma_words,
                                const std::vector<std::string>& known, const InductionOptions& options,
@@ -748,7 +748,7 @@ void add_weights(const std::unordered_map<std::string, long>& counts, const std:
     for (uint64_t i = c.first_id; i < c.first_id + uint64_t(c.found); ++i) c.weight += count_of[all.ids[i]];
 }
 
-// Step 3. With an affix dictionary, an attested noun must be one of its
+// Order. With an affix dictionary, an attested noun must be one of its
 // words (късно, a translation of "late", is the neuter of късен), and a
 // grouped one must have most of its forms in the group (прав is no noun of
 // правя's forms).
@@ -767,7 +767,7 @@ void mark_attested_nouns(const InductionOptions& options, const std::vector<std:
 constexpr uint8_t kGiven = 0x10;  // a form of a given lemma
 constexpr uint8_t kAllKinds = 0x0F | kGiven;
 
-// Step 4 over the sorted candidates: per word and kind, the best
+// Choice over the sorted candidates: per word and kind, the best
 // candidate, when it has enough forms that no chosen lemma has.
 class LemmaChoice {
  public:
@@ -807,7 +807,7 @@ class LemmaChoice {
   std::vector<uint8_t> settled_;
   const std::unordered_set<std::string_view> lemma_set_;
   std::vector<uint8_t> explained_;  // per form, the kinds of the chosen lemmas that have it (a bit a kind)
-  std::vector<uint8_t> as_form_;    // per form: another lemma's form (step 7)
+  std::vector<uint8_t> as_form_;    // per form: another lemma's form (invariable words)
   std::unordered_set<std::string> strong_;
   std::unordered_map<std::string, std::array<int, 4>> fixed_types_;  // word -> type id per kind, or -1
   std::set<std::pair<std::string, int>> placed_;                     // fixed (word, kind) pairs chosen
@@ -867,7 +867,7 @@ void LemmaChoice::take_fixed() {
 }
 
 // The candidate of a group with the most found forms that no chosen lemma
-// of the kinds in `mask` has; ties as step 4 says.
+// of the kinds in `mask` has; ties as the choice rule says.
 const Candidate* LemmaChoice::choose(std::span<const uint32_t> group, uint8_t mask, int& best_fresh) const {
   const Candidate* best = nullptr;
   best_fresh = -1;
@@ -1047,7 +1047,7 @@ void LemmaChoice::add_unplaced_fixed() {
   }
 }
 
-// Steps 7 and 8.
+// Invariable words and proper names.
 void LemmaChoice::add_adverbs_and_names(const Given& given) {
   if (!options_.affix) return;
   add_adverbs(*options_.affix, {known_, given.words, as_form_, strong_, options_.attested}, result_);
@@ -1089,7 +1089,7 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   result.candidates = long(all.kept.size());
   if (options.counts) add_weights(*options.counts, known, all);
   if (options.figures) add_figures(*options.figures, known, all);
-  if (options.affix) score_groups(*options.affix, lemma_words, known, all.ids, all.kept);  // step 6
+  if (options.affix) score_groups(*options.affix, lemma_words, known, all.ids, all.kept);
   mark_attested_nouns(options, lemma_words, all.kept);
   sort_on_cores(
       all.kept, [&](const Candidate& a, const Candidate& b) { return before(a, b, lemma_words); }, threads);

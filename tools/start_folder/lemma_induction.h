@@ -38,7 +38,7 @@
 //     lemma's forms include those of slots the loader never generates
 //     (flag 2) that the list holds, such as a participle's articled forms.
 //     Verbs: of two verb candidates of a word with as many forms missing
-//     from the list (or, in step 6, from the group), the one whose found
+//     from the list (or, by rule 6, from the group), the one whose found
 //     forms the rank sources (`figures`) show more comes first (реша,
 //     решиш, реших, not реша, решеш, ресах); and a verb whose present
 //     tense is all in the list, with more than `min_new` of its forms new,
@@ -83,7 +83,7 @@
 //     text, then to the type that wins most groups, then
 //     to the menus and the type id. It is taken before every candidate
 //     but attested nouns, and it needs two forms of the group. A grouped
-//     word's other kinds become lemmas by step 4; a noun of them is taken
+//     word's other kinds become lemmas by rule 4; a noun of them is taken
 //     as attested only when the group holds three quarters of its forms.
 //     With an affix dictionary, attested nouns must be among its words.
 //  7. Invariable words. A word the affix dictionary gives bare, in lower
@@ -131,7 +131,7 @@ struct InductionOptions {
   double min_new_share = 0.5;  // of the found forms, new ones
   // Words known to be lemmas (as the list writes them), or null.
   const std::unordered_set<std::string>* attested = nullptr;
-  // Lemmas with their types given (step 5; found and forms are filled in),
+  // Lemmas with their types given (rule 5; found and forms are filled in),
   // or null.
   const std::vector<InducedLemma>* given = nullptr;
   // Occurrences of words (folded to lower case) in running text, or null:
@@ -143,7 +143,7 @@ struct InductionOptions {
   // equally well, the one whose forms they show more wins (реша, решиш
   // "decide" before реша, решеш "comb").
   const std::unordered_map<std::string, double>* figures = nullptr;
-  // Entries of a dictionary that groups the list's forms by lemma (steps 6
+  // Entries of a dictionary that groups the list's forms by lemma (rules 6
   // to 8), or null.
   const AffixData* affix = nullptr;
   // Lemmas whose type for their kind is given by hand (irregular
@@ -168,11 +168,11 @@ struct InductionOptions {
 struct InductionResult {
   std::vector<InducedLemma> lemmas;  // sorted by lemma (icmp), then type id
   long words = 0;             // distinct words of the list (folded to lower case)
-  long candidates = 0;        // candidates that fit (step 2)
+  long candidates = 0;        // candidates that fit (rule 2)
   long explained = 0;         // distinct words that are a form of some lemma
-  long grouped = 0;           // lemmas typed by their group (step 6)
-  long adverbs = 0;           // invariable words taken as adverbs (step 7)
-  long names = 0;             // proper names (step 8)
+  long grouped = 0;           // lemmas typed by their group (rule 6)
+  long adverbs = 0;           // invariable words taken as adverbs (rule 7)
+  long names = 0;             // proper names (rule 8)
 };
 
 // `words` are Windows-1251 forms, one per entry, in any order, duplicates

@@ -26,6 +26,7 @@
 #include "stress/unknown_stress.h"
 #include "text/cp1251.h"
 #include "tools/start_folder/start_folder.h"
+#include "tools/start_folder/reading_use.h"
 #include "tools/start_folder/stress_guess.h"
 
 namespace wb::start_folder {
@@ -301,16 +302,19 @@ struct NamedList {
   int row;
   const std::vector<ListEntry> StressLists::*entries;
   const std::vector<ListEntry> StressLists::*more = nullptr;  // entries that share the row
+  const std::vector<ListEntry> StressLists::*also = nullptr;  // and more of them
   std::vector<ListEntry> of(const StressLists& lists) const {
     std::vector<ListEntry> out = lists.*entries;
-    if (more) out.insert(out.end(), (lists.*more).begin(), (lists.*more).end());
+    for (const std::vector<ListEntry> StressLists::*add : {more, also})
+      if (add) out.insert(out.end(), (lists.*add).begin(), (lists.*add).end());
     return out;
   }
 };
 constexpr NamedList kLists[] = {
     {"b_stress_file3", list_tables::b_list_row("b_stress_file3"), &StressLists::lemma},
     {"b_stress_file32", list_tables::b_list_row("b_stress_file32"), &StressLists::inferred, &StressLists::guessed},
-    {"b_S3_prefer", list_tables::b_list_row("b_S3_prefer"), &StressLists::prefer, &StressLists::own_lemma},
+    {"b_S3_prefer", list_tables::b_list_row("b_S3_prefer"), &StressLists::prefer, &StressLists::own_lemma,
+     &StressLists::most_used},
     {"b_S_single", list_tables::b_list_row("b_S_single"), &StressLists::single},
     {"b_S3_bulk", list_tables::b_list_row("b_S3_bulk"), &StressLists::bulk},
     {"b_S_not_found", list_tables::b_list_row("b_S_not_found"), &StressLists::unmade}};
@@ -439,19 +443,6 @@ std::unordered_set<std::string> explained_lemmas(const std::vector<Classified>& 
   return out;
 }
 
-// Every lemma of the word-form dictionary with its type, once, in the
-// dictionary's order.
-std::vector<std::pair<std::string, int>> all_lemmas() {
-  std::vector<std::pair<std::string, int>> out;
-  std::unordered_set<std::string> seen;
-  for (long i = 0; i < bgmul_ct; ++i) {
-    AnalysisWalk walk(&bgmul_bottom[i]);
-    Analysis a;
-    while (walk.next(a))
-      if (a.suf == 0 && seen.insert(lemma_key(a.lemma, a.type)).second) out.push_back({std::string(a.lemma), a.type});
-  }
-  return out;
-}
 
 // A stress for each lemma of two or more vowels that the lists leave
 // without one, from the lemmas they stress: the place their endings (of
@@ -559,7 +550,11 @@ std::vector<ListEntry> own_lemma_forms(const std::vector<std::pair<std::string, 
     if (get_ct_stress(lemma.c_str()) < 2 || is_in_fixed_without_stress(lemma.c_str())) continue;
     if (printed.count(cp1251::to_lower(lemma)) || !seen.insert(lemma).second) continue;
     const std::vector<Analysis> analyses = analyses_of(lemma);
-    const auto own_reading = [&](const Analysis& a) { return a.suf == 0 && cp1251::icmp(a.lemma, lemma) == 0; };
+    // A name is told apart by its capital: it lends a word written small
+    // no stress (места is място's, not the river Места's).
+    const auto own_reading = [&](const Analysis& a) {
+      return a.suf == 0 && cp1251::icmp(a.lemma, lemma) == 0 && !ascii_proper[a.type];
+    };
     if (analyses.empty() || own_reading(analyses[0])) continue;
     const auto own = std::find_if(analyses.begin(), analyses.end(), own_reading);
     if (own == analyses.end()) continue;
@@ -572,6 +567,61 @@ std::vector<ListEntry> own_lemma_forms(const std::vector<std::pair<std::string, 
     out.push_back({lemma, mine});
   }
   return out;
+}
+
+// The reviewed table's corrected lemma stresses in the lemma list, for
+// every reading of the word forms' lemmas that an entry settles (replacing
+// the printed stress, or added); returns how many readings it set.
+long reviewed_lemmas(const std::vector<ReviewedStress>& reviewed, const std::vector<std::pair<std::string, int>>& lemmas,
+                     std::vector<ListEntry>& lemma_list, std::unordered_set<std::string>& stressed_lemmas) {
+  std::unordered_map<std::string, size_t> at;  // folded key -> entry
+  for (size_t i = 0; i < lemma_list.size(); ++i) at.emplace(cp1251::to_lower(lemma_list[i].first), i);
+  std::unordered_map<std::string, std::vector<const ReviewedStress*>> by_word;
+  for (const ReviewedStress& r : reviewed)
+    if (r.corrected && r.part != "form") by_word[cp1251::to_lower(r.word)].push_back(&r);
+  long set = 0;
+  for (const auto& [lemma, type] : lemmas) {
+    const auto w = by_word.find(cp1251::to_lower(lemma));
+    if (w == by_word.end()) continue;
+    for (const ReviewedStress* r : w->second) {
+      if (!reviewed_reading(*r, lemma, type)) continue;
+      const std::string key = lemma_key(lemma, type);
+      const std::string value = marked_like(lemma, r->stressed);
+      const std::string folded = cp1251::to_lower(key);
+      if (const auto e = at.find(folded); e != at.end()) {
+        lemma_list[e->second].second = value;
+      } else {
+        at.emplace(folded, lemma_list.size());
+        lemma_list.push_back({key, value});
+      }
+      stressed_lemmas.insert(folded);
+      ++set;
+    }
+  }
+  return set;
+}
+
+// Whether a reading of a printed word is of a lemma the table corrected:
+// the dictionary's spelling of it is then no evidence of its own.
+bool corrected_reading(const std::vector<ReviewedStress>& reviewed, const std::vector<Analysis>& analyses) {
+  return std::any_of(analyses.begin(), analyses.end(), [&](const Analysis& a) {
+    return std::any_of(reviewed.begin(), reviewed.end(),
+                       [&](const ReviewedStress& r) { return r.corrected && reviewed_reading(r, a.lemma, a.type); });
+  });
+}
+
+// The table's corrected word forms: into b_S3_prefer in place of what the
+// lists held for them, or into b_S_single when no lemma makes them.
+long reviewed_forms(const std::vector<ReviewedStress>& reviewed, StressLists& lists) {
+  long n = 0;
+  for (const ReviewedStress& r : reviewed) {
+    if (!r.corrected || r.part != "form") continue;
+    const auto same = [&](const ListEntry& e) { return cp1251::icmp(e.first, r.word) == 0; };
+    for (std::vector<ListEntry>* list : {&lists.prefer, &lists.own_lemma, &lists.single}) std::erase_if(*list, same);
+    (GetType(r.word.c_str()) >= 0 ? lists.prefer : lists.single).push_back({r.word, r.stressed});
+    ++n;
+  }
+  return n;
 }
 
 }  // namespace
@@ -597,9 +647,21 @@ std::vector<DictionaryStress> ties_decided(const std::vector<DictionaryStress>& 
 
 }  // namespace
 
+std::vector<std::pair<std::string, int>> word_form_lemmas() {
+  std::vector<std::pair<std::string, int>> out;
+  std::unordered_set<std::string> seen;
+  for (long i = 0; i < bgmul_ct; ++i) {
+    AnalysisWalk walk(&bgmul_bottom[i]);
+    Analysis a;
+    while (walk.next(a))
+      if (a.suf == 0 && seen.insert(lemma_key(a.lemma, a.type)).second) out.push_back({std::string(a.lemma), a.type});
+  }
+  return out;
+}
+
 StressLists make_stress_lists(const std::vector<DictionaryStress>& printed,
                               const std::unordered_set<std::string>& held_out, StressListCounts* counts,
-                              const StressOpinion& second) {
+                              const StressOpinion& second, const std::vector<ReviewedStress>* reviewed) {
   const std::vector<DictionaryStress> words = ties_decided(printed, second);
   StressListCounts local;
   StressListCounts& c = counts ? *counts : local;
@@ -646,9 +708,13 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& printed,
     for (const std::string& k : explained) stressed_lemmas.erase(k);
     lemma_row.set(lists.lemma);
   }
+  const std::vector<std::pair<std::string, int>> lemmas = word_form_lemmas();
+  if (reviewed) {
+    c.reviewed = reviewed_lemmas(*reviewed, lemmas, lists.lemma, stressed_lemmas);
+    lemma_row.set(lists.lemma);
+  }
   lists.inferred = inferred_lemmas(known, inferred_row, stressed_lemmas);
   c.inferred = long(lists.inferred.size());
-  const std::vector<std::pair<std::string, int>> lemmas = all_lemmas();
   lists.guessed = guessed_lemmas(lists, lemmas, second, c.seconded);
   c.guessed = long(lists.guessed.size());
   inferred_row.set(lists.inferred);
@@ -656,6 +722,7 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& printed,
   // the dictionary's spellings, the dictionary's first is taken as given.
   for (const Classified& k : known) {
     char built[kStressWordSize] = {};
+    if (reviewed && corrected_reading(*reviewed, k.analyses)) continue;
     if (get_stress_from_nonlemma(k.word->word.c_str(), built) != 1) continue;
     const std::string b = built;
     if (std::any_of(k.word->spellings.begin(), k.word->spellings.end(),
@@ -673,9 +740,26 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& printed,
     every.insert(every.end(), lists.guessed.begin(), lists.guessed.end());
     inferred_row.set(every);
     lists.own_lemma = own_lemma_forms(lemmas, printed, listed);
+    ReadingUseCounts use;
+    std::unordered_set<std::string> guessed_keys;
+    for (const ListEntry& e : lists.guessed) guessed_keys.insert(cp1251::to_lower(e.first));
+    lists.most_used = most_used_readings(
+        lemmas, [&](const std::string& key) { return guessed_keys.count(cp1251::to_lower(key)) != 0; }, &use);
+    c.homographs = use.homographs;
+    c.most_used = use.changed;
+    // A word the use decides takes no other stress of its spelling's, the
+    // dictionary's printed one included: it prints the reading it
+    // translates, not the one text uses most.
+    std::unordered_set<std::string> decided;
+    for (const ListEntry& e : lists.most_used) decided.insert(cp1251::to_lower(e.first));
+    const auto is_decided = [&](const ListEntry& e) { return decided.count(cp1251::to_lower(e.first)) != 0; };
+    std::erase_if(lists.own_lemma, is_decided);
+    std::erase_if(lists.prefer, is_decided);
     c.own_lemma = long(lists.own_lemma.size());
+    c.prefer = long(lists.prefer.size());
     inferred_row.set(lists.inferred);
   }
+  if (reviewed) c.reviewed_forms = reviewed_forms(*reviewed, lists);
   std::vector<ListEntry> given = lists.single;
   given.insert(given.end(), lists.prefer.begin(), lists.prefer.end());
   lists.unmade = guessed_words(lists, given);
@@ -721,12 +805,12 @@ void write_stress_lists(const StressLists& lists, const std::filesystem::path& a
 }
 
 StressStep add_stress_lists(std::string_view dict_utf8, const std::filesystem::path& folder,
-                            const StressOpinion& second) {
+                            const StressOpinion& second, const std::vector<ReviewedStress>* reviewed) {
   const auto t0 = std::chrono::steady_clock::now();
   StressStep step;
   load_tool_world(folder);
   const std::vector<DictionaryStress> words = dictionary_stresses(dict_utf8, &step.read);
-  const StressLists lists = make_stress_lists(words, {}, &step.lists, second);
+  const StressLists lists = make_stress_lists(words, {}, &step.lists, second, reviewed);
   write_stress_lists(lists, folder / "alt");
   step.pairs = list_pairs(lists);
   step.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -740,9 +824,13 @@ std::string stress_step_summary(const StressStep& s) {
                 "stress lists: %ld stressed words of the dictionary (%ld printed; left out: %ld marks after a "
                 "consonant, %ld with letters 1251 lacks): %ld lemmas, %ld other known forms, %ld unknown words; "
                 "%ld lemma stresses inferred from forms, %ld guessed (%ld moved by the second opinion), %ld words "
-                "no lemma makes given a guessed stress, %ld known words whose own stress is taken, %ld words the dictionary lacks stressed as their own lemma, %ld with two or three stresses; %ld pairs, %.2f s\n",
+                "no lemma makes given a guessed stress, %ld known words whose own stress is taken, %ld words the "
+                "dictionary lacks stressed as their own lemma, %ld with two or three stresses; the reviewed table "
+                "corrected %ld lemma readings and %ld forms; %ld ranked words whose readings are stressed apart, %ld of "
+                "them given their most used reading's stress; %ld pairs, %.2f s\n",
                 c.words, s.read.marked, s.read.mark_not_on_vowel, s.read.not_1251, c.lemmas, c.forms, c.unknown,
-                c.inferred, c.guessed, c.seconded, c.unmade, c.prefer, c.own_lemma, c.variable, s.pairs, s.seconds);
+                c.inferred, c.guessed, c.seconded, c.unmade, c.prefer, c.own_lemma, c.variable, c.reviewed,
+                c.reviewed_forms, c.homographs, c.most_used, s.pairs, s.seconds);
   return line;
 }
 

@@ -33,9 +33,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "tools/start_folder/report_lists.h"
+#include "tools/start_folder/reviewed_stress.h"
 
 namespace wb::start_folder {
 
@@ -94,6 +96,10 @@ struct StressLists {
   // another, unless the first reading's lemma stress is given and the own
   // lemma's only guessed. They go into b_S3_prefer beside `prefer`.
   std::vector<ListEntry> own_lemma;
+  // Words whose readings the paradigms stress apart: the stress of the
+  // reading real text uses most, where it is not the first reading's
+  // (reading_use.h). They go into b_S3_prefer too.
+  std::vector<ListEntry> most_used;
 };
 
 struct StressListCounts {
@@ -108,6 +114,10 @@ struct StressListCounts {
   long own_lemma = 0;    // unprinted words stressed as their own lemma
   long unknown = 0;      // words the word-form dictionary lacks
   long variable = 0;     // words with two or three stresses
+  long reviewed = 0;     // lemma stresses the reviewed table corrected (a lemma's reading of a type each)
+  long reviewed_forms = 0;  // word forms it corrected
+  long homographs = 0;   // ranked words whose readings are stressed apart
+  long most_used = 0;    // of them given their most used reading's stress
 };
 
 // The lists for the words, `held_out` (unmarked words, folded to lower
@@ -115,6 +125,12 @@ struct StressListCounts {
 // loaded; builds forms with the stress code over the lists it makes (its
 // rows b_stress_file3 and b_stress_file32 are set while it works and
 // emptied again).
+// `reviewed` (when given): the reviewed table; its corrected lemma
+// stresses replace the lists' (printed, inferred or guessed) for the
+// readings of that lemma and part of speech, a printed form of a lemma it
+// corrected takes no stress of its own from the dictionary, and its
+// corrected forms go into b_S3_prefer (b_S_single when no lemma makes
+// them).
 // A second opinion on a word's stress (1251): its stressed vowel numbers,
 // empty for none. The guessed lemma stresses weigh it beside the endings
 // as far as it named the stressed lemmas' own stress; a word printed with
@@ -124,7 +140,12 @@ using StressOpinion = std::function<std::vector<int>(const std::string& word)>;
 
 StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
                               const std::unordered_set<std::string>& held_out = {},
-                              StressListCounts* counts = nullptr, const StressOpinion& second = {});
+                              StressListCounts* counts = nullptr, const StressOpinion& second = {},
+                              const std::vector<ReviewedStress>* reviewed = nullptr);
+
+// Every lemma of the loaded word-form dictionary with its type id, once, in
+// the dictionary's order.
+std::vector<std::pair<std::string, int>> word_form_lemmas();
 
 // The lists in their store rows for as long as this lives (what the rows
 // held comes back after), as if the folder held them.
@@ -180,7 +201,7 @@ struct StressStep {
 // dictionary text and written. The store's capacity must then grow by
 // `pairs`.
 StressStep add_stress_lists(std::string_view dict_utf8, const std::filesystem::path& folder,
-                            const StressOpinion& second = {});
+                            const StressOpinion& second = {}, const std::vector<ReviewedStress>* reviewed = nullptr);
 
 // What the step did, as lines for the build's report.
 std::string stress_step_summary(const StressStep& step);

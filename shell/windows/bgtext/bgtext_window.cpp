@@ -37,6 +37,7 @@
 #include "shell/windows/curation/control_groups.h"
 #include "shell/windows/main/main_menus.h"
 #include "shell/windows/main/main_window.h"
+#include "shell/windows/main/main_commands.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -328,6 +329,7 @@ void load_pair_text(bool english, const fs::path& file, const std::string& conte
       WideToREdef(pane, cp1251::to_utf16(content));
       break;
   }
+  pane->set_modified(false);  // as the file holds it
   unfreeze2();  // Stop and the other commands are served between the texts
 }
 
@@ -350,7 +352,7 @@ void with_notices(F run) {
 
 void open_folder(Window w) {
   const auto chosen = p::folder_chooser().choose_folder(w);
-  if (!chosen) return;
+  if (!chosen || !may_replace_text_pane(w)) return;
   with_notices([&] { dir_to_list_bulk2(fs::path(cp1251::utf16_to_utf8(*chosen)), folder_hooks()); });
 }
 
@@ -358,7 +360,7 @@ void folder_run(Window w, uint8_t test_only) {
   if (!table_ready()) return;
   colouring_question();
   const auto chosen = p::folder_chooser().choose_folder(w);
-  if (!chosen) return;
+  if (!chosen || !may_replace_text_pane(w)) return;
   std::string folder = cp1251::utf16_to_utf8(*chosen);
   while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
   gl_dir_res = fs::path(folder + "_res");

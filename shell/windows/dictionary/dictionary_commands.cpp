@@ -22,8 +22,10 @@
 #include "foundation/settings.h"
 #include "platform/box_title.h"
 #include "platform/file_chooser.h"
+#include "platform/file_replace.h"
 #include "platform/font_dialog.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "platform/rich_pane.h"
 #include "shell/files/opened_files.h"
 #include "platform/window_host.h"
@@ -40,6 +42,7 @@
 #include "shell/windows/dictionary/dictionary_window.h"
 #include "shell/windows/curation/batch_run_command.h"
 #include "shell/windows/main/cancel_command.h"
+#include "shell/windows/main/shared_keys.h"
 #include "shell/windows/dictionary/dictionary_small_commands.h"
 #include "shell/windows/main/main_buttons.h"
 #include "shell/windows/main/main_controls.h"
@@ -48,6 +51,7 @@
 #include "shell/windows/satellites/two_panel_window.h"
 #include "shell/windows/info/word_entry_window.h"
 #include "shell/windows/curation/work_list.h"
+#include "shell/windows/main/main_commands.h"
 #include "speech/word_pronunciation.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
@@ -148,6 +152,8 @@ void copy_to_main_window() {
     format_glMsg("This is a huge text (%i RTF chars). It could take a few minutes. Should I do it?", short_size);
     if (p::message_box_a(hMain, glMsg, "Warning!", p::MB_YESNO | p::MB_ICONQUESTION) != p::IDYES) return;
   }
+  // The field's text replaces the text pane's.
+  if (hBig != 0 && p::get_text_length(hAddReShort) > 0 && !may_replace_text_pane(hMain)) return;
   if (hBig != 0) {
     host().to_foreground(hBig);
   } else {
@@ -182,13 +188,16 @@ void copy_to_main_window() {
 // 9784: the search log, created when missing, replaces the dictionary pane.
 void show_search_log() {
   const fs::path file = dir_alt / "search_log.txt";
-  { std::ofstream touch(file, std::ios::binary | std::ios::app); }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  // Made when missing; a FIFO or a device in its place is named and never
+  // opened for good.
+  p::RegularFile opened;
+  p::OwnFile found = p::open_own_file(file, opened);
+  if (found == p::OwnFile::missing && p::save_file_replacing(file, "")) found = p::open_own_file(file, opened);
+  std::string log;
+  if (found != p::OwnFile::regular || opened.read_all(log, INT64_MAX) != p::ReadEnd::whole) {
     nologfile_fg = 1;
     return;
   }
-  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   p::set_text_ex_a(hAddReDictionary, log, p::ST_DEFAULT, p::CP_ACP);
   p::v_scroll(hAddReDictionary, p::SB_BOTTOM);
 }
@@ -221,12 +230,6 @@ void choose_font(Window w) {
 void browse_input_file(Window w) {
   const std::optional<std::u16string> path = p::file_chooser().choose_file(w, input_file_request());
   if (path) p::set_text_ex(hAddReInputFile, *path, p::ST_DEFAULT);
-}
-
-void send_to_main(int command) {
-  if (hBig == 0) return;
-  if (hBigReRight) hReFocus = hBigReRight;
-  host().send(hBig, p::WM_COMMAND, std::uintptr_t(command), 0);
 }
 
 }  // namespace
@@ -375,15 +378,14 @@ bool dictionary_command(Window w, int id) {
       return true;
     // Keys.
     case kAccelRefresh:
-      if (hBig != 0) host().send(hBig, p::WM_COMMAND, kRunAgain, 0);
-      else host().send(w, p::WM_COMMAND, 1069, 0);  // the IPA button "ʌ"
+      if (!shared_key_command(id)) host().send(w, p::WM_COMMAND, 1069, 0);  // the IPA button "ʌ"
       return true;
     case 40035: web_lookup(1131); return true;
     case 40052: show_about_box(w); return true;
-    case 40054:
-    case 40058: ContextMenu(kContextFindReplace); return true;
-    case kAccelSave: send_to_main(8102); return true;
-    case kAccelOpen: send_to_main(9787); return true;
+    case kAccelFind:
+    case kAccelReplace:
+    case kAccelSave:
+    case kAccelOpen: return shared_key_command(id);
     // 40019-40032 (F1-F10): the IPA buttons of label and transcription
     // insertion; 40041 (F12): add the entry (dictionary editing).
     default: return false;

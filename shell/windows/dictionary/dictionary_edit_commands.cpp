@@ -23,6 +23,7 @@
 #include "platform/box_title.h"
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
 #include "shell/files/pane_streams.h"
@@ -170,9 +171,10 @@ void load_file(Window w, AddFile f) {
     LoadFileToRe(wide_path(file).c_str(), hAddReSaved);
     return;
   }
-  std::FILE* in = std::fopen(file.c_str(), "ab+");
+  std::FILE* in = p::open_own_file_made(file);
   if (!in) {
     const int e = errno;
+    if (e == EINVAL) return;  // no regular file: named already
     format_glMsg("\r\nCannot open file2.txt, reason: %s, (errno = %d)\r\n", std::strerror(e), e);
     p::message_box(w, cp1251::to_utf16(glMsg), p::kOopsTitleW, p::MB_OK | p::MB_ICONERROR);
     return;

@@ -30,6 +30,7 @@
 #include "platform/box_title.h"
 #include "platform/dialog_items.h"
 #include "platform/event_pump.h"
+#include "platform/regular_file.h"
 #include "platform/rich_pane.h"
 #include "shell/files/opened_files.h"
 #include "shell/files/pane_streams.h"
@@ -46,6 +47,7 @@
 #include "shell/windows/satellites/scanned_pages.h"
 #include "shell/windows/curation/batch_run_command.h"
 #include "shell/windows/curation/work_list.h"
+#include "shell/windows/main/main_commands.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -81,7 +83,7 @@ std::u16string setting_utf16(int row) {
   return cp1251::to_utf16(s ? s : "");
 }
 
-// Steps 6, 7, 10-12: the handles, backgrounds, fonts, event masks and limits.
+// The panes' handles, backgrounds, fonts, event masks and limits.
 void init_panes(Window w) {
   auto pane = [w](int id, const char* name) {
     if (WB_GetDlgItem(w, id, name) == 0) return Pane(nullptr);
@@ -127,7 +129,7 @@ void init_panes(Window w) {
     p::set_options(pn, p::ECOOP_OR, p::ECO_SAVESEL);
 }
 
-// Steps 13, 14: button fonts and the captions that need UTF-16 or settings.
+// Button fonts and the captions that need UTF-16 or settings.
 void init_buttons(Window w) {
   const p::FontSpec button_font{u"Microsoft Sans Serif", gl_FONT_SIZE > 0 ? gl_FONT_SIZE : 8, 500};
   for (int id : {1157, 1070, 1064, 1065, 1066, 1067, 1068, 1069, 1071, 1072, 1073, 1083, 1090, 1084, 1085, 1086,
@@ -151,7 +153,7 @@ void init_buttons(Window w) {
   for (const auto& [id, row] : links) host().set_item_text(w, id, setting_utf16(row));
 }
 
-// Step 4: the check boxes from their settings.
+// The check boxes from their settings.
 void init_check_boxes(Window w) {
   const std::pair<int, int> boxes[] = {
       {kAddAutoOneLook, opt_row::AUTO_INTERNET_ONELOOK}, {kAddAutoWiktionary, opt_row::AUTO_INTERNET_WIKTIONARY},
@@ -163,7 +165,7 @@ void init_check_boxes(Window w) {
   hAddUpdateDefAfterAdd_checked = option_int(opt_row::UPDATE_DEFINITION_AFTER_ADD) != 0;
 }
 
-// Step 5: the pronounce button shows, green, while an English audio list
+// The pronounce button shows, green, while an English audio list
 // has entries.
 void init_audio_button(Window w) {
   host().show_item(w, kAddAudioButton, english_audio_lists_loaded());
@@ -197,12 +199,13 @@ void init_tooltips(Window w) {
   for (const auto& [id, text] : wide) CreateToolTipW(id, w, text);
 }
 
-// Step 17 (maintainer mode): the work list from input_tokens.txt, which
+// Maintainer mode: the work list from input_tokens.txt, which
 // is made when missing.
 void load_input_tokens() {
   const fs::path file = dir_alt / "input_tokens.txt";
-  std::FILE* f = std::fopen(file.c_str(), "ab+");
+  std::FILE* f = p::open_own_file_made(file);
   if (!f) {
+    if (errno == EINVAL) return;  // no regular file: named already
     const int e = errno;
     format_glMsg("\r\nCannot open input_tokens.txt, reason: %s, (errno = %d)\r\n", std::strerror(e), e);
     p::message_box_a(0, glMsg, p::kOopsTitle, p::MB_OK | p::MB_ICONERROR);
@@ -218,22 +221,21 @@ void load_input_tokens() {
   std::fclose(f);
 }
 
-// Step 18: the search log into the dictionary pane; a log that is missing
+// The search log into the dictionary pane; a log that is missing
 // or cannot be read switches logging off for the run.
 void show_search_log_at_start() {
-  std::ifstream in(dir_alt / "search_log.txt", std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> log = p::read_own_file(dir_alt / "search_log.txt");
+  if (!log) {
     nologfile_fg = 1;
     return;
   }
-  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  p::set_text_ex_a(hAddReDictionary, log, p::ST_DEFAULT, p::CP_ACP);
+  p::set_text_ex_a(hAddReDictionary, *log, p::ST_DEFAULT, p::CP_ACP);
   p::v_scroll(hAddReDictionary, p::SB_BOTTOM);
 }
 
 void place(Window w, int id, const p::Rect& r) { host().move_item(w, id, r.left, r.top, r.width(), r.height()); }
 
-// Steps 23 to 25: the definition pane grows upwards and the hyphen pane
+// The definition pane grows upwards and the hyphen pane
 // to the left outside maintainer mode; the window goes to the top left
 // corner, as tall as its panes need.
 void settle_frame(Window w) {
@@ -296,12 +298,7 @@ void drop_on_lookup_field(const std::vector<std::u16string>& files) {
     return;
   }
   host().to_foreground(hBig);
-  host().set_item_checked(hBig, kBigActive, true);
-  host().set_item_checked(hBig, kBigRealTime, false);
-  gl_REAL_TIME = 0;
-  host().set_item_checked(hBig, kBigSpellClip, false);
-  gl_TRANSLATE_CLIPBOARD = 0;
-  dropped_file(&files, hBigReRight, nullptr);
+  file_into_text_pane(hBig, &files, nullptr);
 }
 
 // A file dropped on the work list replaces its text (as 1251 text); one

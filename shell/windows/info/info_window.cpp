@@ -164,9 +164,12 @@ p::Rect info_window_place(int desktop_width, int desktop_height, int main_width)
   const double W = desktop_width, H = desktop_height;
   const double r = main_width > 0 && W > 0 ? main_width / W : 0.62;
   const int m = desktop_width >= 1536 ? 0 : 8;
-  const int x = int(std::trunc(r * W - 8));
+  // At the main window's right edge: a window's rectangle here is what is
+  // drawn (no invisible border to overlap), so nothing of the main window,
+  // its scroll bar least, is covered.
+  const int x = int(std::trunc(r * W));
   const int y = int(std::trunc(0.08 * H));
-  const int width = int(std::trunc((1 - r) * W + m - 2));
+  const int width = int(std::trunc((1 - r) * W + m - 10));
   const int height = int(std::trunc((0.93 - 0.08) * H));
   return {x, y, x + width, y + height};
 }

@@ -22,7 +22,8 @@ extern int gl_info_splitter_height;
 platform::DialogTemplate info_window_template();
 
 // Where the window goes on a desktop of W x H pixels, the main window being
-// main_width pixels wide (0: no main window).
+// main_width pixels wide (0: no main window): from the main window's right
+// edge to 2 pixels short of the desktop's (10 from 1536 pixels on).
 platform::Rect info_window_place(int desktop_width, int desktop_height, int main_width);
 
 // Creates and shows the window unless it exists; hInfo holds it. It is

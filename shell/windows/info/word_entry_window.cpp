@@ -32,6 +32,7 @@
 #include "platform/dialog_items.h"
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "platform/rich_pane.h"
 #include "shell/files/pane_streams.h"
 #include "shell/startup/popups.h"
@@ -223,11 +224,6 @@ void paradigm(Window w, int id) {
 
 // ----------------------------------------------------------------- files
 
-std::string read_file(const fs::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::u16string name16(const fs::path& f) { return cp1251::utf8_to_utf16(f.string()); }
 
 void write_failed(Window owner, const fs::path& f, const std::string& why, int err) {
@@ -248,9 +244,12 @@ void backup(const fs::path& add_file, const char* name) {
                      p::MB_OK | p::MB_ICONERROR);
   char file[64];
   std::snprintf(file, sizeof file, "%s_%06u.txt", name, n);
+  // One that is no regular file is named, and gets no backup.
+  const std::optional<std::string> bytes = p::read_own_file(add_file);
+  if (!bytes) return;
   std::string why;
   int err = 0;
-  if (!p::save_file_replacing(folder / file, read_file(add_file), &why, &err)) write_failed(0, folder / file, why, err);
+  if (!p::save_file_replacing(folder / file, *bytes, &why, &err)) write_failed(0, folder / file, why, err);
 }
 
 void show_file(const fs::path& f) {
@@ -306,9 +305,10 @@ void load(Window w, bool third) {
   const std::string second = hInputRe2 ? cp1251::from_utf16(hInputRe2->get_text()).substr(0, 1024) : "";
   const bool stressed = third || second.find(kGrave) != std::string::npos;
   const fs::path file = dir_alt / (stressed ? "file3.txt" : "file2.txt");
-  std::FILE* f = std::fopen(file.c_str(), "ab+");
+  std::FILE* f = p::open_own_file_made(file);
   if (!f) {
     const int e = errno;
+    if (e == EINVAL) return;  // no regular file: named already
     p::message_box_a(w,
                      "\r\nCannot open " + cp1251::from_utf8(file.filename().string()) + ", reason: " +
                          std::strerror(e) + ", (errno = " + std::to_string(e) + ")\r\n",

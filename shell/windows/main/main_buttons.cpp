@@ -198,25 +198,26 @@ void web_lookup(Window w, int id) {
   open_address(address);
 }
 
+// The clear and the paste are one undo step: Ctrl+Z brings the old text
+// back. With no text on the clipboard the text stays as it is.
 void paste_into_text_pane(Window w) {
-  // The clear cannot be undone: with no text on the clipboard the user's
-  // text stays as it is.
   std::u16string text;
   p::Clipboard& clip = p::clipboard();
   if (clip.open(w)) {
     if (auto block = clip.get_data(p::CF_UNICODETEXT)) text = p::block_text_w(*block);
     clip.close();
   }
-  if (text.empty()) return;
+  Pane pane = hBigReRight;
+  if (text.empty() || !pane) return;
+  pane->begin_undo_group();
   host().send(w, p::WM_COMMAND, kBigClear, 0);
   gl_search_start = gl_word_start = 0;
   gl_log.clear();
   gl_log_ct2 = gl_log_ct = 0;
-  Pane pane = hBigReRight;
-  if (!pane) return;
   fg_from_clipboard = 1;
   pane->set_event_mask(pane->event_mask() | p::ENM_CHANGE);
   pane->replace_selection(text, true);
+  pane->end_undo_group();
 }
 
 void minimize_all() {

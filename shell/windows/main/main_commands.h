@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "base/handle_types.h"
@@ -22,9 +23,21 @@ bool main_help_command(Window w, int id);
 // 9791: the recent file into the text pane as Open loads a file (real time
 // and the clipboard capture stop); a file that is gone is reported.
 void open_recent_into_text_pane(Window w);
-// A file into the text pane as File > Open loads it: "On" ticked, real time
-// and the clipboard capture stopped, then the file.
+// A file into the text pane as File > Open loads it: read and checked
+// first, then, unless the user keeps the text the pane holds
+// (may_replace_text_pane), "On" ticked, real time and the clipboard
+// capture stopped, and the file loaded.
 void open_into_text_pane(Window w, const std::u16string& file);
+// The same for the file at `path`, else the first of `drop` (files dropped
+// on the text pane or the dictionary window's look-up field).
+void file_into_text_pane(Window w, const std::vector<std::u16string>* drop, const char16_t* path);
+// Asked before anything replaces the text pane's whole text (a file opened,
+// dropped or handed over by a second start, a folder run's texts): when
+// the pane holds text that no file holds (typed, pasted, changed since it
+// was loaded or saved), a box in the interface's language offers to save
+// it (as File > Save as UTF-8 does), to leave it, or to keep it. True when
+// the replacement may go on: nothing to lose, left, or saved.
+bool may_replace_text_pane(Window w);
 // Whether the window carries the command out (the menus grey the rest).
 bool main_command_built(int id);
 

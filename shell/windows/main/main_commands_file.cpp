@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/folders.h"
 #include "base/interface_texts.h"
@@ -23,6 +24,7 @@
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
 #include "shell/files/opened_files.h"
+#include "shell/startup/shell_windows.h"
 #include "shell/windows/main/main_commands.h"
 #include "shell/windows/main/main_controls.h"
 #include "shell/windows/main/main_menus.h"
@@ -90,7 +92,9 @@ std::string log_text() {
   return log + glMsg;
 }
 
-void save_file(Window w, int id) {
+// True once the text is in the file; a save that saves nothing (no name
+// chosen, an empty pane, a failed write) is false.
+bool save_file(Window w, int id) {
   if (hBigReRight) hReFocus = hBigReRight;
   p::FileDialogRequest r;
   r.save = true;
@@ -111,7 +115,7 @@ void save_file(Window w, int id) {
         format_glMsgW(u"Cannot change to folder %ls, reason: %s, (errno = %d)\n", r.folder.c_str(),
                       cp1251::utf8_to_utf16(std::strerror(e)).c_str(), e);
         p::oops_box_w(0, glMsgW);
-        return;
+        return false;
       }
     }
   } else {
@@ -119,19 +123,21 @@ void save_file(Window w, int id) {
     r.name = u"FILE.txt";
   }
   std::optional<std::u16string> chosen = p::file_chooser().choose_file(w, r);
-  if (!chosen || chosen->empty()) return;
-  if (p::get_text_length(hBigReRight) == 0) return;  // nothing to save: nothing made
+  if (!chosen || chosen->empty()) return false;
+  if (p::get_text_length(hBigReRight) == 0) return false;  // nothing to save: nothing made
   const fs::path file = to_path(*chosen);
   const std::string bytes = encoded_text(id);
   if (id == kItemSaveUtf16) {
     format_glMsg("|%d %d|", int(bytes.size()), int(bytes.size() / 2));
     p::message_box_a(0, glMsg, "Oops!", p::MB_OK | p::MB_ICONERROR);
   }
-  if (!save_file_or_say(file, bytes)) return;
+  if (!save_file_or_say(file, bytes)) return false;
+  p::set_modify(hBigReRight, false);
   if (id == kItemSave) tell_of_characters_1251_lacks(p::get_text(hBigReRight));
   if (gl_SPELL_CHECKER_LOG && !gl_log.empty())
     save_file_or_say(file.parent_path() / to_path(correction_log_name(from_path(file.filename()))), log_text());
   p::message_box(w, gl_lang[kSavedFileSlot] + u" " + *chosen, u"Done!", p::MB_OK | p::MB_ICONINFORMATION);
+  return true;
 }
 
 }  // namespace
@@ -150,9 +156,30 @@ void open_recent_into_text_pane(Window w) {
   open_into_text_pane(w, recent);
 }
 
-void open_into_text_pane(Window w, const std::u16string& file) {
+void open_into_text_pane(Window w, const std::u16string& file) { file_into_text_pane(w, nullptr, file.c_str()); }
+
+void file_into_text_pane(Window w, const std::vector<std::u16string>* drop, const char16_t* path) {
+  std::optional<UserFileText> read = read_dropped_file(drop, path);
+  if (!read || !hBigReRight || !may_replace_text_pane(w)) return;
   before_load(w);
-  dropped_file(nullptr, hBigReRight, file.c_str());
+  load_dropped_file(std::move(*read), hBigReRight);
+}
+
+bool may_replace_text_pane(Window w) {
+  const Pane pane = hBigReRight;
+  if (!pane || !pane->modified() || pane->text_length() == 0) return true;
+  const bool english = gl_ENGLISH_VERSION != 0;
+  const std::u16string question =
+      english ? u"The text in the right pane has not been saved.\r\nSave it before it is replaced?"
+              : u"Текстът в десния панел не е записан.\r\nДа бъде ли записан, преди да бъде заменен?";
+  std::vector<std::u16string> buttons = english ? std::vector<std::u16string>{u"Save", u"Don't Save", u"Cancel"}
+                                                : std::vector<std::u16string>{u"Запиши", u"Не записвай", u"Отказ"};
+  const std::u16string caption = WBtitleCurrentBig.empty() ? u"Wordbench" : WBtitleCurrentBig;
+  switch (p::message_box(w, question, caption, p::MB_YESNOCANCEL | p::MB_ICONQUESTION, std::move(buttons))) {
+    case p::IDYES: return save_file(w, kItemSaveUtf8);  // UTF-8 keeps every character
+    case p::IDNO: return true;
+    default: return false;
+  }
 }
 
 void tell_of_characters_1251_lacks(std::u16string_view text) {
@@ -178,7 +205,7 @@ bool main_file_command(Window w, int id) {
     case kItemOpen: open_file(w); return true;
     case kItemSave:
     case kItemSaveUtf8:
-    case kItemSaveUtf16: save_file(w, id); return true;
+    case kItemSaveUtf16: (void)save_file(w, id); return true;
     default: return false;
   }
 }

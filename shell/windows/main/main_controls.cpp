@@ -134,7 +134,7 @@ namespace {
 
 void show(Window w, int id, bool on) { host().show_item(w, id, on); }
 
-// Step 5: the pronunciation buttons by the outside folders and the audio lists.
+// The pronunciation buttons by the outside folders and the audio lists.
 void audio_controls(Window w) {
   using list_tables::b_list_row;
   const bool outside = outside_speech_folders();
@@ -216,7 +216,7 @@ void captions(Window w) {
   for (const auto& [id, row] : links) host().set_item_text(w, id, setting_utf16(row));
 }
 
-// Steps 15 and 16: the fonts; one that cannot be made says so and the
+// The fonts; one that cannot be made says so and the
 // control keeps the dialog's font.
 void fonts(Window w) {
   auto give = [w](std::initializer_list<int> ids, const p::FontSpec& f) {

@@ -61,8 +61,8 @@ bool outside_speech_folders();
 
 platform::DialogTemplate main_window_template();
 
-// Steps 2-24 of the creation on the controls (the menus and the layout are
-// the window's own).
+// The controls of a new main window: handles, fonts, colours, captions and
+// buttons (the menus and the layout are the window's own).
 void init_main_controls(Window w);
 
 void reset_main_controls_state();

@@ -78,6 +78,8 @@ void choose(Window w, bool current_only) {
 
 }  // namespace
 
+const p::FontSpec& shared_pane_font() { return shared_font(); }
+
 bool main_font_command(Window w, int id) {
   switch (id) {
     case kItemFontAll: choose(w, false); return true;

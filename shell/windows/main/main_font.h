@@ -15,6 +15,10 @@ inline constexpr int kItemFontAll = 9794, kItemFontCurrent = 9795, kItemFontBott
 // window creations fill them, the font items replace them.
 extern platform::FontSpec hFontLeft, hFontRight, hFontBot, hFontInfoTop, hFontInfoBot;
 
+// The font every pane without one of its own shares (the dictionary
+// window's hFont, the program's font until one is chosen).
+const platform::FontSpec& shared_pane_font();
+
 // One of the three items; false for any other id.
 bool main_font_command(Window w, int id);
 

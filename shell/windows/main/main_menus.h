@@ -44,7 +44,8 @@ extern uint8_t gl_SEN_ONLY, gl_REMOVE_STRESS_AND_PHRASES;  // gl_SHOW_ONCE: base
 // gl_SEARCH_IN_C_FROM_LEFT: dictionary/info/word_info.h; gl_SEARCH_IN_C_NO_BG: corpus
 // The pronunciation switches without a key: speech/word_pronunciation.h.
 
-// The whole bar for the current state (step 1 of the creation). Reads the
+// The whole bar for the current state, built first when the window is
+// made. Reads the
 // recent-file record; a record that cannot be opened is reported and the
 // bar is built without the recent file.
 std::vector<platform::MenuItem> build_main_menus();
@@ -57,7 +58,7 @@ bool is_menu_toggle(int id);
 
 // The check marks from the live copies, 9824 from the dictionary window,
 // 9852 greyed while gl_TREAT_AS_UNKNOWN is 0, and the items the edition or
-// mode does not offer removed (step 8 of the creation).
+// mode does not offer removed.
 void apply_main_menu_state(Window w);
 
 // Some English recorded-audio list (ao0, ao1, ao2 or ao8) is loaded.

@@ -39,6 +39,7 @@
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "platform/window_host.h"
+#include "platform/regular_file.h"
 #include "shell/files/opened_files.h"
 #include "shell/files/pane_streams.h"
 #include "shell/startup/accelerators.h"
@@ -49,6 +50,7 @@
 #include "shell/windows/bgtext/bgtext_window.h"
 #include "shell/windows/main/cancel_command.h"
 #include "shell/windows/main/context_menu.h"
+#include "shell/windows/main/shared_keys.h"
 #include "shell/windows/dictionary/dictionary_commands.h"
 #include "shell/windows/satellites/find_replace.h"
 #include "shell/windows/satellites/scanned_pages.h"
@@ -67,8 +69,6 @@
 #include "shell/windows/main/result_list_click.h"
 #include "shell/windows/main/stress_cancel.h"
 #include "shell/windows/info/word_entry_window.h"
-#include "speech/ebook_markup.h"
-#include "speech/word_pronunciation.h"
 #include "speech/reading_text.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
@@ -119,7 +119,7 @@ void watch_messages(Window main) {
   });
 }
 
-// The parts of the creation on the panes (steps 3, 9, 14, 18-21).
+// A new window's panes: handles, counters, notices and event masks.
 void init_panes(Window w) {
   gl_search_start = gl_word_start = 0;
   gl_log.clear();
@@ -151,7 +151,7 @@ void init_panes(Window w) {
     }
 }
 
-// Step 12: a translation or context module is on; its windows come with
+// A translation or context module is on; its windows come with
 // their own modules, and the punctuation check is off while they run.
 void module_windows(Window w) {
   if (!(gl_MACHINE_TRANSLATION || gl_SHOW_CONTEXT || gl_CORPUS_TRANSLATION)) return;
@@ -280,9 +280,12 @@ void load_prepared_text(Window w, Pane pane, std::string& r) {
   if (!writer) return;
   writer(2, gl_SHOW_ONCE);
   const std::filesystem::path path = prepared_text_path();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  p::RegularFile prepared;
+  const p::OwnFile found = p::open_own_file(path, prepared);
+  if (found == p::OwnFile::not_regular) return;  // named by the open
+  std::FILE* f = found == p::OwnFile::regular ? prepared.release_stream() : nullptr;
   if (!f) {
-    const int e = errno;
+    const int e = found == p::OwnFile::missing ? ENOENT : prepared.error() ? prepared.error() : errno;
     format_glMsgW(u"\r\nCannot open %s, reason: %s, (errno = %d)\r\n",
                   cp1251::utf8_to_utf16(path.string()).c_str(), cp1251::utf8_to_utf16(std::strerror(e)).c_str(), e);
     p::oops_box_w(w, glMsgW);
@@ -341,7 +344,7 @@ StressEnd stress_cut(const StressOutput& out) {
   return StressEnd::cut;
 }
 
-// Stress passes of the automatic stress (step 12.3.1): pass 1 and 2 write
+// Stress passes of the automatic stress: pass 1 and 2 write
 // the stressed text into the other buffer; the passes end when one changes
 // nothing. The buffers hold q bytes. With `files` (cancel mode over a
 // loaded file) pass 1 keeps its concordance logs and the text after pass 1
@@ -395,7 +398,7 @@ StressEnd stress_passes(Pane pane, std::string& r, size_t q, bool files) {
 // run_by_mode makes a report run (report_run).
 bool runs_report() { return !gl_SEN_ONLY && !gl_REMOVE_STRESS_AND_PHRASES && !gl_STRESS_MODE && !gl_cancel; }
 
-// Step 12: the calls by mode.
+// The analysis of the text by the mode the switches set.
 void run_by_mode(Window w, Pane pane, std::string& text) {
   if (gl_SEN_ONLY) {
     set_label(w, kBigLabelUp, u"");
@@ -480,14 +483,16 @@ void run_by_mode(Window w, Pane pane, std::string& text) {
 }
 
 // A text pane emptied by an edit (an undo, a deletion) has nothing to
-// report: the report of the text that was there goes, and so does its token
-// table.
-void forget_report_of_empty_text() {
+// report: the report of the text that was there goes, and so do its counts
+// in the status lines and its token table.
+void forget_report_of_empty_text(Window w) {
   if (hBigReLeft && hBigReLeft->text_length() > 0) {
     const std::uint32_t mask = hBigReLeft->set_event_mask(0);
     hBigReLeft->set_text(u"");
     hBigReLeft->set_event_mask(mask);
   }
+  if (hBigLabel) p::status_labels().set_text(hBigLabel, 0, u"");
+  p::status_labels().set_text(w, kBigStatusLine, u"");
   clear_main_token_table();
 }
 
@@ -514,7 +519,7 @@ void run_text(Window w) {
   const long x = positions > 1000 ? positions : p::get_window_text_length(pane);
   if (!pane) return;
   if (x == 0) {
-    forget_report_of_empty_text();
+    forget_report_of_empty_text(w);
     return;
   }
   if (gl_cancel == 1 && gl_OLD_ILVR == 1 &&
@@ -600,7 +605,8 @@ void clear_panes(Window w) {
   for (Pane pane : {hBigReLeft, hBigReRight, hBigReBot}) {
     if (!pane) continue;
     std::uint32_t mask = pane->set_event_mask(0);
-    pane->set_text(u"");
+    // The user's text goes as an edit: Ctrl+Z brings it back.
+    pane->set_text(u"", pane == hBigReRight ? p::ST_KEEPUNDO : p::ST_DEFAULT);
     pane->set_event_mask(mask);
   }
   set_label(w, p::kWindowTitle, WBtitleCurrentBig);
@@ -979,11 +985,11 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     case kItemMachineTranslation:
     case kItemShowContext: machine_module(w, id); return 0;
     // Keys of the accelerator table while no dictionary window takes them.
-    case kAccelRefresh: host().send(w, p::WM_COMMAND, kRunAgain, 0); return 0;
+    case kAccelRefresh:
+    case kAccelFind:
+    case kAccelReplace:
     case kAccelSave:
-    case kAccelOpen:
-      if (hBigReRight) hReFocus = hBigReRight;
-      return 0;
+    case kAccelOpen: shared_key_command(id); return 0;
     default: return 0;
   }
 }
@@ -1001,9 +1007,10 @@ void drop_on_list(const std::vector<std::u16string>& files) {
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::path(cp1251::utf16_to_utf8(right)), ec)) return;
   const std::optional<std::string> bytes = load_user_file(right);
-  if (!bytes) return;
+  if (!bytes || !may_replace_text_pane(hBig)) return;
   std::uint32_t mask = hBigReRight->set_event_mask(0);
   StreamRtfStringIntoRichEdit(std::string_view(*bytes), hBigReRight);
+  hBigReRight->set_modified(false);  // as the file holds it
   move_carret_to_the_start(hBigReRight);
   hBigReRight->set_event_mask(mask);
 }
@@ -1031,12 +1038,7 @@ std::intptr_t notice(Window w, std::intptr_t lp) {
       break;
     case kBigReRight:
       // "On" is ticked without its command; real time and the clipboard stop.
-      host().set_item_checked(w, kBigActive, true);
-      host().set_item_checked(w, kBigRealTime, false);
-      gl_REAL_TIME = 0;
-      host().set_item_checked(w, kBigSpellClip, false);
-      gl_TRANSLATE_CLIPBOARD = 0;
-      dropped_file(&files, hBigReRight, nullptr);
+      file_into_text_pane(w, &files, nullptr);
       break;
     case kBigReBot:
       dropped_file(&files, hBigReBot, nullptr);

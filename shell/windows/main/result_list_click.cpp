@@ -93,7 +93,7 @@ long find_next(Pane text, std::u16string_view word, unsigned flags, long from, p
   }
 }
 
-// Step 21's log line for a finished correction.
+// The log line for a finished correction.
 void log_correction(std::u16string_view line, size_t word_end, std::u16string_view word,
                     std::u16string_view suggestion) {
   const std::string w = cp1251::from_utf16(word), s = cp1251::from_utf16(suggestion);

@@ -137,21 +137,23 @@ p::DialogTemplate char_table_template() {
   using K = p::ItemKind;
   p::DialogTemplate t;
   t.id = kAsciiDialog;
-  t.cx = 453;
+  t.cx = 469;
   t.cy = 322;
   t.style = p::kDialogCaption;
+  // The list is wide enough for its longest name, "Negative Acknowledgement",
+  // in the panes' face; the rest stands right of it.
   t.items = {
-      {kAsciiList, K::list, u"", 7, 7, 127, 307},
-      {-1, K::label, u"Select one or more characters from the list and click Add.\r\nClick OK when done.", 141, 8,
+      {kAsciiList, K::list, u"", 7, 7, 143, 307},
+      {-1, K::label, u"Select one or more characters from the list and click Add.\r\nClick OK when done.", 157, 8,
        201, 23},
-      {kAsciiAdd, K::button, u"Add ->", 141, 47, 40, 14},
-      {kAsciiClear, K::button, u"Clear", 141, 65, 40, 14},
-      {kAsciiEdit, K::pane, u"", 186, 47, 174, 32, false, {}, true},
-      {kAsciiOk, K::default_button, u"OK", 220, 83, 40, 14},
-      {kAsciiCancel, K::button, u"Cancel", 269, 83, 40, 14},
-      {-2, K::label, u"UTF-8 character table", 365, 8, 71, 8},
-      {kAsciiUtf8, K::pane, u"", 364, 20, 82, 282, false, {}, true},
-      {kAsciiCount, K::label, u"Static", 366, 307, 80, 8},
+      {kAsciiAdd, K::button, u"Add ->", 157, 47, 40, 14},
+      {kAsciiClear, K::button, u"Clear", 157, 65, 40, 14},
+      {kAsciiEdit, K::pane, u"", 202, 47, 174, 32, false, {}, true},
+      {kAsciiOk, K::default_button, u"OK", 236, 83, 40, 14},
+      {kAsciiCancel, K::button, u"Cancel", 285, 83, 40, 14},
+      {-2, K::label, u"UTF-8 character table", 381, 8, 71, 8},
+      {kAsciiUtf8, K::pane, u"", 380, 20, 82, 282, false, {}, true},
+      {kAsciiCount, K::label, u"Static", 382, 307, 80, 8},
   };
   return t;
 }

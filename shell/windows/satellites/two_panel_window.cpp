@@ -20,6 +20,7 @@
 #include "shell/windows/satellites/find_replace.h"
 #include "shell/windows/main/main_buttons.h"
 #include "shell/windows/main/main_controls.h"
+#include "shell/windows/main/main_font.h"
 #include "shell/windows/satellites/scanned_pages.h"
 #include "text/cp1251.h"
 
@@ -57,6 +58,9 @@ void init_dialog(Window w) {
   if (!is_maintainer_mode()) host().show_item(w, kTranNov, false);
   p::set_background_color(hTranReLeft, 0xE4E4E4);
   p::set_background_color(hTranReRight, 0xF0F0F0);
+  // The panes' shared font, whose stand-in sets stress accents on their
+  // letters (the dialog's own face draws them beside).
+  for (int id : {kTranLeft, kTranRight}) host().set_item_font(w, id, shared_pane_font());
   for (Pane pn : {hTranReLeft, hTranReRight}) {
     p::set_event_mask(pn, kPaneEvents);
     p::ex_limit_text(pn, 0x7FFFFF);

@@ -1,9 +1,4 @@
-// Every table a start-up load leaves, written out as text: the word-list
-// store (rows with their slices' pairs, sentence pairs), the word forms (records,
-// counts, load figures), and the filters and places the look-ups ask first.
-// Two loads that must agree (from the lists, from their images) compare
-// their dumps whole.
-#pragma once
+#include "tests/kit/forms/loaded_tables.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,8 +16,9 @@
 #include "foundation/key_filter.h"
 
 namespace wb::testkit {
+namespace {
 
-inline void dump_text(std::string& out, const char* p) {
+void dump_text(std::string& out, const char* p) {
   if (p) out += p;
   else out += "<null>";
   out += '\x1F';
@@ -42,9 +38,14 @@ void dump_word_row(std::string& out, const Row& r) {
   out += '\n';
 }
 
-// Whether the word rows' slices lie end to end over the store's first
-// arl_nd slots, each slot in one slice, and the slots after them are empty.
-inline bool word_slices_tile() {
+void dump_bytes(std::string& out, const void* p, size_t n) {
+  out.append(static_cast<const char*>(p), n);
+  out += '\n';
+}
+
+}  // namespace
+
+bool word_slices_tile() {
   std::vector<std::pair<const WordPair*, long>> slices;
   for (const auto& r : b_glob) slices.push_back({r.first, r.room});
   for (const auto& r : c_glob) slices.push_back({r.first, r.room});
@@ -63,12 +64,7 @@ inline bool word_slices_tile() {
   return true;
 }
 
-inline void dump_bytes(std::string& out, const void* p, size_t n) {
-  out.append(static_cast<const char*>(p), n);
-  out += '\n';
-}
-
-inline std::string loaded_tables() {
+std::string loaded_tables() {
   std::string out;
   out += "store " + std::to_string(arl.size()) + ' ' + std::to_string(arl_nd) + ' ' + std::to_string(arl3.size()) +
          ' ' + std::to_string(arl3_nd) + ' ' + std::to_string(gl_fg_c_folder_missing) + ' ' +
@@ -138,8 +134,7 @@ inline std::string loaded_tables() {
   return out;
 }
 
-// Where two dumps first differ, for a failure message.
-inline std::string first_difference(const std::string& a, const std::string& b) {
+std::string first_difference(const std::string& a, const std::string& b) {
   size_t i = 0;
   while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
   const size_t from = i > 60 ? i - 60 : 0;

@@ -1,0 +1,63 @@
+// The stress-shift rows of the verb and noun classes whose shifts the
+// rows of inflected_stress_tables.cpp leave out or overshoot: tried after
+// them, each moving the mark again (Bulgarian's aorist, participles and
+// articled forms as a reader says them).
+#include "stress/inflected_stress_tables.h"
+
+namespace wb {
+
+namespace {
+
+constexpr ShiftRowText kClassRowTable[] = {
+    // мога: можа́х, можа́, можа́хме; могъ́л, могла́, могли́.
+    {101, "165: any", "6-8, 20, 23, 25, 27 > V; 9-11, 24, 26, 28 > V-1; 21, 22 > V-2"},
+    // ви́дя and its prefixed verbs: видя́х, видя́; видя́л, виде́ли; видя́н, виде́ни.
+    {102, "147: contains видя",
+     "6-8, 20, 38 > V; 9-11, 23, 25, 27, 41, 43, 45 > V-1; 21, 22, 24, 26, 28, 39, 40, 42, 44, 46 > V-2"},
+    // дам and ям with their prefixed verbs: даде́ш, даде́м, даде́те; да́дох,
+    // даде́, да́дохме.
+    {103, "1811da: any; 181az: any", "1-3, 5, 7, 8 > V; 4, 6 > V-1; 9-11 > V-2"},
+    // до́йда: до́йдох, до́йдохме (дойде́ and дошъ́л as the rows before give them).
+    {104, "146a: any", "6 > V-1; 9-11 > V-2"},
+    // оти́да: отиде́ in the aorist, отишъ́л, отишла́, отишли́.
+    {105, "146: any", "7, 8, 20, 23, 25, 27 > V; 24, 26, 28 > V-1; 21, 22 > V-2"},
+    // Prefixed verbs of a consonant stem stressed on the ending: прочето́х,
+    // прочете́, прочето́хме; донесъ́л, донесла́; донесе́н, донесе́на (the
+    // unprefixed че́тох, па́сох keep the rows before).
+    {106, "145da: any; 1451az: except паса, треса; 1451da: any",
+     "6-8, 20, 23, 25, 27, 38 > V; 9-11, 24, 26, 28, 41, 43, 45 > V-1; 21, 22, 39, 40, 42, 44, 46 > V-2"},
+    // бъда: би́хме, би́хте, би́ха.
+    {107, "143: any", "9-11 > V-1"},
+    // (за)по́чна: започна́х, започна́; започна́л, започна́ла; започна́т.
+    {108, "152da: contains почна",
+     "6-8, 20, 38 > V; 9-11, 23, 25, 27, 41, 43, 45 > V-1; 21, 22, 24, 26, 28, 39, 40, 42, 44, 46 > V-2"},
+    // син: сина́, синъ́т, синове́, синове́те.
+    {109, "1: син", "1-3, 5 > V; 4 > V-1"},
+    // ден: деня́, деня́т.
+    {110, "12: ден", "1, 2 > V"},
+    // път: пъ́тя, пъ́тят.
+    {111, "26: път", "1, 2 > V-1"},
+    // човек: хо́ра, хо́рата.
+    {112, "38c: човек", "3 > V-1; 4 > V-2"},
+    // място (and the variant место): места́, места́та.
+    {113, "54a: място; 54: место", "2 > V; 3 > V-1"},
+    // Feminine nouns whose plural takes the stress back: вода́, во́ди, во́дите.
+    {114, "41: вода, кола, нога, стена, дъска, пчела, брада, коза, цена", "2 > V-1; 3 > V-2"},
+    // поле: полета́, полета́та.
+    {115, "65: поле", "2 > V; 3 > V-1"},
+    // Feminine nouns of two vowels whose article keeps the stress in the
+    // stem: по́мощта, глу́постта (радостта́ stays with the rows before).
+    {116,
+     "49: помощ, глупост, стойност, личност, гордост, слабост, близост, совест, повест, памет, милост, "
+     "жалост, вярност, нежност, лудост, подлост, грубост, алчност, зрялост, строгост, пакост",
+     "1 > V-2"},
+    // Adjectives of one vowel stressed on the ending: права́, право́,
+    // прави́; прави́ят, права́та.
+    {117, "76: прав, жив, млад, скъп, твърд, гол", "3, 5, 7 > V; 1, 2, 4, 6, 8 > V-1"},
+};
+
+}  // namespace
+
+const std::span<const ShiftRowText> kClassShiftRows{kClassRowTable};
+
+}  // namespace wb

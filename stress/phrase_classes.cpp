@@ -1,0 +1,202 @@
+// Homographs of the phrase stress decided by the word class their
+// neighbours call for: a noun after a preposition or a number, an
+// adjective or participle after the copula, a verb of the subject's person
+// after a personal pronoun or a subject noun, a present after "да", a
+// preposition before a noun phrase (пр`еди това / пред`и), an object noun
+// after a verb (плащам н`аема / фирмата на`ема).
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <optional>
+
+#include "foundation/char_classes.h"
+#include "morphology/inflection_types.h"
+#include "morphology/queries_compare.h"
+#include "stress/inflected_stress.h"
+#include "stress/phrase_stress_internal.h"
+#include "stress/stress_marks.h"
+#include "text/cp1251.h"
+
+namespace wb::phrase {
+
+namespace {
+
+enum class ClassKind { finite, participle, noun, adjective, preposition, other };
+
+constexpr int kPrepositionType = 484;
+
+// A reading of the word: its class, slot, whether it is of a perfective
+// verb, and the form its paradigm stresses.
+struct ClassReading {
+  ClassKind kind;
+  int suf;
+  bool perfective;
+  std::string form;
+};
+
+ClassKind class_of(const Analysis& a) {
+  if (verb_type(a.type)) return a.suf <= 19 ? ClassKind::finite : ClassKind::participle;
+  if (a.type == kPrepositionType) return ClassKind::preposition;
+  if (noun_type(a.type) || numeral_type(a.type)) return ClassKind::noun;
+  if (adj_type(a.type)) return ClassKind::adjective;
+  return ClassKind::other;
+}
+
+// The readings of a word whose paradigms stress it in two or more ways
+// (names only when it is written with a capital); empty otherwise.
+std::vector<ClassReading> class_readings(const std::string& word, bool capital) {
+  std::vector<ClassReading> out;
+  int analyses = 0;
+  walk_analyses(word.c_str(), [&](const Analysis&) { return ++analyses > 1; });
+  if (analyses < 2) return out;  // most words: one reading, nothing to choose
+  walk_analyses(word.c_str(), [&](const Analysis& a) {
+    if (ascii_proper[a.type] && !capital) return false;  // a name is written with its capital
+    char built[kStressWordSize] = {};
+    const std::u16string lemma = cp1251::to_utf16(std::string(a.lemma));
+    if (stressed_form_of_lemma(lemma.c_str(), built, a.type, a.suf) == 1 && has_grave(built))
+      out.push_back({class_of(a), a.suf, ascii_verb_da[a.type] != 0, built});
+    return false;
+  });
+  const bool differ = std::any_of(out.begin(), out.end(), [&](const ClassReading& r) {
+    return cp1251::icmp(r.form, out.front().form) != 0;
+  });
+  if (!differ) out.clear();
+  return out;
+}
+
+// The one form the readings that pass `keep` give; none when they give
+// none or several.
+template <class Keep>
+std::optional<std::string> single_form(const std::vector<ClassReading>& readings, Keep&& keep) {
+  std::optional<std::string> form;
+  for (const ClassReading& r : readings) {
+    if (!keep(r)) continue;
+    if (form && cp1251::icmp(*form, r.form) != 0) return std::nullopt;
+    form = r.form;
+  }
+  return form;
+}
+
+bool all_digits(const std::string& w) {
+  return !w.empty() && std::all_of(w.begin(), w.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+bool copula_form(const std::string& w) {
+  return one_of(w, {"съм"_cp, "е"_cp, "сме"_cp, "сте"_cp, "са"_cp, "бях"_cp, "беше"_cp, "бе"_cp, "бяхме"_cp,
+                    "бяхте"_cp, "бяха"_cp, "бил"_cp, "била"_cp, "било"_cp, "били"_cp, "бъде"_cp, "бъдат"_cp});
+}
+
+bool short_object(const std::string& w) {
+  return one_of(w, {"ме"_cp, "те"_cp, "го"_cp, "я"_cp, "ни"_cp, "ви"_cp, "ги"_cp, "ми"_cp, "ти"_cp, "му"_cp,
+                    "й"_cp, "им"_cp, "се"_cp, "си"_cp});
+}
+
+// The verb slots (present, aorist, imperfect, imperative) of a personal
+// or relative pronoun's person and number; empty for no such pronoun.
+std::vector<int> pronoun_slots(const std::string& w) {
+  if (is(w, "аз"_cp)) return {0, 6, 12};
+  if (is(w, "ти"_cp)) return {1, 7, 13, 18};
+  if (one_of(w, {"той"_cp, "тя"_cp, "то"_cp, "който"_cp, "която"_cp, "което"_cp, "кой"_cp, "коя"_cp, "кое"_cp,
+                 "никой"_cp, "някой"_cp, "всеки"_cp}))
+    return {2, 8, 14};
+  if (is(w, "ние"_cp)) return {3, 9, 15};
+  if (is(w, "вие"_cp)) return {4, 10, 16, 19};
+  if (one_of(w, {"те"_cp, "които"_cp, "кои"_cp, "всички"_cp, "някои"_cp})) return {5, 11, 17};
+  return {};
+}
+
+bool finite_form(const std::string& w) {
+  return some_analysis(w, [](const Analysis& a) { return verb_type(a.type) && a.suf <= 19; });
+}
+
+// A noun that can be the clause's subject: a definite noun or a name,
+// first in the clause; its slots as pronoun_slots gives them (the third
+// person, singular when the noun is).
+std::vector<int> subject_noun_slots(const Context& c) {
+  const std::string& p = c.P(1);
+  if (c.i() != 2 || p.empty() || finite_form(p) || !some_analysis(p, [](const Analysis& a) {
+        return noun_type(a.type) || ascii_proper[a.type] != 0;
+      }))
+    return {};
+  if (only_definite_singular_noun(p) || only_name(p)) return {2, 8, 14};
+  return {2, 5, 8, 11, 14, 17};
+}
+
+bool slot_fits(const ClassReading& r, const std::vector<int>& slots) {
+  return r.kind == ClassKind::finite && std::find(slots.begin(), slots.end(), r.suf) != slots.end();
+}
+
+// The verb of the subject's person: the one form of those slots; where
+// its present and aorist both fit, a perfective verb's aorist (its present
+// stands only after да, ще, ако ...) and an imperfective verb's present.
+std::optional<std::string> subject_form(const std::vector<ClassReading>& readings, const std::vector<int>& slots) {
+  if (auto f = single_form(readings, [&](const ClassReading& r) { return slot_fits(r, slots); })) return f;
+  const bool perfective = std::all_of(readings.begin(), readings.end(), [&](const ClassReading& r) {
+    return !slot_fits(r, slots) || r.perfective;
+  });
+  return single_form(readings, [&](const ClassReading& r) {
+    return slot_fits(r, slots) && (perfective ? r.suf >= 6 && r.suf <= 11 : r.suf <= 5);
+  });
+}
+
+// A short pronoun before the word that is a verb's object (Той ми разказа,
+// Казах ти), not a possessive after a noun (всичките му пари): the word
+// before it opens the clause or is a personal pronoun or a word of no
+// noun, adjective or verb reading (да, не, че).
+bool object_before(const Context& c) {
+  if (!short_object(c.P(1))) return false;
+  const std::string& p2 = c.P(2);
+  return p2.empty() || !pronoun_slots(p2).empty() ||
+         (!has_noun(p2) && !has_adj(p2) && !finite_form(p2) &&
+          !some_analysis(p2, [](const Analysis& a) { return numeral_type(a.type); }));
+}
+
+std::optional<std::string> class_decision(const Context& c, const std::vector<ClassReading>& readings) {
+  const auto kind_in = [&](std::initializer_list<ClassKind> kinds) {
+    return single_form(readings, [&](const ClassReading& r) { return std::find(kinds.begin(), kinds.end(), r.kind) != kinds.end(); });
+  };
+  const std::string& prev = c.P(1);
+  const std::string& next = c.N(1);
+  // A verb after "да", "ще", "нека": the present.
+  if (one_of(prev, {"да"_cp, "ще"_cp, "нека"_cp, "дано"_cp}))
+    return single_form(readings, [](const ClassReading& r) { return r.kind == ClassKind::finite && r.suf <= 5; });
+  if (all_digits(prev) || some_analysis(prev, [](const Analysis& a) { return numeral_type(a.type); }))
+    return kind_in({ClassKind::noun});
+  if (has_type(prev, kPrepositionType) && !finite_form(prev)) return kind_in({ClassKind::noun, ClassKind::adjective, ClassKind::other});
+  if (copula_form(prev)) {
+    if (auto f = kind_in({ClassKind::adjective, ClassKind::participle})) return f;
+    return kind_in({ClassKind::noun, ClassKind::adjective, ClassKind::participle});
+  }
+  // The subject before: a personal pronoun (past object clitics) or a noun
+  // first in the clause.
+  std::vector<int> slots;
+  for (int k = 1; k <= 3 && slots.empty(); ++k) {
+    slots = pronoun_slots(c.P(k));
+    if (k < 3 && !short_object(c.P(k))) break;
+  }
+  if (slots.empty()) slots = subject_noun_slots(c);
+  if (!slots.empty())
+    if (auto f = subject_form(readings, slots)) return f;
+  if (object_before(c) || (c.first() && short_object(next) && !finite_form(c.N(2))))
+    return kind_in({ClassKind::finite});
+  // A preposition before a noun phrase (пр`еди това, пр`еди да).
+  if (!next.empty() && !finite_form(next) && kind_in({ClassKind::preposition})) return kind_in({ClassKind::preposition});
+  // After a verb: an object or an adjective before it, not a second verb.
+  if (!prev.empty() && finite_form(prev) && !short_object(prev))
+    if (auto f = kind_in({ClassKind::noun, ClassKind::adjective, ClassKind::other})) return f;
+  if (!next.empty() && has_noun(next)) return kind_in({ClassKind::adjective});
+  return std::nullopt;
+}
+
+}  // namespace
+
+Written class_stage(Context& c) {
+  const std::string& W = c.U();
+  if (W.empty() || has_grave(c.W()) || has_apostrophe(c.W())) return {};
+  const std::vector<ClassReading> readings = class_readings(W, !c.O().empty() && cp1251::is_upper(c.O()[0]));
+  if (readings.empty()) return {};
+  if (std::optional<std::string> f = class_decision(c, readings)) return {true, *f, true};
+  return {};
+}
+
+}  // namespace wb::phrase

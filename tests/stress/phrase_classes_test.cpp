@@ -1,0 +1,94 @@
+// Homographs of the phrase stress decided by the word class their
+// neighbours call for (a noun after a preposition or a number, an
+// adjective after the copula, the subject's verb, a present after "да").
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "foundation/char_classes.h"
+#include "foundation/gmake.h"
+#include "stress/phrase_stress.h"
+#include "tests/stress/stress_fixture.h"
+#include "text/cp1251.h"
+
+namespace wb {
+namespace {
+
+class PhraseClasses : public stresstest::StressFixture {
+ protected:
+  void SetUp() override {
+    load("преди 192\nпреда 145az\nкажа 156da\nказах 7\nправ 76\nправя 173az\nправа 41\nмина 152da\n"
+         "мина 41\nкола 41\nколя 158az\nдам 1811da\nдали 189\nсъм 142\nвидя 147\nнаем 7\nнаемам 186az\n"
+         "плащам 186az\nфирма 41\nтри 134\nна 192\n",
+         {{"b_stress_file3",
+           {{"преди_192", "пр`еди"}, {"преда_145az", "пред`а"}, {"кажа_156da", "к`ажа"}, {"казах_7", "каз`ах"},
+            {"правя_173az", "пр`авя"}, {"права_41", "пр`ава"}, {"мина_152da", "мин`а"}, {"мина_41", "м`ина"},
+            {"кола_41", "кол`а"}, {"коля_158az", "кол`я"}, {"видя_147", "в`идя"}, {"наем_7", "н`аем"},
+            {"наемам_186az", "на`емам"}, {"плащам_186az", "пл`ащам"}, {"фирма_41", "ф`ирма"}}}});
+    init_ascii_LETTERS_arrays();
+    init_gmake4_limits();
+  }
+  void TearDown() override {
+    gmake_release_all();
+    StressFixture::TearDown();
+  }
+
+  // The number of the stressed vowel of the phrase's word `at` (0 for none).
+  int stressed_vowel(std::string_view utf8, size_t at) {
+    std::string out;
+    put_stress_on_phrase(cp1251::from_utf8(utf8).c_str(), nullptr, out, 0, 1, nullptr);
+    size_t word = 0;
+    int vowel = 0;
+    bool mark = false;
+    for (size_t i = 0; i <= out.size(); ++i) {
+      const char c = i < out.size() ? out[i] : ' ';
+      if (c == ' ' || c == ',') {
+        if (vowel > 0 || mark) ++word;
+        vowel = 0;
+        mark = false;
+        continue;
+      }
+      if (c == '`') {
+        mark = true;
+        continue;
+      }
+      if (ascii_cyrillic_vowel.has(c)) {
+        ++vowel;
+        if (mark && word == at) return vowel;
+        mark = false;
+      }
+    }
+    ADD_FAILURE() << "no stress on word " << at << " of " << cp1251::to_utf8(out);
+    return 0;
+  }
+};
+
+TEST_F(PhraseClasses, NeighboursChooseTheReading) {
+  struct {
+    const char* phrase;
+    size_t word;
+    int vowel;
+  } cases[] = {
+      {"преди това", 0, 1},        // a preposition before a noun phrase, not преда's преди́
+      {"казах ти", 0, 1},          // a verb before a short pronoun, not the noun каза́х
+      {"вие сте прави", 2, 2},     // an adjective after the copula
+      {"той прави", 1, 1},         // the verb of the subject's person
+      {"на мина", 1, 1},           // a noun after a preposition
+      {"той мина", 1, 2},          // the aorist after a subject
+      {"15 коли", 1, 1},           // a noun after a number
+      {"три коли", 1, 1},
+      {"те са дали", 2, 1},        // a participle after the copula, not the conjunction
+      {"плащам наема", 1, 1},      // an object noun after a verb
+      {"фирмата наема", 1, 2},     // the verb after a subject noun
+      {"той видя", 1, 2},          // a perfective verb after its subject: the aorist
+      {"да видя", 1, 1},           // after да: the present
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.phrase);
+    EXPECT_EQ(stressed_vowel(c.phrase, c.word), c.vowel);
+  }
+}
+
+}  // namespace
+}  // namespace wb

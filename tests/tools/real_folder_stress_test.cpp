@@ -1,0 +1,91 @@
+// The stress of the start folder users run (build/data_real) on sentences
+// its stress got wrong: homographs its neighbours decide or real text uses
+// most, the shifts of verb and articled forms, the lemma stresses the
+// dictionary prints wrong and the reviewed table settles. Each sentence as
+// the phrase exporter stresses it; the word checked by the number of its
+// stressed vowel. Skipped, with the reason, without that folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "devtools/tool_world.h"
+#include "foundation/char_classes.h"
+#include "stress/phrase_stress.h"
+#include "text/cp1251.h"
+#include "tools/start_folder/stress_lists.h"
+#include "tools/stress_check/judged_texts.h"
+
+#ifdef WB_REAL_START_DIR
+namespace wb::start_folder {
+namespace {
+
+struct Judged {
+  const char* sentence;  // the judged word marked with ` before its vowel (UTF-8)
+};
+
+// The judged words of the sentences and what the folder makes of each.
+void expect_as_judged(const std::vector<Judged>& cases) {
+  const std::filesystem::path folder = WB_REAL_START_DIR;
+  if (!std::filesystem::exists(folder / "alt")) GTEST_SKIP() << "no real start folder at " << folder;
+  load_tool_world(folder);
+  std::string text;
+  for (const Judged& c : cases) text += std::string(c.sentence) + "\n";
+  std::istringstream in(text);
+  const std::vector<stress_check::JudgedLine> lines = stress_check::read_judged(in);
+  const stress_check::JudgedScore score = stress_check::score_judged(lines, [](const std::string& line) {
+    std::vector<std::string> out;
+    for (const std::string& phrase : prose_phrases(line)) {
+      std::string said;
+      put_stress_on_phrase(phrase.c_str(), nullptr, said, -1, 1, nullptr);
+      for (std::string& w : stress_check::cyrillic_words(said)) out.push_back(std::move(w));
+    }
+    return out;
+  });
+  for (const std::string& miss : score.misses) ADD_FAILURE() << miss;
+  EXPECT_EQ(score.right, long(cases.size()));
+}
+
+// The reading the neighbours call for, or with none the one real text
+// uses most.
+TEST(RealFolderStress, HomographsTakeTheReadingTheirSentenceAsksFor) {
+  expect_as_judged({
+      {"Пр`еди това не знаех нищо."}, {"Нямам пар`и за нова кола."}, {"Х`ората чакаха автобуса."},
+      {"К`азах ти много пъти."},      {"Вие сте прав`и."},            {"Той пр`ави кафе."},
+      {"Тя носеше б`ели обувки."},    {"Баба бел`и картофи."},        {"Танкът попадна на м`ина."},
+      {"Времето мин`а неусетно."},    {"На паркинга има 15 к`оли."}, {"Ф`ормата на масата е кръгла."},
+      {"Плащам н`аема всеки месец."}, {"Фирмата на`ема хора."},      {"Те са д`али всичко."},
+      {"Не знам дал`и ще дойде."},    {"Той дойд`е вчера."},          {"Искам да д`ойде."},
+      {"Вие вод`ите групата."},       {"Купих си нова кол`а."},
+  });
+}
+
+// The aorist, the past participles and the articled noun, where their
+// stress moves away from the lemma's.
+TEST(RealFolderStress, VerbAndArticledFormsShiftTheirStress) {
+  expect_as_judged({
+      {"Вчера говор`их с него."},  {"Не мож`ахме да дойдем."}, {"Донес`ох ти книгата."},
+      {"Прочет`ох писмото."},      {"Цяла вечер ч`етох."},     {"Вид`ях го."},
+      {"Те са вид`ели филма."},    {"Той е вид`ял всичко."},   {"Д`ойдохме късно."},
+      {"Книгата е прочет`ена."},   {"Ден`ят беше дълъг."},     {"Няма свободни мест`а."},
+      {"В`одите на реката."},      {"П`ътят е дълъг."},        {"Син`ът ми учи."},
+      {"Т`олкова много хора."},    {"Трябва да създад`ем нещо."},
+  });
+}
+
+// Lemma stresses the dictionary prints wrong, and words that were wrong
+// on fresh text, settled by the reviewed table.
+TEST(RealFolderStress, TheReviewedTableSettlesTheDictionarysErrors) {
+  expect_as_judged({
+      {"Обичам да чет`а."},        {"Той чет`е вестник."},        {"Живея на сел`о."},
+      {"Сел`ото е малко."},        {"Той винаги л`ъже."},         {"Всичко е нар`ед."},
+      {"Н`ека да опитаме."},       {"Беше прекал`ено рано."},     {"Ще се бор`я докрай."},
+      {"Имаме след`обеден час."}, {"Проверете интерф`ейсите."}, {"Тя ст`ава рано."},
+  });
+}
+
+}  // namespace
+}  // namespace wb::start_folder
+#endif
