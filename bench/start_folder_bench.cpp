@@ -6,6 +6,11 @@
 // dictionary, as wordbench loads them), and the Bulgarian suggestions on its b_bulgarian with the
 // frequency ranks against the same list without them: time per word and
 // how often the word a misspelling came from is the first suggestion.
+// WB_SUGGESTION_LISTS=FILE makes BM_SuggestWithRanks write its 1,000
+// misspellings into FILE, one line each in UTF-8: the misspelling, the word
+// it came from and the suggestion list, tab-separated, so that the lists
+// can be judged outside (each suggestion through `wbdev --pane`, the same
+// misspellings through hunspell -d bg_BG -a).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -235,8 +240,11 @@ void run_suggestions(benchmark::State& state, bool with_ranks) {
     }
   std::vector<double> us;
   long first = 0, listed = 0;
+  const char* dump_path = with_ranks ? std::getenv("WB_SUGGESTION_LISTS") : nullptr;
+  std::string dump;
   for (auto _ : state) {
     us.clear();
+    dump.clear();
     first = listed = 0;
     for (size_t k = 0; k < m.wrong.size(); ++k) {
       std::string w = m.wrong[k];
@@ -246,11 +254,15 @@ void run_suggestions(benchmark::State& state, bool with_ranks) {
       std::string_view shortlist = spelling_sh;
       std::string_view top = shortlist.substr(0, shortlist.find(" | "));
       first += top == m.right[k];
+      if (dump_path)
+        dump += cp1251::to_utf8(m.wrong[k]) + "\t" + cp1251::to_utf8(m.right[k]) + "\t" +
+                cp1251::to_utf8(std::string(shortlist)) + "\n";
       listed += (" | " + std::string(shortlist) + " | ").find(" | " + m.right[k] + " | ") !=
                 std::string::npos;
     }
   }
   for (size_t i = 0; i < values.size(); ++i) list.first[i].value = values[i];
+  if (dump_path) std::ofstream(dump_path, std::ios::binary) << dump;
   std::sort(us.begin(), us.end());
   state.counters["median_us"] = us[us.size() / 2];
   state.counters["p90_us"] = us[us.size() * 9 / 10];

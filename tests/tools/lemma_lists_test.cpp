@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,13 +37,29 @@ TEST(LemmaLists, IrregularLemmasAreWhatTheirTypesMake) {
     EXPECT_TRUE(ascii_noun[l.type] || ascii_verb[l.type]) << cp1251::to_utf8(l.lemma);
     for (const InducedLemma& c : closed) EXPECT_NE(c.lemma, l.lemma) << cp1251::to_utf8(l.lemma);
   }
-  // The forms written by hand come back each once, in the file's order:
-  // the start folder lists them as words (знал, which the lists lack).
+  // The forms written by hand come back each once, in the file's order,
+  // then every other form of a verb given with one table: the start folder
+  // lists them as words (знал, which the lists lack, and знала, знали,
+  // which a pane flagged as unknown beside it). A noun keeps its written
+  // forms, a verb given twice too (бележеш, which its present's table makes
+  // wrong).
   std::vector<std::string> forms;
-  parse_irregular_lemmas("ден 12 : 0=ден 3=дни\nзная 161az_ : 0=зная 20=знал 6=знах 7=зна 38!\n", "f", &forms);
+  parse_irregular_lemmas("ден 12 : 0=ден 3=дни\nзная 161az_ : 0=зная 20=знал 6=знах 7=зна 38!\n"
+                         "бележа 153az : 0=бележа 6=белязах\nбележа 176az_ : 0=бележа 1=бележиш\n",
+                         "f", &forms);
   std::vector<std::string> shown;
   for (const std::string& f : forms) shown.push_back(cp1251::to_utf8(f));
-  EXPECT_EQ(shown, (std::vector<std::string>{"ден", "дни", "зная", "знал", "знах", "зна"}));
+  ASSERT_GE(shown.size(), 9u);
+  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 9),
+            (std::vector<std::string>{"ден", "дни", "зная", "знал", "знах", "зна", "бележа", "белязах", "бележиш"}));
+  const struct {
+    const char* form;
+    bool listed;
+  } cases[] = {{"знала", true}, {"знали", true},   {"зналият", true}, {"знахме", true},  {"знаеш", true},
+               {"знаел", true}, {"дните", false},  {"деня", false},   {"бележеш", false}, {"бележих", false},
+               {"бележи", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), c.form) != shown.end(), c.listed) << c.form;
   // The suppletive forms come from the lemma's own line.
   std::string form;
   const InducedLemma& man = lemmas.front();

@@ -10,10 +10,14 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/list_reader.h"
 #include "foundation/run_count.h"
 #include "foundation/settings.h"
+#include "morphology/inflection_types.h"
+#include "morphology/queries_core.h"
+#include "morphology/word_forms.h"
 #include "tests/kit/real_folder.h"
 #include "text/cp1251.h"
 
@@ -159,6 +163,56 @@ TEST_F(RealStartFolder, ReportListsAreThere) {
   EXPECT_EQ(list_of("b_bulgarian_two_letters.txt").at("п"), "л");
   for (const char* ending : {"ви", "ра", "ти", "те"}) EXPECT_TRUE(list_of("b_bulgarian_secondpart.txt").count(ending)) << ending;
   EXPECT_EQ(wb::option_int(wb::opt_row::DEEP_SPELL), 1);
+}
+
+// The verb forms no regular table makes were lemmas of their own, shown as
+// neuter nouns (type 75: "Задръжте бутона", "Мелех кафе" raised
+// consecutive nouns): all 45 of them.
+// None is a lemma or a noun now; a verb whose forms a table of its own
+// makes (закълна, завидя: tools/lists/irregular_lemmas.txt) has them as
+// its forms. The others (меля's млях and мелех, дяна's дянах and денех,
+// държа's дръж, пребия's пребидох and пребях) no one of the 505 types
+// makes with the rest of their verb, so they are read as no word class.
+TEST_F(RealStartFolder, VerbFormsNoTableMakesAreNoNounsOfTheirOwn) {
+  const struct {
+    const char* verb;        // the verb whose forms they are
+    bool conjugated;         // a table of the folder makes them for it
+    std::vector<const char*> forms;
+  } cases[] = {
+      {"закълна", true, {"заклех"}},
+      {"завидя", true, {"завиж"}},
+      {"държа", false, {"дръж", "въздръж", "задръж", "издръж", "позадръж", "придръж", "сдръж", "удръж"}},
+      {"меля", false, {"млях", "мелех", "домлях", "домелех", "замлях", "замелех", "измлях", "измелех", "намлях",
+                      "намелех", "помлях", "помелех", "посмлях", "посмелех", "премлях", "премелех", "смлях",
+                      "смелех"}},
+      {"дяна", false, {"дянах", "денех", "вдянах", "вденех", "додянах", "доденех", "задянах", "заденех", "издянах",
+                      "изденех", "надянах", "наденех", "подянах", "поденех", "раздянах"}},
+      {"пребия", false, {"пребидох", "пребях"}},
+  };
+  std::ifstream in(real() + "/alt/bgtypes2/_a2.txt", std::ios::binary);
+  ASSERT_TRUE(in) << real();
+  const std::string lemmas = wb::cp1251::to_utf8(
+      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  wb::init_settings(real());
+  wb::init_inflection_types();
+  wb::init_ascii_POS_arrays();
+  ASSERT_GT(wb::load_bgmul(std::filesystem::path(real()) / "alt"), 0);
+  size_t forms = 0;
+  for (const auto& c : cases)
+    for (const char* form : c.forms) {
+      SCOPED_TRACE(form);
+      ++forms;
+      EXPECT_EQ(lemmas.find("\n" + std::string(form) + " "), std::string::npos);
+      bool noun = false, of_its_verb = false;
+      wb::walk_analyses(wb::cp1251::from_utf8(form).c_str(), [&](const wb::Analysis& a) {
+        noun |= wb::ascii_noun[a.type] != 0;
+        of_its_verb |= wb::is_verbal_type_id(a.type) && wb::cp1251::to_utf8(std::string(a.lemma)) == c.verb;
+        return false;
+      });
+      EXPECT_FALSE(noun);
+      EXPECT_EQ(of_its_verb, c.conjugated) << c.verb;
+    }
+  EXPECT_EQ(forms, 45u);
 }
 
 }  // namespace

@@ -99,6 +99,23 @@ std::vector<InducedLemma> parse_irregular_lemmas(std::string_view utf8, const st
       fail(name, line_no, "\"" + std::string(f[0]) + " " + std::string(f[1]) + "\" is listed twice");
     out.push_back({lemma, type, 0, 0});
   }
+  // A verb given with one table has that table's every form: the file says
+  // it is the verb's (знала, знали beside the written знал). A verb given
+  // twice keeps the written forms only: each table makes forms the other
+  // has right (бележеш).
+  if (forms)
+    for (const InducedLemma& l : out) {
+      if (!is_verbal_type_id(l.type) ||
+          std::count_if(out.begin(), out.end(), [&](const InducedLemma& o) {
+            return o.lemma == l.lemma && is_verbal_type_id(o.type);
+          }) > 1)
+        continue;
+      std::string form;
+      for (int slot = 0; slot < fixed_suff_ct(l.type); ++slot)
+        if (!ending_is_none(l.type, slot) && ending_flag(l.type, slot) != 2 && build_form(l.lemma, l.type, slot, form) &&
+            !form.empty() && std::find(forms->begin(), forms->end(), form) == forms->end())
+          forms->push_back(form);
+    }
   return out;
 }
 

@@ -24,7 +24,11 @@ std::unordered_set<std::string> parse_lemma_set(std::string_view utf8, const std
 // the type's citation form. Anything else throws as above; the lemmas come
 // back in the file's order. The forms written ("k=form", Windows-1251, each
 // once, in the file's order) go into *forms when it is given: they are the
-// grammar's, written by hand, whatever the word lists hold.
+// grammar's, written by hand, whatever the word lists hold. After them come
+// the other forms of each verb given with one table (the table is the
+// verb's, so знала and знали are its forms beside the written знал); a verb
+// given twice keeps only its written forms (each table makes forms the
+// other has right: бележеш).
 std::vector<InducedLemma> parse_irregular_lemmas(std::string_view utf8, const std::string& name,
                                                  std::vector<std::string>* forms = nullptr);
 
