@@ -3,7 +3,7 @@
 
 #include <climits>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -457,9 +457,16 @@ bool edit_settings_text(std::string& text, std::span<const SettingValue> values)
 }
 
 std::optional<std::string> settings_file_value(const std::filesystem::path& start_folder, std::string_view key) {
-  std::ifstream in(start_folder / "settings.txt", std::ios::binary);
+  // Checked, without a box: a FIFO or a device in its place is never waited
+  // on nor read, and the value is missing.
+  platform::RegularFile file;
+  std::string text;
+  if (file.open(start_folder / "settings.txt") != platform::FileOpen::regular ||
+      file.read_all(text, kSettingsFileLimit) != platform::ReadEnd::whole)
+    return std::nullopt;
+  std::istringstream in(text);
   std::string line;
-  while (in && std::getline(in, line)) {
+  while (std::getline(in, line)) {
     const std::string_view k = line_key(line);
     if (k.empty() || cp1251::icmp(std::string(k).c_str(), std::string(key).c_str()) != 0) continue;
     std::string_view value = std::string_view(line).substr(k.size());

@@ -363,7 +363,10 @@ struct SettingValue {
 bool edit_settings_text(std::string& text, std::span<const SettingValue> values);
 // The value of one key in settings.txt of the start folder, read without
 // loading the settings (for what must be said before they load); nothing
-// when the file or the key is missing.
+// when the file or the key is missing, and when the file is no regular
+// file (a FIFO or a device is never waited on nor read) or is larger than
+// kSettingsFileLimit.
+inline constexpr std::int64_t kSettingsFileLimit = std::int64_t{16} << 20;
 std::optional<std::string> settings_file_value(const std::filesystem::path& start_folder, std::string_view key);
 // Writes the values into settings.txt of the start folder (created when
 // missing) through the one save path: on failure the old file stays whole

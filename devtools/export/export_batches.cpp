@@ -33,12 +33,12 @@ std::string fmt(const std::string& format, Args... args) {
   return std::string(buf) + "\r\n";
 }
 
+// A batch that cannot be saved is said, with the reason, and counts as a
+// failed save of the run.
 void write_batch(const std::string& name_1251, const std::string& body, bool checked) {
-  std::FILE* f = checked ? make_fl(name_1251.c_str(), "") : open_save_stream_a(name_1251.c_str());
-  if (f == nullptr) {
-    p::message_box(0, u"Cannot create " + cp1251::to_utf16(name_1251), u"Oops!", p::MB_OK | p::MB_ICONERROR);
-    return;
-  }
+  std::FILE* f = checked ? make_fl(name_1251.c_str(), "")
+                         : said_unless_open(open_save_stream_a(name_1251.c_str()), name_1251.c_str());
+  if (f == nullptr) return;
   std::fwrite(body.data(), 1, body.size(), f);
   checked ? void(closefile_NULL(f, name_1251.c_str())) : void(closefile(f, name_1251.c_str()));
 }

@@ -63,11 +63,8 @@ std::string part_name(const PhaseContext& c, const Periods& per, long q) {
 void write_part_batch(const PhaseContext& c, const Periods& per, long q, long total) {
   const std::string name =
       per.kind.empty() ? fmt("_pipe_opus_ILVERA_%02li.bat", q) : fmt("_pipe_opus_2_ILVERA_%02li.bat", q);
-  std::FILE* f = open_save_stream_a(name.c_str());
-  if (f == nullptr) {
-    p::message_box(0, u"Cannot create " + cp1251::to_utf16(name), u"Oops!", p::MB_OK | p::MB_ICONERROR);
-    return;
-  }
+  std::FILE* f = said_unless_open(open_save_stream_a(name.c_str()), name.c_str());
+  if (f == nullptr) return;
   const char* D = dir_altA.c_str();
   const char* TS = c.run.title_stem.c_str();
   const char* SS = c.source_stem.c_str();
@@ -85,7 +82,7 @@ void write_part_batch(const PhaseContext& c, const Periods& per, long q, long to
              "copy -shortest \"%s, " + std::string("част"_cp) + " %li " + std::string("от"_cp) + " 2.mp4\"\r\n").c_str(),
              D, TS, SS, q, c.run.title_words.c_str(), q);
   put(f, s);
-  closefile(f, "_pipe_opus.bat");
+  closefile(f, name.c_str());
 }
 
 // A new part starts at the first paragraph end after every `size` phrases.

@@ -625,6 +625,33 @@ TEST_F(WbdevCommandTest, ExportThatCannotSaveItsPhraseListFails) {
   EXPECT_NE(r.err.find("Cannot write \"" + at("res/tts/x/phrases.txt") + "\""), std::string::npos) << r.err;
 }
 
+// A batch file of an export that cannot be saved (a folder in its way) is
+// said, with the reason, and the run ends with 1: the voices' batches, a
+// part's, and those of the dated folder below the drive root's stand-in.
+TEST_F(WbdevCommandTest, ExportBatchFilesThatCannotBeSavedFail) {
+  dir_.write("in/book.txt", "Първото изречение.\n\nВторото изречение.\n");
+  dir_.write("start/settings.txt", "OLD_ILVR 0\n");
+  fs::create_directories(at("start/alt"));
+  const std::vector<std::string> args = {"export", "--start", at("start"), "--results", at("res"), at("in/book.txt")};
+  ASSERT_EQ(wbdev(args).code, 0);
+  fs::path dated;  // the dated batch folder's name holds the day
+  for (const auto& e : fs::directory_iterator(at("res/root/book/sqt"))) dated = e.path().filename();
+  ASSERT_FALSE(dated.empty());
+  const std::vector<std::string> batches = {
+      "tts/book/_pipe_opus_DORIMON.bat", "tts/book/_pipe_opus_ILVERA.bat",   "tts/book/_flac_DORIMON.bat",
+      "tts/book/_pipe_opus_ILVERA_01.bat", "root/book/sqt/" + dated.string() + "/_pipe.bat",
+  };
+  for (const std::string& batch : batches) {
+    SCOPED_TRACE(batch);
+    fs::remove_all(at("res"));
+    fs::create_directories(at("res/" + batch));
+    const Outcome r = wbdev(args);
+    EXPECT_EQ(r.code, 1) << r.err;
+    const std::string name = fs::path(batch).filename().string();
+    EXPECT_NE(r.err.find(name + " file, reason: Is a directory"), std::string::npos) << r.err;
+  }
+}
+
 // The pane report of a file holds the sections the window shows for the
 // same text, with their headings: the unknown words and the punctuation
 // block.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <set>
@@ -13,6 +14,7 @@
 
 #include "text/cp1251.h"
 #include "platform/message_box.h"
+#include "tests/kit/special_files.h"
 #include "tests/kit/temp_dir.h"
 
 namespace wb {
@@ -458,6 +460,21 @@ TEST(SettingsSave, ValuesSavedAreReadAtTheNextStart) {
   EXPECT_EQ(option_int(opt_row::MAX_DEFINITION_LENGTH), 300);
   EXPECT_EQ(option_int(opt_row::SPELL_CHECKER), 1);
   reset_settings();
+}
+
+// One value read before the settings load (the language of a refusal of
+// the command line): a settings file that is no regular file is never
+// waited on nor read, and gives nothing.
+TEST(SettingsFileValue, ReadsOnlyARegularFile) {
+  testkit::TempDir dir;
+  dir.write("settings.txt", "/ c\r\nenglish_version   1\r\nREGKEY 7\r\n");
+  EXPECT_EQ(settings_file_value(dir.path(), "ENGLISH_VERSION"), "1");
+  EXPECT_EQ(settings_file_value(dir.path(), "SPELL_CHECKER"), std::nullopt);
+
+  testkit::TempDir fifo_dir;
+  testkit::FifoWithoutWriter fifo(fifo_dir.path() / "settings.txt", std::chrono::milliseconds(1000));
+  EXPECT_EQ(settings_file_value(fifo_dir.path(), "ENGLISH_VERSION"), std::nullopt);
+  EXPECT_FALSE(fifo.stuck()) << "waited for a writer";
 }
 
 }  // namespace
