@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
 # The running program's processor time per key typed into the main window:
 # wordbench on a copy of the start folder users run (build/data_real), under
-# a private Xvfb, with a text of WORDS words of real prose (fortunes-bg)
-# opened; once the program is idle (its start-up work done), KEYS keys are
-# typed with xdotool at the end of the text, one every DELAY ms, and the
-# program's own time (utime + stime of /proc/<pid>/stat) over the typing is
-# divided by the keys. Paired with the
-# same keys typed into a text of 50 words, whose run costs next to
-# nothing: the editor's key alone (input, layout, painting).
-# The keys are "а" five times and a space, over and over: each key makes a
-# new unknown word of one to five letters. A second figure types real
-# words into the big text instead, letter by letter with a space after
-# each: the next words of the sayings after the text's own (no word
-# already typed into the text), whose prefixes are unknown words too.
+# a private Xvfb, with a text of WORDS words of real prose (fortunes-bg) in
+# its text pane; once the program is idle (its start-up work done), KEYS
+# keys are typed with xdotool at the end of the text, one every DELAY ms,
+# and the program's own time (utime + stime of /proc/<pid>/stat) over the
+# typing is divided by the keys.
+#
+# The keys are real words, letter by letter with a space after each: the
+# next words of the sayings after the text's own (in a text shorter than
+# the sayings, words not in it yet), whose prefixes are unknown words. Paired with the same
+# keys typed into a text of 50 words, whose run costs next to nothing: the
+# editor's key alone (input, layout, painting). With MODE "on" a third
+# figure types "а" five times and a space, over and over (each key makes a
+# new unknown word of one to five letters), as detail.
+#
+# MODE "on" (the default): real time on, as the program starts. The text
+# comes as a user's copy does, from the clipboard, which the program takes
+# in (its "Клипборд" box is ticked at the start): every key runs the text.
+# MODE "off": the text is a file named on the command line; opening a file
+# stops real time, so a key runs nothing and costs the editor alone, in a
+# text of that size. MODE "latency": as "on", each key timed from xdotool
+# to its character on the screen (bench/key_to_screen), and the report of
+# the final text timed from the last key to the program idle again.
 #
 # The keys are typed as a Bulgarian user types them: the private X server
 # gets a keyboard layout with the Cyrillic letters (setxkbmap bg,us) before
@@ -28,9 +38,12 @@
 # bench/typing_perf_split.py DIR/<figure>.perf KEYS does it by class); the
 # recording adds to the figures.
 #
-# Usage: bench/program_typing.sh [BUILD_DIR] [WORDS] [KEYS] [DELAY]
-# Prints "words=... keys=... cpu_ms_per_key=... small_text_cpu_ms_per_key=...
-# real_words_cpu_ms_per_key=...".
+# Usage: bench/program_typing.sh [BUILD_DIR] [WORDS] [KEYS] [DELAY] [MODE]
+# Prints "words=... keys=... mode=... cpu_ms_per_key=...
+# small_text_cpu_ms_per_key=..." and with MODE "on" "a_keys_cpu_ms_per_key=...";
+# with MODE "latency" "key_to_screen_median_ms=... key_to_screen_max_ms=...
+# keys_over_2s=... final_report_ms=... cpu_ms_per_key=..." (a key not shown
+# within 2 s counts as 2 s).
 # A busy machine inflates both; compare them with each other, not across
 # machines.
 set -euo pipefail
@@ -39,7 +52,10 @@ build="$(cd "${1:-$root/build}" && pwd)"
 words="${2:-5000}"
 keys="${3:-40}"
 delay="${4:-150}"
-for tool in Xvfb xdotool xev setxkbmap iconv ${WB_TYPING_PERF:+perf}; do
+mode="${5:-on}"
+case "$mode" in on | off | latency) ;; *) echo "program_typing: MODE is on, off or latency, not '$mode'" >&2; exit 2 ;; esac
+[ "$mode" != latency ] || [ -x "$build/bench/key_to_screen" ] || { echo "program_typing: no $build/bench/key_to_screen" >&2; exit 2; }
+for tool in Xvfb xdotool xev setxkbmap xclip iconv ${WB_TYPING_PERF:+perf}; do
   command -v "$tool" >/dev/null || { echo "program_typing: $tool is not installed" >&2; exit 2; }
 done
 if [ -n "${WB_TYPING_PERF:-}" ]; then
@@ -64,15 +80,22 @@ if [ -e "$build/data_real/alt/audio8/audio" ]; then
     ln -s "$build/data_real/alt/audio8/audio" "$work/start/alt/audio8/audio"
 fi
 
-# The first N words of the sayings, lines kept, in the program's 1251 (the
-# files are read to their end: no writer in the pipe is cut off).
-sayings() { grep -hv '^%$' /usr/share/games/fortunes/bg/{bgproverb,history,bgauthors,others}; }
+# The sayings, over again as often as WORDS words and the keys after
+# them need (they hold some 6,000 words: a long text repeats them); the
+# first N words, lines kept, in the program's 1251 (the files are read to
+# their end: no writer in the pipe is cut off).
+sayings() {
+  local round
+  for ((round = 0; round <= words / 5000 + 1; ++round)); do
+    grep -hv '^%$' /usr/share/games/fortunes/bg/{bgproverb,history,bgauthors,others}
+  done
+}
 text_of() {
   sayings | awk -v n="$1" 'c < n { c += NF; print }' | iconv -f UTF-8 -t CP1251//TRANSLIT >"$2"
 }
 
 # The keys of real words (UTF-8, one a line, "space" for a space): the
-# Cyrillic words of the sayings after their first N words, letter by
+# Cyrillic words of the sayings after the first N words, letter by
 # letter, a space after each, KEYS keys in all.
 word_keys_of() {
   # (Split in 1251, one byte a letter, whatever the locale.)
@@ -116,25 +139,39 @@ fail() {
   exit 1
 }
 
-# per_key TEXT_FILE KEY_FILE NAME: the program started on the text, keys
-# typed (those of KEY_FILE, or with KEY_FILE empty "а" five times and a
-# space, repeated); NAME names the figure.
+# per_key TEXT_FILE KEY_FILE NAME: the program started with the text
+# (on the clipboard with MODE on, named on the command line with MODE off),
+# keys typed (those of KEY_FILE, or with KEY_FILE empty "а" five times and
+# a space, repeated); NAME names the figure.
 per_key() {
   local key_file="${2:-}" typed=()
   if [ -n "$key_file" ]; then
     mapfile -t typed <"$key_file"
     ((${#typed[@]} == keys)) || fail "$keys keys wanted, ${#typed[@]} made from the sayings"
   fi
-  (cd "$work/start" && exec "$build/shell/wordbench" --boxes-to-stderr "$1") >>"$work/log" 2>&1 &
+  local args=("$1")
+  if [ "$mode" != off ]; then
+    # (xclip serves the copy until another owner takes the clipboard; its
+    # output goes nowhere, or the figure's reader would wait for it.)
+    iconv -f CP1251 -t UTF-8 "$1" | xclip -selection clipboard -loops 0 >/dev/null 2>&1
+    args=()
+  fi
+  (cd "$work/start" && exec "$build/shell/wordbench" --boxes-to-stderr "${args[@]}") >>"$work/log" 2>&1 &
   pid=$!
   local id=""
   # The main window of this process (not a window of another program, nor
   # the splash, which goes once the data is loaded): its title, shown,
   # and still there after the first run over the text.
-  local tries
+  # (The splash's title starts the same, and a busy machine may show it
+  # for long: the main window is the wide one.)
+  local tries candidate
   for ((tries = 0; tries < 240; ++tries)); do
     kill -0 "$pid" 2>/dev/null || fail "the program ended before its main window showed"
-    id="$(xdotool search --pid "$pid" --onlyvisible --name "Wordbench Spell Checker" 2>/dev/null | tail -1)" || true
+    id=""
+    for candidate in $(xdotool search --pid "$pid" --onlyvisible --name "Wordbench Spell Checker" 2>/dev/null); do
+      (($(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null | sed -n 's/^WIDTH=//p' || echo 0) >= 640)) &&
+        id="$candidate"
+    done
     if [ -n "$id" ]; then
       sleep 5  # the first run over the text
       xdotool getwindowname "$id" >/dev/null 2>&1 && break
@@ -181,13 +218,37 @@ per_key() {
     recorder=$!
   fi
   local k
-  for ((k = 0; k < keys; ++k)); do
-    if ((${#typed[@]})); then
-      if [ "${typed[k]}" = space ]; then xdotool key space; else xdotool type "${typed[k]}"; fi
-    elif ((k % 6 == 0)); then xdotool key space; else xdotool type "а"; fi
-    sleep "$(awk -v d="$delay" 'BEGIN { print d / 1000 }')"
-  done
-  sleep 3  # the last runs
+  if [ "$mode" = latency ]; then
+    # Each key to its character on the screen: the text pane's visible
+    # part (right of the list, above the bottom pane) is watched.
+    "$build/bench/key_to_screen" "$id" $((WIDTH * 422 / 1000 + 4)) 70 $((WIDTH * 55 / 100)) $((HEIGHT * 91 / 100 - 70)) \
+      "$delay" "$key_file" >"$work/latency.txt" || fail "key_to_screen failed"
+    # The report of the final text: the time from the last key until the
+    # program is idle again (under 10 ms of processor time in 200 ms).
+    local t_end now last_busy tick_hz prev cur
+    tick_hz="$(getconf CLK_TCK)"
+    t_end="$(date +%s%N)"
+    last_busy="$t_end"
+    prev="$(ticks "$pid")" || fail "the program ended while the keys were typed"
+    while :; do
+      sleep 0.2
+      cur="$(ticks "$pid")" || fail "the program ended after the keys"
+      now="$(date +%s%N)"
+      (((cur - prev) * 1000 < 10 * tick_hz)) && break
+      last_busy="$now"
+      prev="$cur"
+      ((now - t_end < 120000000000)) || fail "the program was busy 120 s after the last key"
+    done
+    echo $(((last_busy - t_end) / 1000000)) >"$work/final_ms.txt"
+  else
+    for ((k = 0; k < keys; ++k)); do
+      if ((${#typed[@]})); then
+        if [ "${typed[k]}" = space ]; then xdotool key space; else xdotool type "${typed[k]}"; fi
+      elif ((k % 6 == 0)); then xdotool key space; else xdotool type "а"; fi
+      sleep "$(awk -v d="$delay" 'BEGIN { print d / 1000 }')"
+    done
+    sleep 3  # the last runs
+  fi
   after="$(ticks "$pid")" || fail "the program ended while the keys were typed"
   if [ -n "$recorder" ]; then
     kill -INT "$recorder"
@@ -231,15 +292,32 @@ run_both() {
   text_of 50 "$work/small.txt"
   [ -s "$work/big.txt" ] && [ -s "$work/small.txt" ] || { echo "program_typing: no text from fortunes-bg" >&2; exit 1; }
   word_keys_of "$words" "$keys" "$work/word_keys.txt"
-  local big small real
-  big="$(per_key "$work/big.txt" "" big)"
-  small="$(per_key "$work/small.txt" "" small)"
-  real="$(per_key "$work/big.txt" "$work/word_keys.txt" real_words)"
-  for figure in "$big" "$small" "$real"; do
+  if [ "$mode" = latency ]; then
+    local cpu median slowest over
+    cpu="$(per_key "$work/big.txt" "$work/word_keys.txt" latency)"
+    # The first key is left out: the caret may have been blinking then. A
+    # key that did not show within 2 s counts as 2 s, and is counted.
+    local figures
+    figures="$(tail -n +2 "$work/latency.txt" | awk '$1 < 0 { $1 = 2000; ++slow } { print $1 } END { print "slow", slow + 0 }' |
+      sort -g | awk '
+      $1 == "slow" { slow = $2; next }
+      { v[++n] = $1 }
+      END { if (n == 0) exit 1; printf "%.1f %.1f %d", v[int((n + 1) / 2)], v[n], slow }')" ||
+      { echo "program_typing: no key timed" >&2; exit 1; }
+    read -r median slowest over <<<"$figures"
+    echo "words=$words keys=$keys mode=$mode key_to_screen_median_ms=$median key_to_screen_max_ms=$slowest" \
+      "keys_over_2s=$over final_report_ms=$(cat "$work/final_ms.txt") cpu_ms_per_key=$cpu"
+    return
+  fi
+  local big small a_keys=""
+  big="$(per_key "$work/big.txt" "$work/word_keys.txt" "big_$mode")"
+  small="$(per_key "$work/small.txt" "$work/word_keys.txt" "small_$mode")"
+  [ "$mode" = off ] || a_keys="$(per_key "$work/big.txt" "" a_keys)"
+  for figure in "$big" "$small" ${a_keys:+"$a_keys"}; do
     [[ "$figure" =~ ^[0-9]+\.[0-9]$ ]] || { echo "program_typing: no figure ('$figure')" >&2; exit 1; }
   done
-  echo "words=$words keys=$keys cpu_ms_per_key=$big small_text_cpu_ms_per_key=$small real_words_cpu_ms_per_key=$real"
+  echo "words=$words keys=$keys mode=$mode cpu_ms_per_key=$big small_text_cpu_ms_per_key=$small${a_keys:+ a_keys_cpu_ms_per_key=$a_keys}"
 }
 export -f run_both per_key sayings text_of word_keys_of ticks waits fail
-export work build words keys delay WB_TYPING_PERF
+export work build words keys delay mode WB_TYPING_PERF
 "$root/tests/kit/with_xvfb.sh" 1280x1024x24 bash -c run_both

@@ -1017,7 +1017,8 @@ void reset_main_window_state() {
   gl_hReFocus_lose = nullptr;
   gl_xPos_old = gl_xPos_offset = gl_yPos_old = gl_yPos_offset = 0;
   fg_rtf_running = gl_cancel_rtf = fg_BG_in_c_running = gl_cancel_BG_in_c = 0;
-  g_running = g_pending = false;
+  g_running = g_pending = g_replaying = false;
+  g_edits_run = 0;
   g_cursor = p::Cursor::arrow;
   reset_main_menus_state();
   reset_info_window_state();
