@@ -115,6 +115,10 @@ struct BatchNames {
   std::string pct;   // the share of tabs in the text (tab_share)
   std::string data;  // the data folder
   std::string tts, exp, ts, tw, ss, cd;
+  // The old voice's file name marks, and the black picture the videos show.
+  std::string old_voice = std::string("(стар_глас)"_cp);
+  std::string old_voice_blank = std::string("(стар глас)"_cp);
+  std::string picture = "\"%s\\tts\\ffmpeg.exe\" -f lavfi -i color=c=black:s=256x144:r=1 -i ";
 };
 
 // The batches of the voices, for an export of the whole text.
@@ -127,9 +131,9 @@ void write_voice_batches(const PhaseContext& c, const BatchNames& n) {
   const std::string& EXP = n.exp;
   const std::string& CD = n.cd;
   const std::string& PCT = n.pct;
-  const std::string old_voice = std::string("(стар_глас)"_cp);
-  const std::string old_voice_blank = std::string("(стар глас)"_cp);
-  const std::string picture = "\"%s\\tts\\ffmpeg.exe\" -f lavfi -i color=c=black:s=256x144:r=1 -i ";
+  const std::string& old_voice = n.old_voice;
+  const std::string& old_voice_blank = n.old_voice_blank;
+  const std::string& picture = n.picture;
   if (!c.old_ilvr) {
     const std::string neural = "\"%s\\tts\\murcli.exe\" -n \"NeuralSonoweave %s\" -p -0 -s %d -f \"%s\\%s\\%s_%s_NEW.sqt.txt\" -o -il | ";
     write_batch("_pipe_opus_DORIMON.bat",
@@ -202,9 +206,9 @@ void write_dated_batches(const PhaseContext& c, const BatchNames& n) {
   const std::string& PCT = n.pct;
   const std::string& TS = n.ts;
   const std::string& SS = n.ss;
-  const std::string old_voice = std::string("(стар_глас)"_cp);
-  const std::string old_voice_blank = std::string("(стар глас)"_cp);
-  const std::string picture = "\"%s\\tts\\ffmpeg.exe\" -f lavfi -i color=c=black:s=256x144:r=1 -i ";
+  const std::string& old_voice = n.old_voice;
+  const std::string& old_voice_blank = n.old_voice_blank;
+  const std::string& picture = n.picture;
   // The dated batch folder: "sqt" under the drive root's stand-in.
   const fs::path root = export_drive_root();
   if (!root.empty()) {
