@@ -275,6 +275,15 @@ void BM_GuessMixedWithSuggestions(benchmark::State& state) {
 }
 BENCHMARK(BM_GuessMixedWithSuggestions);
 
+// The lists' key filters are made at their first look-up, once a run:
+// made before the clock runs, so that a count or a time is the guessing
+// alone (the first word's guess may not ask the speller).
+void make_filters_before_the_clock(const std::string& word) {
+  benchmark::DoNotOptimize(guess_stress_from_suggestion(word.c_str()));
+  std::string copy = word;
+  spellcheck_bg(bg_list::b_bulgarian, copy.data(), 1);
+}
+
 // Every unknown word guessed once. Not inlined, so that valgrind
 // --tool=callgrind --toggle-collect='*guess_every_unknown_word*' counts the
 // guesses alone.
@@ -289,12 +298,7 @@ void BM_GuessEveryUnknownWordOnce(benchmark::State& state) {
   World& w = world();
   if (w.unknown.empty()) return state.SkipWithError("fortunes-bg is not installed");
   install_stress_suggestion_source();
-  // The lists' key filters are made at their first look-up, once a run:
-  // made here, so that the count is the guessing alone (the first word's
-  // guess may not ask the speller).
-  benchmark::DoNotOptimize(guess_stress_from_suggestion(w.unknown.front().c_str()));
-  std::string first = w.unknown.front();
-  spellcheck_bg(bg_list::b_bulgarian, first.data(), 1);
+  make_filters_before_the_clock(w.unknown.front());
   for (auto _ : state) guess_every_unknown_word(w);
   set_stress_suggestion_source(nullptr);
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(w.unknown.size()));
@@ -315,11 +319,7 @@ void BM_GuessEveryMixedWordOnce(benchmark::State& state) {
   World& w = world();
   if (w.misspelled.empty()) return state.SkipWithError("fortunes-bg is not installed");
   install_stress_suggestion_source();
-  // The lists' key filters and the first answers are made before the
-  // clock runs, as BM_GuessEveryUnknownWordOnce does.
-  benchmark::DoNotOptimize(guess_stress_from_suggestion(w.mixed.front().c_str()));
-  std::string first = w.mixed.front();
-  spellcheck_bg(bg_list::b_bulgarian, first.data(), 1);
+  make_filters_before_the_clock(w.mixed.front());
   for (auto _ : state) guess_every_mixed_word(w);
   set_stress_suggestion_source(nullptr);
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(w.mixed.size()));
@@ -339,9 +339,7 @@ void BM_GuessEveryMixedWordCounted(benchmark::State& state) {
   World& w = world();
   if (w.misspelled.empty()) return state.SkipWithError("fortunes-bg is not installed");
   install_stress_suggestion_source();
-  benchmark::DoNotOptimize(guess_stress_from_suggestion(w.mixed.front().c_str()));
-  std::string first = w.mixed.front();
-  spellcheck_bg(bg_list::b_bulgarian, first.data(), 1);
+  make_filters_before_the_clock(w.mixed.front());
   for (auto _ : state) guess_every_mixed_word(w);
   set_stress_suggestion_source(nullptr);
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(w.mixed.size()));
