@@ -234,8 +234,25 @@ bool valid_slot(int type_id, int form_index) {
 
 }  // namespace
 
-bool is_nominal_type_id(int id) { return (id >= 0 && id < 250) || (id >= 480 && id < 505); }
-bool is_verbal_type_id(int id) { return id >= 250 && id < 480; }
+bool is_nominal_type_id(int id) { return (id >= 0 && id < 250) || (id >= 480 && id < kFixedTypeCount); }
+bool is_added_type_id(int id) { return id >= kFixedTypeCount && id < kTypeCount; }
+// Every added type is a verb's.
+bool is_verbal_type_id(int id) { return (id >= 250 && id < 480) || is_added_type_id(id); }
+
+int twin_type_id(int id) {
+  static const std::array<int, kAddedTypeCount> twins = [] {
+    std::array<int, kAddedTypeCount> t{};
+    for (int i = 0; i < kAddedTypeCount; ++i) {
+      t[size_t(i)] = code_index(kAddedTypes[i].twin);
+      if (t[size_t(i)] < 0 || t[size_t(i)] >= kFixedTypeCount || code_index(kAddedTypes[i].code) != kFixedTypeCount + i)
+        data_error(cat({"added type \"", kAddedTypes[i].code, "\": its code or twin \"", kAddedTypes[i].twin,
+                        "\" is not in the table"}));
+    }
+    return t;
+  }();
+  if (id < 0 || id >= kTypeCount) return -1;
+  return id < kFixedTypeCount ? id : twins[size_t(id - kFixedTypeCount)];
+}
 
 TypeDataParse parse_type_data(std::string_view text, const char* file, bool (*allowed)(int)) {
   TypeDataParse out;

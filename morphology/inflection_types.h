@@ -1,6 +1,8 @@
-// The inflection types: 505 paradigms, each an ordered ending table. A word
-// form is named everywhere by (type id, form index): the row of bgtype_ar
-// and the slot of its ending table.
+// The inflection types: 505 paradigms, each an ordered ending table, and
+// the types added after them (ids 505 on: verbs whose forms no one of the
+// 505 makes, such as държа's imperative дръж). A word form is named
+// everywhere by (type id, form index): the row of bgtype_ar and the slot of
+// its ending table.
 //
 // The ending tables, cuts and alternation positions are compiled in from
 // morphology/data/types_*.txt (parsed once, on first use); the form counts
@@ -18,7 +20,12 @@
 
 namespace wb {
 
-inline constexpr int kTypeCount = 505;
+// The fixed types keep their ids 0-504; the added ones follow. Each added
+// type names a fixed twin whose rules keyed by type (stress shifts, spoken
+// spelling) it follows.
+inline constexpr int kFixedTypeCount = 505;
+inline constexpr int kAddedTypeCount = 6;
+inline constexpr int kTypeCount = kFixedTypeCount + kAddedTypeCount;
 inline constexpr int kTypeUnclassified = 503;  // a lemma with an unknown type code
 inline constexpr int kTypeAdverb188 = 480;
 
@@ -45,10 +52,12 @@ struct TypeIndexEntry {
   uint16_t id = 0;
 };
 
-// One byte per type id (505..511 always 0); 1 marks a member.
+// One byte per type id (ids past the last type always 0); 1 marks a member.
+inline constexpr int kTypeFlagSpan = 512;
+static_assert(kTypeCount <= kTypeFlagSpan, "more types than the flag tables hold: widen kTypeFlagSpan");
 struct TypeFlagTable {
-  uint8_t flags[512]{};
-  uint8_t operator[](int id) const { return id >= 0 && id < 512 ? flags[id] : 0; }
+  uint8_t flags[kTypeFlagSpan]{};
+  uint8_t operator[](int id) const { return id >= 0 && id < kTypeFlagSpan ? flags[id] : 0; }
   uint8_t& operator[](int id) { return flags[id]; }
   int count() const {
     int n = 0;
@@ -58,7 +67,7 @@ struct TypeFlagTable {
 };
 
 extern std::array<InflectionType, kTypeCount> bgtype_ar;
-extern int bgtypesct;  // 505, set at the start of start-up
+extern int bgtypesct;  // kTypeCount, set at the start of start-up
 extern std::vector<TypeIndexEntry> slab_id_bot;
 
 extern TypeFlagTable ascii_noun, ascii_adj, ascii_numeral, ascii_verb, ascii_verb_az,
@@ -151,6 +160,10 @@ TypeDataParse parse_type_data(std::string_view utf8_text, const char* file_name,
                               bool (*allowed)(int type_id));
 bool is_nominal_type_id(int type_id);
 bool is_verbal_type_id(int type_id);
+bool is_added_type_id(int type_id);
+// The fixed type whose rules an added type follows; a fixed type's own id
+// (and -1 for an id outside the table).
+int twin_type_id(int type_id);
 
 // What the compiled-in data gave: type ids without a row (placeholder rows
 // with "-" slots stand in for them) and the parse errors.

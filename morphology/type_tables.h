@@ -18,6 +18,11 @@ struct FlagRow {
   TypeFlagTable* table;
   const char* ids;
 };
+struct AddedTypeRow {
+  const char* code;
+  const char* twin;  // the fixed type whose rules it follows
+};
+extern const AddedTypeRow kAddedTypes[kAddedTypeCount];
 extern const PosRow kPosRows[];
 extern const size_t kPosRowCount;
 extern const FlagRow kFlagRows[];

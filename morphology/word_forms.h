@@ -87,7 +87,7 @@ struct WordForm {
   }
 };
 static_assert(sizeof(WordForm) == 12);
-static_assert(kTypeCount <= 512);  // nine bits of type id beside seven of form index
+static_assert(kTypeCount <= 512, "nine bits of type id beside seven of form index: more types need a wider record and a new kFormsLayout");
 
 extern const WordForm* bgmul_bottom;
 extern long bgmul_ct;

@@ -70,10 +70,14 @@ class Compiler {
       }
       for (const std::string& n : names) {
         int id = code_id(n);
-        if (id < 0)
+        if (id < 0) {
           error("unknown type code \"" + n + "\"");
-        else
-          out.set(size_t(id));
+          continue;
+        }
+        out.set(size_t(id));
+        // An added type follows its twin's rows too.
+        for (int t = kFixedTypeCount; t < kTypeCount; ++t)
+          if (twin_type_id(t) == id) out.set(size_t(t));
       }
     }
   }

@@ -33,6 +33,7 @@ bool contains_ci(std::string_view text, std::string_view part) {
 
 bool code_matches(int type_id, std::string_view pattern) {
   if (type_id < 0 || type_id >= kTypeCount) return false;
+  type_id = twin_type_id(type_id);  // an added type is spelt as its twin
   const char* c = bgtype_ar[size_t(type_id)].code;
   if (!c) c = kTypeCodes[size_t(type_id)];
   std::string_view code(c ? c : "");

@@ -703,6 +703,33 @@ TEST_F(DataImageTest, TheImagesHomographsAnswerAsTheLists) {
   EXPECT_TRUE(from_image == from_lists) << testkit::first_difference(from_image, from_lists);
 }
 
+// The types added past the fixed 505 keep their ids in the image's
+// records (nine bits of type id beside seven of form index): the highest
+// id and the widest slot read back as the lists made them.
+TEST_F(DataImageTest, AddedTypesReadBackFromTheImage) {
+  morphtest::install_real_types();
+  d.raw("alt/bgtypes2/_a3.d", make_lemma_file_a3(cp1251::from_utf8(std::string(morphtest::kLemmaLines) +
+                                                                   "задържа 1784da\nпребъда 1431\n")));
+  const std::string from_lists = load(false);
+  load(true);
+  const std::string from_image = load(true);
+  ASSERT_TRUE(gl_bgmul_stats.from_image);
+  EXPECT_TRUE(from_image == from_lists) << testkit::first_difference(from_image, from_lists);
+  const struct {
+    const char* form;
+    const char* code;
+    int suf;
+  } cases[] = {{"задръжте", "1784da", 19}, {"пребидейки", "1431", 67}};
+  for (const auto& c : cases) {
+    const WordForm* f = find_word_form(cp1251::from_utf8(c.form).c_str());
+    ASSERT_NE(f, nullptr) << c.form;
+    EXPECT_EQ(f->type(), type_id_of_code(c.code)) << c.form;
+    EXPECT_EQ(f->suf(), c.suf) << c.form;
+  }
+  EXPECT_EQ(type_id_of_code("1784da"), kTypeCount - 1);
+  morphtest::install_fixture_types();
+}
+
 // An image of the earlier layout (records of 16 bytes holding their
 // analyses places, no places section) or naming another layout is refused
 // and made anew in this one.

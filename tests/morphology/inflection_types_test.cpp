@@ -40,9 +40,11 @@ TEST(TypeTablesTest, CodesCountsAndTextsFollowTheTypeList) {
     for (int j = i + 1; j < kTypeCount; ++j)
       ASSERT_NE(cp1251::icmp(kTypeCodes[i], kTypeCodes[j]), 0) << i << " " << j;
 
-  long slots = 0;
-  for (int i = 0; i < kTypeCount; ++i) slots += fixed_suff_ct(i);
+  long slots = 0, added = 0;
+  for (int i = 0; i < kFixedTypeCount; ++i) slots += fixed_suff_ct(i);
+  for (int i = kFixedTypeCount; i < kTypeCount; ++i) added += fixed_suff_ct(i);
   EXPECT_EQ(slots, 14724);
+  EXPECT_EQ(added, 68 + 5 * 57);
   struct {
     int id, count;
   } counts[] = {{0, 7},   {95, 8},   {102, 7},  {103, 5},  {134, 4},  {160, 9}, {191, 1},
@@ -104,14 +106,23 @@ TEST(TypeTablesTest, FlagTablesHoldExactlyTheirMembers) {
   EXPECT_EQ(ascii_noun.count(), 161);
   EXPECT_EQ(ascii_adj.count(), 31 + 8 + 3);
   EXPECT_EQ(ascii_numeral.count(), 15);
-  EXPECT_EQ(ascii_verb.count(), 230);
-  EXPECT_EQ(ascii_verb_az.count(), 113);
-  EXPECT_EQ(ascii_verb_da.count(), 115);
+  EXPECT_EQ(ascii_verb.count(), 230 + kAddedTypeCount);
+  EXPECT_EQ(ascii_verb_az.count(), 113 + 2);
+  EXPECT_EQ(ascii_verb_da.count(), 115 + 4);
   EXPECT_EQ(ascii_proper.count(), 9);
   EXPECT_EQ(ascii_name.count(), 5);
   EXPECT_EQ(ascii_188.count(), 1);
   EXPECT_TRUE(ascii_noun[489] && ascii_188[480] && ascii_name[498] && !ascii_name[496]);
-  for (int id = 505; id < 512; ++id) EXPECT_FALSE(ascii_noun[id] || ascii_verb[id]);
+  for (int id = kTypeCount; id < kTypeFlagSpan + 2; ++id) EXPECT_FALSE(ascii_noun[id] || ascii_verb[id]);
+  // An added type is a verb of its twin's aspect.
+  for (int id = kFixedTypeCount; id < kTypeCount; ++id) {
+    const int twin = twin_type_id(id);
+    SCOPED_TRACE(kTypeCodes[id]);
+    EXPECT_TRUE(ascii_verb[id] && ascii_verb[twin] && is_verbal_type_id(id) && !is_nominal_type_id(id));
+    EXPECT_EQ(ascii_verb_az[id], ascii_verb_az[twin]);
+    EXPECT_EQ(ascii_verb_da[id], ascii_verb_da[twin]);
+    EXPECT_EQ(fixed_suff_ct(id), fixed_suff_ct(twin));
+  }
   // The aspect tables follow the codes: "az" (plus 142, 166) and "da"
   // (plus 143, 146, 146a, 147); 144 and 165 are in neither.
   for (int id = 250; id < 480; ++id) {
@@ -334,7 +345,7 @@ TEST(RealTypeDataTest, EveryTypeIsThereWithItsSlotCount) {
   std::string missing;
   for (int id : s.missing) missing += std::string(kTypeCodes[id]) + " ";
   EXPECT_TRUE(s.missing.empty()) << s.missing.size() << " types missing: " << missing;
-  EXPECT_EQ(s.slots, 14724);
+  EXPECT_EQ(s.slots, 14724 + 68 + 5 * 57);  // the fixed types' and the added ones'
   std::printf("type data: %ld slots: %ld flag 0, %ld flag 1, %ld flag 2, %ld \"-\"\n", s.slots,
               s.flag0, s.flag1, s.flag2, s.none);
   for (auto* p : {&nominal, &verbal})

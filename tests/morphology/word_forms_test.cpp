@@ -267,6 +267,51 @@ TEST_F(WordFormsTest, UnknownCodesAndOddLinesLoseNothing) {
   EXPECT_EQ(gl_a2_ct, 15);
 }
 
+// The types added past the fixed 505 (ids 505 on) make the forms no fixed
+// type makes: each form is its verb's, a verb reading, found at its slot,
+// and a homograph lists both verbs by their codes.
+TEST_F(WordFormsTest, AddedVerbTypesMakeTheFormsNoFixedTypeMakes) {
+  morphtest::install_real_types();
+  DataBuilder d;
+  morphtest::load_lemmas(d, padded("държа 1784az\nзадържа 1784da\nмеля 1581az\nсмеля 1581da\nнадяна 1522da\n"
+                                   "пребъда 1431\nпребия 163da\n"));
+  EXPECT_EQ(gl_bgmul_stats.unknown_codes, 0);
+  const struct {
+    const char* form;
+    const char* lemma;
+    const char* code;
+    int suf;
+  } cases[] = {
+      {"дръж", "държа", "1784az", 18},       {"дръжте", "държа", "1784az", 19},
+      {"държат", "държа", "1784az", 5},      {"задръжте", "задържа", "1784da", 19},
+      {"млях", "меля", "1581az", 6},         {"мелех", "меля", "1581az", 12},
+      {"мелеш", "меля", "1581az", 1},        {"смлени", "смеля", "1581da", 45},
+      {"наденех", "надяна", "1522da", 12},   {"надянах", "надяна", "1522da", 6},
+      {"пребидох", "пребъда", "1431", 57},   {"пребях", "пребъда", "1431", 62},
+      {"пребидейки", "пребъда", "1431", 67},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    const WordForm* f = find(c.form);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->analyses_ct, 1);
+    EXPECT_EQ(u8(f->lemma()), c.lemma);
+    EXPECT_EQ(f->type(), type_id_of_code(c.code));
+    EXPECT_GE(f->type(), kFixedTypeCount);
+    EXPECT_EQ(f->suf(), c.suf);
+    EXPECT_TRUE(ascii_verb[f->type()] && !ascii_noun[f->type()]);
+  }
+  // Slots the added types leave out are no forms: the perfective's present
+  // participle, пребъда's second imperfect in -еше.
+  EXPECT_EQ(find("задържащ"), nullptr);
+  EXPECT_EQ(find("пребеше"), nullptr);
+  EXPECT_EQ(find("държи")->analyses_ct, 1);  // the present only: 178az's imperative repeat is дръж now
+  const WordForm* hit = find("пребих");
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(u8(hit->analyses()), "(пребия 163da глагол suf:6), (пребъда 1431 глагол suf:6)");
+  EXPECT_TRUE(box_texts().empty());
+}
+
 TEST_F(WordFormsTest, DuplicateLemmasMergeIntoOneRecord) {
   DataBuilder d;
   morphtest::load_lemmas(d, padded("град 1\nград 1\n"));
@@ -393,7 +438,8 @@ TEST_F(WordFormsTest, ExpandedListOfTheMaintainer) {
 }
 
 TEST_F(WordFormsTest, ExpandedListFromAnotherVersionEndsTheProgram) {
-  for (const char* line : {"град град 505 0\n", "град град 0 7\n"}) {
+  const std::string past_the_table = "град град " + std::to_string(kTypeCount) + " 0\n";
+  for (const char* line : {past_the_table.c_str(), "град град 0 7\n"}) {
     DataBuilder d;
     d.setting("REGKEY", "47");
     d.write_settings();

@@ -171,9 +171,16 @@ TEST(ShiftRows, EveryRowAsListed) {
       const shift_rules::Clause& have = row.clauses[k];
       EXPECT_EQ(have.every_type, want.every_type);
       std::set<std::string> codes;
-      for (int id = 0; id < kTypeCount; ++id)
+      for (int id = 0; id < kFixedTypeCount; ++id)
         if (have.types.test(size_t(id))) codes.insert(kTypeCodes[size_t(id)]);
       EXPECT_EQ(codes, want.codes);
+      // An added type is in the rows of its twin, and in those that name
+      // it: дръж, дръжте are stressed as the imperatives of row 47 (дръ́жте).
+      for (int id = kFixedTypeCount; id < kTypeCount; ++id) {
+        const std::string code = kTypeCodes[size_t(id)];
+        const bool named = listed.row == 47 && (code == "1784az" || code == "1784da");
+        EXPECT_EQ(have.types.test(size_t(id)), named || have.types.test(size_t(twin_type_id(id)))) << code;
+      }
       EXPECT_EQ(have.kind, want.kind);
       EXPECT_EQ(have.most_vowels, want.most_vowels);
       std::vector<std::string> lemmas;

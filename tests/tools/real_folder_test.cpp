@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/list_reader.h"
@@ -65,9 +66,10 @@ TEST_F(RealStartFolder, CommonWordsHaveTheirClasses) {
   EXPECT_TRUE(lines.count("добър 78b") || lines.count("добър 80"));
   // реша "decide" (решиш, реших), not реша "comb" (решеш, ресах), of two
   // classes that make the same forms; its past form is no lemma, and
-  // държа is a verb of its own beside държам, its present forms no noun.
+  // държа is a verb of its own beside държам, its present forms no noun
+  // (178az's table with its imperative дръж).
   EXPECT_TRUE(lines.count("реша 176da") || lines.count("реша 1761da"));
-  EXPECT_TRUE(lines.count("държа 178az"));
+  EXPECT_TRUE(lines.count("държа 1784az"));
   for (const char* wrong : {"реша 159da", "реших 75", "държи 75"}) EXPECT_FALSE(lines.count(wrong)) << wrong;
   EXPECT_FALSE(lines.count("прав 31"));
   for (const char* feminine : {"баща 41", "колега 41", "съдия 47"}) EXPECT_FALSE(lines.count(feminine)) << feminine;
@@ -165,29 +167,47 @@ TEST_F(RealStartFolder, ReportListsAreThere) {
   EXPECT_EQ(wb::option_int(wb::opt_row::DEEP_SPELL), 1);
 }
 
-// The verb forms no regular table makes were lemmas of their own, shown as
-// neuter nouns (type 75: "Задръжте бутона", "Мелех кафе" raised
-// consecutive nouns): all 45 of them.
-// None is a lemma or a noun now; a verb whose forms a table of its own
-// makes (закълна, завидя: tools/lists/irregular_lemmas.txt) has them as
-// its forms. The others (меля's млях and мелех, дяна's дянах and денех,
-// държа's дръж, пребия's пребидох and пребях) no one of the 505 types
-// makes with the rest of their verb, so they are read as no word class.
-TEST_F(RealStartFolder, VerbFormsNoTableMakesAreNoNounsOfTheirOwn) {
+// The verb forms no one of the 505 fixed types makes were lemmas of their
+// own, shown as neuter nouns (type 75: "Задръжте бутона", "Мелех кафе"
+// raised consecutive nouns): all 45 of them. Each is a form of its verb now,
+// made by the type its verb is given (tools/lists/irregular_lemmas.txt: a
+// fixed one for закълна and завидя, an added one for the others), in no
+// other reading, and no lemma. пребидох and пребях are пребъда's (as бидох
+// and бях are бъда's), not пребия's.
+TEST_F(RealStartFolder, VerbFormsNoFixedTypeMakesAreTheirVerbs) {
   const struct {
-    const char* verb;        // the verb whose forms they are
-    bool conjugated;         // a table of the folder makes them for it
+    const char* verb;
+    const char* code;  // the verb's type
     std::vector<const char*> forms;
   } cases[] = {
-      {"закълна", true, {"заклех"}},
-      {"завидя", true, {"завиж"}},
-      {"държа", false, {"дръж", "въздръж", "задръж", "издръж", "позадръж", "придръж", "сдръж", "удръж"}},
-      {"меля", false, {"млях", "мелех", "домлях", "домелех", "замлях", "замелех", "измлях", "измелех", "намлях",
-                      "намелех", "помлях", "помелех", "посмлях", "посмелех", "премлях", "премелех", "смлях",
-                      "смелех"}},
-      {"дяна", false, {"дянах", "денех", "вдянах", "вденех", "додянах", "доденех", "задянах", "заденех", "издянах",
-                      "изденех", "надянах", "наденех", "подянах", "поденех", "раздянах"}},
-      {"пребия", false, {"пребидох", "пребях"}},
+      {"закълна", "1521da", {"заклех"}},
+      {"завидя", "147", {"завиж"}},
+      {"държа", "1784az", {"дръж"}},
+      {"въздържа", "1784da", {"въздръж"}},
+      {"задържа", "1784da", {"задръж"}},
+      {"издържа", "1784da", {"издръж"}},
+      {"позадържа", "1784da", {"позадръж"}},
+      {"придържа", "1784da", {"придръж"}},
+      {"сдържа", "1784da", {"сдръж"}},
+      {"удържа", "1784da", {"удръж"}},
+      {"меля", "1581az", {"млях", "мелех"}},
+      {"домеля", "1581da", {"домлях", "домелех"}},
+      {"замеля", "1581da", {"замлях", "замелех"}},
+      {"измеля", "1581da", {"измлях", "измелех"}},
+      {"намеля", "1581da", {"намлях", "намелех"}},
+      {"помеля", "1581da", {"помлях", "помелех"}},
+      {"посмеля", "1581da", {"посмлях", "посмелех"}},
+      {"премеля", "1581da", {"премлях", "премелех"}},
+      {"смеля", "1581da", {"смлях", "смелех"}},
+      {"дяна", "1522da", {"дянах", "денех"}},
+      {"вдяна", "1522da", {"вдянах", "вденех"}},
+      {"додяна", "1522da", {"додянах", "доденех"}},
+      {"задяна", "1522da", {"задянах", "заденех"}},
+      {"издяна", "1522da", {"издянах", "изденех"}},
+      {"надяна", "1522da", {"надянах", "наденех"}},
+      {"подяна", "1522da", {"подянах", "поденех"}},
+      {"раздяна", "1522da", {"раздянах"}},
+      {"пребъда", "1431", {"пребидох", "пребях"}},
   };
   std::ifstream in(real() + "/alt/bgtypes2/_a2.txt", std::ios::binary);
   ASSERT_TRUE(in) << real();
@@ -197,22 +217,53 @@ TEST_F(RealStartFolder, VerbFormsNoTableMakesAreNoNounsOfTheirOwn) {
   wb::init_inflection_types();
   wb::init_ascii_POS_arrays();
   ASSERT_GT(wb::load_bgmul(std::filesystem::path(real()) / "alt"), 0);
-  size_t forms = 0;
-  for (const auto& c : cases)
+  const auto words = list_of("b_bulgarian.txt");
+  size_t named = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.verb);
+    const int type = wb::type_id_of_code(c.code);
+    ASSERT_GE(type, 0) << c.code;
+    EXPECT_NE(lemmas.find("\n" + std::string(c.verb) + " " + c.code + "\n"), std::string::npos);
+    // The 45 forms: their verb's only, no lemma, no noun.
     for (const char* form : c.forms) {
       SCOPED_TRACE(form);
-      ++forms;
+      ++named;
       EXPECT_EQ(lemmas.find("\n" + std::string(form) + " "), std::string::npos);
       bool noun = false, of_its_verb = false;
       wb::walk_analyses(wb::cp1251::from_utf8(form).c_str(), [&](const wb::Analysis& a) {
         noun |= wb::ascii_noun[a.type] != 0;
-        of_its_verb |= wb::is_verbal_type_id(a.type) && wb::cp1251::to_utf8(std::string(a.lemma)) == c.verb;
+        of_its_verb |= a.type == type && wb::cp1251::to_utf8(std::string(a.lemma)) == c.verb;
         return false;
       });
       EXPECT_FALSE(noun);
-      EXPECT_EQ(of_its_verb, c.conjugated) << c.verb;
+      EXPECT_TRUE(of_its_verb);
     }
-  EXPECT_EQ(forms, 45u);
+    // Every form the verb's type makes: a word of the list, read as that
+    // verb's in that slot.
+    std::string form;
+    for (int slot = 0; slot < wb::fixed_suff_ct(type); ++slot) {
+      if (wb::ending_is_none(type, slot) || wb::ending_flag(type, slot) == 2 ||
+          !wb::build_form(wb::cp1251::from_utf8(c.verb), type, slot, form))
+        continue;
+      SCOPED_TRACE(wb::cp1251::to_utf8(form) + " " + std::to_string(slot));
+      EXPECT_TRUE(words.count(wb::cp1251::to_utf8(form)));
+      bool found = false;
+      wb::walk_analyses(form.c_str(), [&](const wb::Analysis& a) {
+        found |= a.type == type && a.suf == slot && wb::cp1251::to_utf8(std::string(a.lemma)) == c.verb;
+        return false;
+      });
+      EXPECT_TRUE(found);
+    }
+  }
+  EXPECT_EQ(named, 45u);
+  // The word information names the verb, in the text's capitals too.
+  for (const auto& [word, shown] : {std::pair{"задръжте", "(задържа 1784da глагол suf:19)"},
+                                    std::pair{"Мелех", "(меля 1581az глагол suf:12)"},
+                                    std::pair{"пребидох", "(пребъда 1431 глагол suf:57)"}}) {
+    char info[1024];
+    wb::GetBgType(wb::cp1251::from_utf8(word).c_str(), info, sizeof info);
+    EXPECT_EQ(wb::cp1251::to_utf8(info), shown);
+  }
 }
 
 }  // namespace

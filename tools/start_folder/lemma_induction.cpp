@@ -99,6 +99,9 @@ std::vector<std::vector<TypeShape>> shapes_by_cut(bool no_closed) {
   std::vector<std::vector<TypeShape>> out;
   for (int id = 0; id < kTypeCount; ++id) {
     if (no_closed && closed_class(id)) continue;
+    // The added types are given by hand only (tools/lists/irregular_lemmas.txt):
+    // as candidates they could take words the fixed ones type now.
+    if (is_added_type_id(id)) continue;
     TypeShape s;
     s.id = id;
     for (int k = 0; k < fixed_suff_ct(id); ++k)
