@@ -139,7 +139,7 @@ TEST_F(StartupTest, LemmaListInTheDataFolderLoadsTheWordForms) {
   EXPECT_EQ(gl_a2_ct, 10);
   ASSERT_NE(find_word_form("хлеба"_cp.data()), nullptr);
   EXPECT_EQ(find_word_form("плел"_cp.data())->type(), 253);
-  EXPECT_EQ(bgtypesct, 505);
+  EXPECT_EQ(bgtypesct, kTypeCount);  // the fixed 505 and the added ones
   EXPECT_EQ(ascii_verb_az[253], 1);
   EXPECT_STREQ(bgtype_ar[0].pos, "същ. м.р."_cp.data());
   EXPECT_STREQ(find_in_b(79, "bread")->value, "7");  // codes became type ids
