@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "text/cp1251.h"
@@ -116,6 +117,28 @@ TEST_F(SpokenSpellingTest, VerbReadings) {
       {"", "гриз`ат", "", "гриз`ЪТ", 2},       // third person plural
   };
   for (const Case& c : cases) check(c);
+}
+
+// A verb of a type added past the fixed ones is spelt as one of its twin:
+// държа's forms read the same under 1784az as under 178az.
+TEST_F(SpokenSpellingTest, AnAddedTypeReadsAsItsTwin) {
+  const char* words[] = {"държ`а", "държ`ат", "държ`им"};
+  std::vector<std::pair<std::string, int>> twin;
+  for (const char* lemma_line : {"държа 178az\n", "държа 1784az\n"}) {
+    load(lemma_line, {});
+    std::vector<std::pair<std::string, int>> got;
+    for (const char* w : words) {
+      char buf[kSpokenWordMax + 3];
+      std::strcpy(buf, a(w));
+      const int r = reduction(nullptr, nullptr, buf);
+      got.emplace_back(u8(buf), r);
+    }
+    if (twin.empty())
+      twin = got;
+    else
+      EXPECT_EQ(got, twin);
+  }
+  EXPECT_EQ(twin[1].first, "държ`ЪТ");  // the third person plural said with ъ
 }
 
 TEST_F(SpokenSpellingTest, NounReadings) {
