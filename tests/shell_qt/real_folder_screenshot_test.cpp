@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -112,19 +111,15 @@ struct ShownBox {
   bool label_whole = false;
 };
 
-// Waits for the first modal box (up to 90 s from now), takes it in once it
-// and its owner are drawn, then presses its OK.
-void take_first_box(ShownBox& seen) {
-  auto* poll = new QTimer(qApp);
-  auto since = std::make_shared<QElapsedTimer>();
-  since->start();
-  QObject::connect(poll, &QTimer::timeout, [poll, since, &seen] {
+// Watches for the first modal box while the returned timer lives; takes it
+// in once it and its owner are drawn, then presses its OK.
+std::unique_ptr<QTimer> take_first_box(ShownBox& seen) {
+  auto poll = std::make_unique<QTimer>();
+  QTimer* timer = poll.get();
+  QObject::connect(timer, &QTimer::timeout, [timer, &seen] {
     QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
-      if (since->elapsed() > 90'000) poll->deleteLater();
-      return;
-    }
-    poll->deleteLater();
+    if (!box) return;
+    timer->stop();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
     QTest::qWait(400);  // the owner's panes painted behind it
     if (!box) return;
@@ -136,14 +131,16 @@ void take_first_box(ShownBox& seen) {
                          label->width() >= label->minimumSizeHint().width();
     box->accept();
   });
-  poll->start(100);
+  timer->start(100);
+  return poll;
 }
 
 TEST_F(RealFolderOnX, TheDictionaryEditionsFirstRunTextOverItsWindow) {
   if (!copy_real_folder({})) GTEST_SKIP() << testkit::kNoRealFolder;
   ShownBox seen;
-  take_first_box(seen);
+  std::unique_ptr<QTimer> watch = take_first_box(seen);
   start_wordbench(testkit::quiet_start(start()));
+  watch.reset();
   ASSERT_NE(hMain, 0u);
   ASSERT_FALSE(seen.screen.isNull()) << "no first-run message shown";
   testing::keep(seen.screen, "mended_first_run.png");
