@@ -111,6 +111,82 @@ void clear_row(std::vector<PlacedItem>& items, size_t grown, const std::vector<P
   }
 }
 
+namespace {
+
+// How far a and b overlap along one axis (0 when they do not).
+int overlap(int a_from, int a_to, int b_from, int b_to) {
+  return std::max(0, std::min(a_to, b_to) - std::max(a_from, b_from));
+}
+
+bool is_pane(const PlacedItem& p) { return p.item->kind == ItemKind::pane || p.item->kind == ItemKind::list; }
+
+// One edge of items[n] and items[f] (n above or left of f) taken back to
+// end their overlap `by` along one axis: a pane yields to a control, else
+// the near control's edge moves in, unless it would lose room for its
+// caption or a quarter of its size, then the far one's. A control cut at
+// its bottom takes along the controls of its row that end where it ends, so
+// the row stays even. False when neither can give way.
+bool settle_edge(std::vector<PlacedItem>& items, size_t n, size_t f, bool across, int by,
+                 const std::function<int(const DialogItem&)>& extent) {
+  PlacedItem& near = items[n];
+  PlacedItem& far = items[f];
+  auto size = [across](const PlacedItem& p) { return across ? p.right - p.left : p.bottom - p.top; };
+  auto room_kept = [&](const PlacedItem& p) {
+    const int left = size(p) - by;
+    return is_pane(p) || (left * 4 >= size(p) * 3 && (!across || left >= extent(*p.item)));
+  };
+  bool near_gives = false;
+  if (is_pane(near) != is_pane(far))
+    near_gives = is_pane(near);
+  else if (room_kept(near))
+    near_gives = true;
+  else if (!room_kept(far))
+    return false;
+  if (!near_gives) {
+    (across ? far.left : far.top) += by;
+    return true;
+  }
+  if (across) {
+    near.right -= by;
+    return true;
+  }
+  const PlacedItem was = near;
+  for (PlacedItem& p : items) {
+    const bool row_mate = !is_pane(p) && p.item->kind != ItemKind::group_box && p.bottom == was.bottom &&
+                          same_row(p.top, p.bottom, was.top, was.bottom);
+    if (&p == &near || (!is_pane(near) && row_mate)) p.bottom -= by;
+  }
+  return true;
+}
+
+// Controls the template lets reach a sliver into a neighbour (buttons
+// stacked a unit closer than their height, a row a unit into the pane
+// below, a caption widened into the next column) are made to meet edge to
+// edge, along the axis of the thinner overlap that can give way. A control
+// set over another (more than a quarter of either) and group boxes, which
+// frame others, are left alone.
+void settle_slivers(std::vector<PlacedItem>& items, const std::function<int(const DialogItem&)>& extent) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    for (size_t j = i + 1; j < items.size(); ++j) {
+      const PlacedItem& a = items[i];
+      const PlacedItem& b = items[j];
+      if (a.item->kind == ItemKind::group_box || b.item->kind == ItemKind::group_box) continue;
+      const int dx = overlap(a.left, a.right, b.left, b.right), dy = overlap(a.top, a.bottom, b.top, b.bottom);
+      if (dx == 0 || dy == 0) continue;
+      const bool thin_x = dx * 4 <= std::min(a.right - a.left, b.right - b.left);
+      const bool thin_y = dy * 4 <= std::min(a.bottom - a.top, b.bottom - b.top);
+      const size_t left = a.left <= b.left ? i : j, right = left == i ? j : i;
+      const size_t upper = a.top <= b.top ? i : j, lower = upper == i ? j : i;
+      const bool across_first = thin_x && (!thin_y || dx <= dy);
+      if (across_first && settle_edge(items, left, right, true, dx, extent)) continue;
+      if (thin_y && settle_edge(items, upper, lower, false, dy, extent)) continue;
+      if (thin_x && !across_first) settle_edge(items, left, right, true, dx, extent);
+    }
+  }
+}
+
+}  // namespace
+
 void fit_captions(std::vector<PlacedItem>& items, const std::function<int(const DialogItem&)>& extent) {
   const std::vector<PlacedItem> before = items;
   // Left to right, so a control moved by an earlier one is measured where it ends up.
@@ -125,6 +201,7 @@ void fit_captions(std::vector<PlacedItem>& items, const std::function<int(const 
     p.right += std::max(0, extent(*p.item) - (p.right - p.left));
     clear_row(items, i, before);
   }
+  settle_slivers(items, extent);
 }
 
 int room_for(const std::vector<PlacedItem>& items, BaseUnits b) {

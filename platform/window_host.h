@@ -113,7 +113,11 @@ struct PlacedItem {
   int left, top, right, bottom;
 };
 // Widens every control whose caption needs more room than its template
-// gives (extent: the pixels the caption needs), and clears its row.
+// gives (extent: the pixels the caption needs), and clears its row; then
+// controls that reach a sliver into a neighbour (stacked a unit closer than
+// their height, a row a unit into the pane below) meet it edge to edge: a
+// pane gives way to a control, else the nearer control's edge, unless that
+// costs its caption or a quarter of its size.
 void fit_captions(std::vector<PlacedItem>& items, const std::function<int(const DialogItem&)>& extent);
 // After items[grown] was widened: the controls right of it on its row (the
 // middle of either within the other's height: rows set a unit apart, and a

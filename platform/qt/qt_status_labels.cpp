@@ -8,6 +8,16 @@
 #include "platform/qt/qt_window_host.h"
 
 namespace wb::platform {
+namespace {
+
+// A label item of a live dialog: the static control a dialog and its id
+// name (null when there is none).
+QLabel* item_label(Window window, int control_id) {
+  QtDialog* d = control_id == kWindowTitle ? nullptr : QtDialog::from_handle(window);
+  return d ? qobject_cast<QLabel*>(d->item(control_id)) : nullptr;
+}
+
+}  // namespace
 
 void QtStatusLabels::attach(Window window, int control_id, QLabel* label) {
   labels_[{window, control_id}] = label;
@@ -20,7 +30,8 @@ void QtStatusLabels::set_text(Window window, int control_id, std::u16string_view
     if (QLabel* l = label_of(window)) return l->setText(to_q(text));
   }
   auto it = labels_.find({window, control_id});
-  if (it != labels_.end() && it->second) it->second->setText(to_q(text));
+  if (it != labels_.end() && it->second) return it->second->setText(to_q(text));
+  if (QLabel* l = item_label(window, control_id)) l->setText(to_q(text));
 }
 
 std::u16string QtStatusLabels::text(Window window, int control_id) const {
@@ -30,6 +41,7 @@ std::u16string QtStatusLabels::text(Window window, int control_id) const {
   }
   auto it = labels_.find({window, control_id});
   if (it != labels_.end() && it->second) return from_q(it->second->text());
+  if (const QLabel* l = item_label(window, control_id)) return from_q(l->text());
   auto t = texts_.find({window, control_id});
   return t == texts_.end() ? std::u16string() : t->second;
 }

@@ -380,6 +380,27 @@ TEST_F(QtWindowHostTest, ABitmapItemOfTheBarShowsItsPicture) {
 
 }  // namespace
 
+// A status text given by the dialog and the label's id shows in the label,
+// as one given by the label's own handle does, and reads back from it.
+TEST_F(QtWindowHostTest, AStatusTextByDialogAndIdShowsInTheLabel) {
+  QtStatusLabels labels;
+  set_status_labels(&labels);
+  Window w = host.create_dialog(dialog(), recorder());
+  auto* label = qobject_cast<QLabel*>(host.dialog(w)->item(2));
+  ASSERT_NE(label, nullptr);
+  labels.set_text(w, 2, u"Готово.");
+  EXPECT_EQ(label->text(), QStringLiteral("Готово."));
+  EXPECT_EQ(host.item_text(w, 2), u"Готово.");
+  host.set_item_text(w, 2, u"coloring: 10 2 / 5");
+  EXPECT_EQ(labels.text(w, 2), u"coloring: 10 2 / 5");
+  // Ids that name no label keep their text for reading back only.
+  labels.set_text(w, 1179, u"(status)");
+  EXPECT_EQ(labels.text(w, 1179), u"(status)");
+  EXPECT_EQ(host.item_text(w, 1), u"Бутон");
+  host.destroy_window(w);
+  set_status_labels(nullptr);
+}
+
 TEST_F(QtWindowHostTest, ANotifyingLabelTheIconTheDragBarAndMinimising) {
   DialogTemplate t = dialog();
   t.items.push_back(item(5, ItemKind::label, u"min", 100, 20, 20, 10));

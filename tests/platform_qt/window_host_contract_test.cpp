@@ -386,6 +386,40 @@ TYPED_TEST(WindowHostContract, WidenedButtonsPushRowsSetApartAndAPaneBeside) {
   this->host().destroy_window(w);
 }
 
+// Neighbours the template lets reach a unit into each other meet edge to
+// edge: buttons stacked closer than their height, a caption widened into
+// the pane beside it, a row over the pane below (the pane gives way); a row
+// cut at its bottom stays even. A control set on a pane stays as placed.
+TYPED_TEST(WindowHostContract, SliversBetweenNeighboursMeetEdgeToEdge) {
+  using K = ItemKind;
+  DialogTemplate t;
+  t.id = 302;
+  t.cx = 300;
+  t.cy = 160;
+  t.style = kDialogCaption;
+  t.items = {item(1, K::button, u"#a", 3, 64, 15, 12),   item(2, K::button, u"adv", 3, 75, 15, 12),
+             item(3, K::pane, u"", 18, 84, 100, 61),      item(4, K::button, u"tran", 30, 19, 20, 13),
+             item(5, K::button, u"cult", 50, 19, 20, 13), item(6, K::button, u"pf", 70, 19, 20, 13),
+             item(7, K::button, u"обл.", 55, 31, 20, 13), item(8, K::button, u"ə", 100, 72, 13, 13),
+             item(9, K::pane, u"", 150, 100, 100, 40),    item(10, K::button, u"x", 170, 110, 20, 12)};
+  Window w = this->host().create_dialog(t, this->recorder());
+  auto rect = [&](int id) { return this->host().item_rect(w, id); };
+  for (int a = 1; a <= 8; ++a)
+    for (int b = a + 1; b <= 8; ++b) {
+      const Rect ra = rect(a), rb = rect(b);
+      EXPECT_FALSE(ra.left < rb.right && rb.left < ra.right && ra.top < rb.bottom && rb.top < ra.bottom)
+          << a << " and " << b;
+    }
+  for (int id : {1, 2, 4, 5, 6, 7, 8}) EXPECT_GE(rect(id).width(), this->host().caption_extent(w, id)) << id;
+  EXPECT_EQ(rect(4).bottom, rect(5).bottom);
+  EXPECT_EQ(rect(6).bottom, rect(5).bottom);
+  const BaseUnits b = this->host().dialog_base_units(t);
+  EXPECT_EQ(rect(8).height(), dialog_units_to_pixels(b, 100, 72, 13, 13).height()) << "the pane gave way";
+  EXPECT_EQ(rect(10), dialog_units_to_pixels(b, 170, 110, 20, 12));
+  EXPECT_EQ(rect(9), dialog_units_to_pixels(b, 150, 100, 100, 40));
+  this->host().destroy_window(w);
+}
+
 // ---------------------------------------------------------------- texts
 
 TYPED_TEST(WindowHostContract, TitleAndLabelsAreOneTextForHostAndStatusLabels) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -102,6 +103,21 @@ TEST_F(MainWindowTest, EveryEditRunsTheWholeTextOnce) {
   EXPECT_EQ(hBigReRight->event_mask(), mask);  // restored after each run
   // A typed text keeps its caret.
   EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMin, 15);
+}
+
+// A long text without commas sent to the fast run ("Yes") says the run's
+// elapsed and processor times, both measured from the run's start.
+TEST_F(MainWindowTest, AFastRunSaysTimesFromItsStart) {
+  std::u16string text;
+  while (text.size() < 4000) text += u"котка куче. ";
+  p::default_message_box_host().answers.push_back(p::IDYES);
+  p::set_text_ex(hBigReRight, text, p::ST_DEFAULT);
+  windows.send(hBig, p::WM_COMMAND, kRunAgain, 0);
+  const std::string status = cp1251::utf16_to_utf8(p::status_labels().text(hBig, kBigStatusLine));
+  double elapsed = -1, processor = -1;
+  ASSERT_EQ(std::sscanf(status.c_str(), "Sent. done! Time: %lf (%lf)", &elapsed, &processor), 2) << status;
+  EXPECT_GE(elapsed, 0.0) << status;
+  EXPECT_GE(processor, 0.0) << status;
 }
 
 // With the plain-copy option a run writes the text without its marks and

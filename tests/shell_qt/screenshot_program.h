@@ -1,7 +1,8 @@
 // The program on a real display for a screenshot test: the Qt forms
 // installed, boxes recorded, the main and dictionary windows started on a
-// small folder; the program ends with the object. Also the checks the
-// window pictures share.
+// copy of the start folder users run (on a small folder when the build made
+// none); the program ends with the object. Also the checks the window
+// pictures share.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,9 +12,12 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "foundation/settings.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_window_host.h"
@@ -22,6 +26,9 @@
 #include "shell/windows/dictionary/dictionary_window.h"
 #include "shell/windows/main/main_window.h"
 #include "tests/kit/data_builder.h"
+#include "tests/kit/real_folder.h"
+#include "tests/kit/start_folder_copy.h"
+#include "tests/kit/temp_dir.h"
 #include "tests/shell/quiet_start.h"
 
 namespace wb::testing {
@@ -34,18 +41,32 @@ struct ScreenshotProgram {
   platform::RecordingMessageBoxHost boxes;
   platform::QtWindowHost host;
   testkit::DataBuilder data;
+  testkit::TempDir copy;
 
   ScreenshotProgram() {
     platform::install_qt_services();
     platform::set_message_box_host(&boxes);
     platform::set_window_host(&host);
+    register_main_window();
+    register_dictionary_window();
+    LifecycleOptions o = testkit::quiet_start(start_folder());
+    start_wordbench(o);
+  }
+  // The spell checker's edition on a copy of the real folder, else on a
+  // folder with one dictionary entry.
+  std::filesystem::path start_folder() {
+    if (const std::filesystem::path real = testkit::real_start_folder(); !real.empty()) {
+      const std::filesystem::path start = copy.path() / "start";
+      testkit::copy_start_folder(real, start);
+      const SettingValue edition[] = {{"SPELL_CHECKER", "1"}, {"START_MAIN_WINDOW", "1"}};
+      std::string why;
+      EXPECT_TRUE(save_settings_values(start, edition, &why)) << why;
+      return start;
+    }
     data.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("SPELL_CHECKER", "1");
     data.list("b_en_bg", {{"cat", "n котка"}}, {.packed = true});
     data.write_settings();
-    register_main_window();
-    register_dictionary_window();
-    LifecycleOptions o = testkit::quiet_start(data.start_dir());
-    start_wordbench(o);
+    return data.start_dir();
   }
   ~ScreenshotProgram() {
     end_program();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -276,8 +275,6 @@ void focus_current_pane() {
   if (hReFocus) hReFocus->set_focus();
 }
 
-double cpu_seconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
-
 bool ask(std::u16string_view question) {
   return p::message_box(0, question, u"", p::MB_YESNO | p::MB_ICONQUESTION) == p::IDYES;
 }
@@ -452,7 +449,7 @@ void run_text(Window w) {
     pane->set_redraw(false);
     pane->hold_user_input(true);
   }
-  gl_start_time_text = cpu_seconds();
+  gl_start_time_text = getCPUTime();  // the clock the run's closing line reads
   gl_start_time_text3 = wordbench_mdate();
   gl_fg_stress_crc = 0;
   std::string text;
