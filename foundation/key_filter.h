@@ -183,12 +183,15 @@ class KeyFilter {
     uint32_t run = uint32_t(marked[0]) << 8 | uint32_t(marked[1]) << 16 | uint32_t(marked[2]) << 24;
     const uint64_t* ra = a ? a->runs_.data() : nullptr;
     const uint64_t* rb = b ? b->runs_.data() : nullptr;
-    uint64_t all_a = 1, all_b = 1;  // no branch on the answers, which no predictor can tell
+    uint64_t all_a = ra != nullptr, all_b = rb != nullptr;
+    if (!ra) ra = rb;  // asked for nothing
+    if (!rb) rb = ra;
+    // No branch on the answers, which no predictor can tell.
     for (size_t i = 3; i < count; ++i) {
       run = (run >> 8) | uint32_t(marked[i]) << 24;
       const uint32_t bit = run_bit(run);
-      if (ra) all_a &= ra[bit >> 6] >> (bit & 63);
-      if (rb) all_b &= rb[bit >> 6] >> (bit & 63);
+      all_a &= ra[bit >> 6] >> (bit & 63);
+      all_b &= rb[bit >> 6] >> (bit & 63);
     }
     if (a) *in_a = all_a & 1;
     if (b) *in_b = all_b & 1;

@@ -496,6 +496,32 @@ bool Context::addf_known(const Known& k, const char* look, int score, const char
   return added;
 }
 
+bool Context::add_edit(const Known& k, const char* look, int score, const char* shown, std::string_view tag,
+                       char letter, int place) {
+  if (full_) return false;
+  char digits[32];  // more than any int needs: GCC cannot see that copy_short stays inside
+  const size_t d = size_t(std::to_chars(digits, digits + sizeof digits, place).ptr - digits);
+  const size_t shown_len = std::strlen(shown);
+  const size_t len = shown_len + 2 + tag.size() + 3 + d + 1;  // " (", the tag, " c ", the place, ")"
+  if (ct_ >= kBgCandidateMax || pool_len_ + len + 1 > pool_.size()) {
+    full_ = true;
+    return false;
+  }
+  char* p = pool_.data() + pool_len_;
+  const char* start = p;
+  for (std::string_view piece : {std::string_view(shown, shown_len), std::string_view(" ("), tag}) {
+    copy_short(p, piece.data(), piece.size());
+    p += piece.size();
+  }
+  *p++ = ' ';
+  *p++ = letter;
+  *p++ = ' ';
+  copy_short(p, digits, d);
+  p += d;
+  *p = ')';
+  return add_at_end(len, score, listed_for(&k, look, std::string_view(start, len)));
+}
+
 // ------------------------------------------------------------------ output
 
 namespace {

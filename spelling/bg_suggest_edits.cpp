@@ -38,6 +38,13 @@ void offer_known(Context& c, const Known& k, const char* look, const char* shown
   c.addf_known(k, look, forced ? forced : c.score_of(k), fmt, shown, args...);
 }
 
+// The same for "<shown> (<tag> <letter> <place>)" (Context::add_edit).
+void offer_edit(Context& c, const Known& k, const char* look, const char* shown, int forced, std::string_view tag,
+                char letter, int place) {
+  if (!k.found) return;
+  c.add_edit(k, look, forced ? forced : c.score_of(k), shown, tag, letter, place);
+}
+
 // Looks `look` up and adds `fmt` formatted with `shown` then the rest.
 template <class... Args>
 void offer(Context& c, const char* look, const char* shown, int forced, const char* fmt,
@@ -267,9 +274,9 @@ void answer_drops(Context& c, NearCandidates& drops) {
     if (d.q == kFirst) {
       Buf shown = d.text;
       if (c.capitalised && shown.len > 0) shown.s[0] = uc(shown.s[0]);
-      offer_known(c, k, text, shown.s, 0, "%s (drop %c 1)", w[0]);
+      offer_edit(c, k, text, shown.s, 0, "drop", w[0], 1);
     } else if (d.q == kInner) {
-      offer_known(c, k, text, text, 0, "%s (drop %c %i)", w[d.p - 1], d.p);
+      offer_edit(c, k, text, text, 0, "drop", w[d.p - 1], d.p);
     } else {
       // -име / -еме words prefer it.
       int forced = 0;
@@ -314,7 +321,7 @@ void answer_additions(Context& c, std::span<LetterBatch, kBgSuggestMaxWord + 1> 
     if (!k.found) continue;
     shown.set(front.text(i), n + 1);
     if (c.capitalised && n > 0) shown.s[1] = lc(shown.s[1]);
-    offer_known(c, k, front.text(i), shown.s, 0, "%s (add %c 1)", front.letter[i]);
+    offer_edit(c, k, front.text(i), shown.s, 0, "add", front.letter[i], 1);
   }
   for (int p = 1; p <= n; ++p) {
     auto put = [&](char ch) {
@@ -324,7 +331,7 @@ void answer_additions(Context& c, std::span<LetterBatch, kBgSuggestMaxWord + 1> 
     };
     LetterBatch& after = batches[size_t(p)];
     for (int i = 0; i < after.n; ++i)
-      offer_known(c, after.known(c, i), after.text(i), after.text(i), 0, "%s (add %c %i)", after.letter[i], p + 1);
+      offer_edit(c, after.known(c, i), after.text(i), after.text(i), 0, "add", after.letter[i], p + 1);
     if (c.list == bg_list::text)
       for (char digit = '0'; digit <= '9'; ++digit) {
         if (w[p - 1] == digit) continue;
@@ -377,7 +384,7 @@ void answer_changes(Context& c, std::span<LetterBatch, kBgSuggestMaxWord> batche
         // form only the word forms hold.
         if (c.list == bg_list::b_bulgarian && score < 500000 && confusion_pair(letter, old))
           score = 1;
-        c.addf_known(k, changed.text(i), score, "%s (change %c %i)", changed.text(i), letter, p);
+        c.add_edit(k, changed.text(i), score, changed.text(i), "change", letter, p);
       }
     }
   }

@@ -181,6 +181,10 @@ class Context {
   // gave k: the list entry is kept with it.
   bool addf_known(const Known& k, const char* look, int score, const char* fmt, ...)
       __attribute__((format(printf, 5, 6)));
+  // The same for the text "<shown> (<tag> <letter> <place>)", the most
+  // made, written without a format.
+  bool add_edit(const Known& k, const char* look, int score, const char* shown, std::string_view tag, char letter,
+                int place);
   int count() const { return ct_; }
   size_t pool_used() const { return pool_len_; }
   bool full() const { return full_; }
