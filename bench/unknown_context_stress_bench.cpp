@@ -489,6 +489,32 @@ void BM_TextWordsSuggestionsDigest(benchmark::State& state) {
 }
 BENCHMARK(BM_TextWordsSuggestionsDigest)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The bench's own word set (every mixed word: the words the word forms
+// lack and the misspellings), with and without the word forms counting:
+// the whole verdict the guess asks for, the shortened one it is given, the
+// guess, and the word list's whole results. A faster suggestion search
+// must leave it unchanged.
+void BM_MixedSuggestionsDigest(benchmark::State& state) {
+  World& w = world();
+  if (w.mixed.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  uint64_t h = kFnvStart;
+  std::string text, first, asked;
+  for (auto _ : state)
+    h = digest_both_cuts(w.mixed, [&](const std::string& word, uint64_t h) {
+      text = whole_guess_verdict(word.c_str());
+      stress_guess_suggestions(word.c_str(), first);
+      install_stress_suggestion_source();
+      const std::string guess = std::to_string(guess_stress_from_suggestion(word.c_str()));
+      set_stress_suggestion_source(nullptr);
+      asked = word;
+      spellcheck_bg(bg_list::b_bulgarian, asked.data(), 1);
+      dump_line(word, {text, first, guess, spelling_sh, spelling_long});
+      return fnv(fnv(fnv(fnv(fnv(h, text), first), guess), spelling_sh), spelling_long);
+    });
+  report_digest(state, "mixed-word suggestions", h, w.mixed.size());
+}
+BENCHMARK(BM_MixedSuggestionsDigest)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_MakeAllStressUnknown(benchmark::State& state) {
   World& w = world();
   if (w.unknown.empty()) return state.SkipWithError("fortunes-bg is not installed");

@@ -82,7 +82,7 @@ std::unique_ptr<KeyFilter> KeyFilter::over_bytes(std::span<uint8_t> bytes) {
 
 namespace {
 
-constexpr uint8_t kRunStart = 0x00, kRunEnd = 0x01;  // bytes no key holds
+constexpr uint8_t kRunStart = KeyFilter::kRunStartMark, kRunEnd = KeyFilter::kRunEndMark;  // bytes no key holds
 
 // Byte i of the key with its start and end marked (i = 0 is the start).
 uint8_t marked(const char* text, size_t len, size_t i) {

@@ -172,6 +172,30 @@ class KeyFilter {
   // shared: into *fit_a for a, *fit_b for b (a null filter's is not written).
   static void letters_fit(const KeyFilter* a, const KeyFilter* b, const char* text, size_t len, size_t at,
                           uint32_t* fit_a, uint32_t* fit_b);
+  // The marks of a key's runs: before its first byte, after its last.
+  static constexpr uint8_t kRunStartMark = 0x00, kRunEndMark = 0x01;
+  // Every run of four of `marked` (count >= 4 bytes: folded, with the marks
+  // where a key starts or ends) asked of two filters at once: *in_a false
+  // when a run is none of a's keys', the same for b (a null filter's is
+  // not written). For a caller that makes a text's changed runs itself.
+  static void runs_held(const KeyFilter* a, const KeyFilter* b, const uint8_t* marked, size_t count, bool* in_a,
+                        bool* in_b) {
+    uint32_t run = uint32_t(marked[0]) << 8 | uint32_t(marked[1]) << 16 | uint32_t(marked[2]) << 24;
+    const uint64_t* ra = a ? a->runs_.data() : nullptr;
+    const uint64_t* rb = b ? b->runs_.data() : nullptr;
+    uint64_t all_a = ra != nullptr, all_b = rb != nullptr;
+    if (!ra) ra = rb;  // asked for nothing
+    if (!rb) rb = ra;
+    // No branch on the answers, which no predictor can tell.
+    for (size_t i = 3; i < count; ++i) {
+      run = (run >> 8) | uint32_t(marked[i]) << 24;
+      const uint32_t bit = run_bit(run);
+      all_a &= ra[bit >> 6] >> (bit & 63);
+      all_b &= rb[bit >> 6] >> (bit & 63);
+    }
+    if (a) *in_a = all_a & 1;
+    if (b) *in_b = all_b & 1;
+  }
   // False when no key has the byte (folded) anywhere.
   bool may_hold_byte(char byte) const;
   // Bit j set when run j of the text (bytes j - 1 to j + 2, marked) is one

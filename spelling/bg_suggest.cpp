@@ -59,6 +59,10 @@ Context::Context(int list_index, const char* word, size_t len) : list(list_index
     form_holes_ = holes_list == 0 || holes_list == list_keys_hash_in_image(list);
   }
   if (list != bg_list::text) {
+    marked_[0] = KeyFilter::kRunStartMark;
+    for (int i = 0; i < n; ++i) marked_[size_t(i) + 1] = uint8_t(cp1251::to_lower(w[i]));
+    std::fill(marked_.begin() + n + 1, marked_.end(), KeyFilter::kRunEndMark);
+    edits_filtered_ = filter_ && n >= 2;
     uint64_t before = KeyFilter::hash_start(), after = 0, moved = 0;
     for (int i = 0; i < n; ++i) {
       sum_before_[size_t(i)] = before;
@@ -170,25 +174,41 @@ void Context::prefetch_half(uint8_t fits, uint64_t hash) const {
 
 Known Context::known_half(const char* text, uint8_t fits, uint64_t hash) const { return ask(text, hash, fits); }
 
-Known Context::known_near(const char* text, const Near& near) const {
-  return known_fetched(text, fetch_near(text, near));
+Context::Fetched Context::edit_fits(size_t from, size_t to, const char* r, size_t m) const {
+  const size_t word = size_t(n);
+  if (!edits_filtered_ || from > to || to > word || m > kEditMax) return {true, 0, 0};
+  const size_t len = word - (to - from) + m;
+  if (len < 2) return {true, 0, 0};
+  // The text's runs j (its marked bytes j..j+3, byte i of the text at
+  // i + 1) before from - 2 are the word's, those after from + m the word's
+  // from `to` on; those between have a changed byte or span the gap.
+  const uint64_t needed = (from >= 3 ? bit_range(0, from - 3) : 0) | bit_range(to + 1, word - 2);
+  const bool list_kept = (word_runs_ & needed) == needed;
+  const bool forms_kept = form_filter_ && (form_runs_ & needed) == needed;
+  bool list_fit = false, forms_fit = !form_filter_;
+  if (list_kept || forms_kept) {
+    // Those runs' bytes: at most three of the word's before the change,
+    // the new ones, at most three of the word's after it (copied four at
+    // a time: the marked bytes are padded).
+    const size_t lo = from >= 2 ? from - 2 : 0, hi = std::min(len - 2, from + m);
+    const size_t head = from + 1 - lo;
+    uint8_t bytes[3 + kEditMax + 4];
+    std::memcpy(bytes, &marked_[lo], 4);
+    for (size_t k = 0; k < m; ++k) bytes[head + k] = uint8_t(cp1251::to_lower(r[k]));
+    std::memcpy(bytes + head + m, &marked_[to + 1], 4);
+    KeyFilter::runs_held(list_kept ? filter_.get() : nullptr, forms_kept ? form_filter_ : nullptr, bytes,
+                         hi + 4 - lo, &list_fit, &forms_fit);
+  }
+  uint8_t fits = 0;
+  if (list_fit) fits = uint8_t(kListMay | (forms_fit ? kFormsMay : 0));
+  else if (forms_fit && forms_count(list)) fits = kFormsMay;  // the word forms alone
+  return {false, fits, 0};
 }
 
-Context::Fetched Context::fetch_near(const char* text, const Near& near) const {
-  if (near.plain) return {true, 0, 0};
-  if (!*text) return {false, 0, 0};
-  const uint64_t needed = near.needed;
-  const bool forms_fit = !form_filter_ || ((form_runs_ & needed) == needed &&
-                                           form_filter_->may_hold_runs(text, near.len, near.from, near.to));
-  uint8_t fits = 0;
-  if ((word_runs_ & needed) == needed && filter_->may_hold_runs(text, near.len, near.from, near.to))
-    fits = uint8_t(kListMay | (forms_fit ? kFormsMay : 0));
-  else if (forms_fit && forms_count(list))
-    fits = kFormsMay;  // the word forms alone
-  if (!fits) return {false, 0, 0};
-  const uint64_t hash = KeyFilter::hash(text);
-  prefetch_asked(hash, fits);
-  return {false, fits, hash};
+void Context::fetch_fitted(const char* text, Fetched& f) const {
+  if (f.plain || !f.fits) return;
+  f.hash = KeyFilter::hash(text);
+  prefetch_asked(f.hash, f.fits);
 }
 
 Known Context::known_fetched(const char* text, const Fetched& f) const {
@@ -205,35 +225,6 @@ bool Context::may_hold_byte(char byte) const {
   if (list == bg_list::text || !filter_) return true;
   return filter_->may_hold_byte(byte) ||
          (forms_count(list) && (!form_filter_ || form_filter_->may_hold_byte(byte)));
-}
-
-bool Context::may_fit(const Near& near) const {
-  if (near.plain || (word_runs_ & near.needed) == near.needed) return true;
-  return forms_count(list) && (!form_filter_ || (form_runs_ & near.needed) == near.needed);
-}
-
-Context::Near Context::changed_at(size_t from, size_t to) const {
-  const size_t len = size_t(n);
-  if (list == bg_list::text || !filter_ || len < 2 || from >= to || to > len) return {true, 0, len, from, to};
-  // Run j covers bytes j - 1 to j + 2: those of [from - 2, to] touch the change.
-  const uint64_t before = from >= 3 ? bit_range(0, from - 3) : 0;
-  return {false, before | bit_range(to + 1, len - 2), len, from, to};
-}
-
-Context::Near Context::dropped_at(size_t at) const {
-  const size_t len = size_t(n) - 1;
-  if (list == bg_list::text || !filter_ || n < 3 || at > len) return {true, 0, len, at, at};
-  // The bytes on both sides of the gap; the runs before them are the
-  // word's, those after them the word's one place on.
-  const size_t from = at > 0 ? at - 1 : 0, to = std::min(at + 1, len);
-  const uint64_t before = from >= 3 ? bit_range(0, from - 3) : 0;
-  return {false, before | bit_range(to + 2, size_t(n) - 2), len, from, to};
-}
-
-Context::Near Context::inserted_at(size_t at) const {
-  const size_t len = size_t(n) + 1;
-  if (list == bg_list::text || !filter_ || n < 2 || at >= len) return {true, 0, len, at, at + 1};
-  return {false, runs_kept(size_t(n), len, at), len, at, at + 1};
 }
 
 Context::LetterFits Context::letters_may_fit(const char* text, size_t len, size_t at) const {
@@ -503,6 +494,32 @@ bool Context::addf_known(const Known& k, const char* look, int score, const char
   const bool added = add_formatted(score, &k, look, fmt, ap);
   va_end(ap);
   return added;
+}
+
+bool Context::add_edit(const Known& k, const char* look, int score, const char* shown, std::string_view tag,
+                       char letter, int place) {
+  if (full_) return false;
+  char digits[32];  // more than any int needs: GCC cannot see that copy_short stays inside
+  const size_t d = size_t(std::to_chars(digits, digits + sizeof digits, place).ptr - digits);
+  const size_t shown_len = std::strlen(shown);
+  const size_t len = shown_len + 2 + tag.size() + 3 + d + 1;  // " (", the tag, " c ", the place, ")"
+  if (ct_ >= kBgCandidateMax || pool_len_ + len + 1 > pool_.size()) {
+    full_ = true;
+    return false;
+  }
+  char* p = pool_.data() + pool_len_;
+  const char* start = p;
+  for (std::string_view piece : {std::string_view(shown, shown_len), std::string_view(" ("), tag}) {
+    copy_short(p, piece.data(), piece.size());
+    p += piece.size();
+  }
+  *p++ = ' ';
+  *p++ = letter;
+  *p++ = ' ';
+  copy_short(p, digits, d);
+  p += d;
+  *p = ')';
+  return add_at_end(len, score, listed_for(&k, look, std::string_view(start, len)));
 }
 
 // ------------------------------------------------------------------ output

@@ -38,6 +38,13 @@ void offer_known(Context& c, const Known& k, const char* look, const char* shown
   c.addf_known(k, look, forced ? forced : c.score_of(k), fmt, shown, args...);
 }
 
+// The same for "<shown> (<tag> <letter> <place>)" (Context::add_edit).
+void offer_edit(Context& c, const Known& k, const char* look, const char* shown, int forced, std::string_view tag,
+                char letter, int place) {
+  if (!k.found) return;
+  c.add_edit(k, look, forced ? forced : c.score_of(k), shown, tag, letter, place);
+}
+
 // Looks `look` up and adds `fmt` formatted with `shown` then the rest.
 template <class... Args>
 void offer(Context& c, const char* look, const char* shown, int forced, const char* fmt,
@@ -46,7 +53,7 @@ void offer(Context& c, const char* look, const char* shown, int forced, const ch
 }
 
 // A step's candidates one edit from the word, each made and fetched
-// (Context::fetch_near) before any is asked, then asked in the order made:
+// (Context::edit_fits, fetch_fitted) before any is asked, then asked in the order made:
 // the cache misses of their look-ups overlap. Each keeps two numbers of
 // its own for its step.
 struct NearCandidates {
@@ -57,11 +64,13 @@ struct NearCandidates {
   };
   std::array<Item, 3 * kBgSuggestMaxWord> items;  // rotations: three at each place
   size_t count = 0;
-  // The next candidate's text, to be made before add().
+  // The next candidate's text, to be made before add(), when the filters
+  // let it in (Context::edit_fits).
   Buf& next() { return items[count].text; }
-  void add(const Context& c, const Context::Near& near, int p, int q) {
+  void add(const Context& c, const Context::Fetched& fits, int p, int q) {
     Item& item = items[count++];
-    item.fetched = c.fetch_near(item.text.s, near);
+    item.fetched = fits;
+    c.fetch_fitted(item.text.s, item.fetched);
     item.p = p;
     item.q = q;
   }
@@ -220,6 +229,9 @@ bool neighbour_upper(const Context& c, int p) {
   return false;
 }
 
+// Whether a candidate the filters judged (Context::edit_fits) may be a word.
+bool may_be_word(const Context::Fetched& f) { return f.plain || f.fits; }
+
 // 4. The first letter; 5. an inner letter, once per run; 6. the last
 // letter.
 enum DropKind { kFirst, kInner, kLast };
@@ -228,28 +240,28 @@ void make_drops(const Context& c, NearCandidates& drops) {
   const char* w = c.w;
   const int n = c.n;
   if (n >= 1 && !same_letter(w[0], w[1])) {
-    const Context::Near near = c.dropped_at(0);
-    if (c.may_fit(near)) {
+    const Context::Fetched fits = c.edit_fits(0, 1, nullptr, 0);
+    if (may_be_word(fits)) {
       drops.next().set(w + 1, n - 1);
-      drops.add(c, near, 1, kFirst);
+      drops.add(c, fits, 1, kFirst);
     }
   }
   for (int k = 2; k <= n - 1; ++k) {
     if (same_letter(w[k - 1], w[k])) continue;
-    const Context::Near near = c.dropped_at(size_t(k - 1));
-    if (!c.may_fit(near)) continue;
+    const Context::Fetched fits = c.edit_fits(size_t(k - 1), size_t(k), nullptr, 0);
+    if (!may_be_word(fits)) continue;
     Buf& b = drops.next();
     std::memcpy(b.s, w, size_t(k - 1));
     std::memcpy(b.s + k - 1, w + k, size_t(n - k));
     b.s[n - 1] = 0;
     b.len = n - 1;
-    drops.add(c, near, k, kInner);
+    drops.add(c, fits, k, kInner);
   }
   if (n >= 1) {
-    const Context::Near near = c.dropped_at(size_t(n - 1));
-    if (c.may_fit(near)) {
+    const Context::Fetched fits = c.edit_fits(size_t(n - 1), size_t(n), nullptr, 0);
+    if (may_be_word(fits)) {
       drops.next().set(w, n - 1);
-      drops.add(c, near, n, kLast);
+      drops.add(c, fits, n, kLast);
     }
   }
 }
@@ -262,9 +274,9 @@ void answer_drops(Context& c, NearCandidates& drops) {
     if (d.q == kFirst) {
       Buf shown = d.text;
       if (c.capitalised && shown.len > 0) shown.s[0] = uc(shown.s[0]);
-      offer_known(c, k, text, shown.s, 0, "%s (drop %c 1)", w[0]);
+      offer_edit(c, k, text, shown.s, 0, "drop", w[0], 1);
     } else if (d.q == kInner) {
-      offer_known(c, k, text, text, 0, "%s (drop %c %i)", w[d.p - 1], d.p);
+      offer_edit(c, k, text, text, 0, "drop", w[d.p - 1], d.p);
     } else {
       // -име / -еме words prefer it.
       int forced = 0;
@@ -309,7 +321,7 @@ void answer_additions(Context& c, std::span<LetterBatch, kBgSuggestMaxWord + 1> 
     if (!k.found) continue;
     shown.set(front.text(i), n + 1);
     if (c.capitalised && n > 0) shown.s[1] = lc(shown.s[1]);
-    offer_known(c, k, front.text(i), shown.s, 0, "%s (add %c 1)", front.letter[i]);
+    offer_edit(c, k, front.text(i), shown.s, 0, "add", front.letter[i], 1);
   }
   for (int p = 1; p <= n; ++p) {
     auto put = [&](char ch) {
@@ -319,25 +331,24 @@ void answer_additions(Context& c, std::span<LetterBatch, kBgSuggestMaxWord + 1> 
     };
     LetterBatch& after = batches[size_t(p)];
     for (int i = 0; i < after.n; ++i)
-      offer_known(c, after.known(c, i), after.text(i), after.text(i), 0, "%s (add %c %i)", after.letter[i], p + 1);
+      offer_edit(c, after.known(c, i), after.text(i), after.text(i), 0, "add", after.letter[i], p + 1);
     if (c.list == bg_list::text)
       for (char digit = '0'; digit <= '9'; ++digit) {
         if (w[p - 1] == digit) continue;
         put(digit);
         offer(c, b.s, b.s, 0, "%s (add %c %i)", digit, p + 1);
       }
-    if (p < n && (hyphen || apostrophe)) {
-      const Context::Near near = c.inserted_at(size_t(p));
-      if (c.may_fit(near)) {
-        if (hyphen) {
-          put('-');
-          offer_known(c, c.known_near(b.s, near), b.s, b.s, -1, "%s (add %c %i)", '-', p + 1);
-        }
-        if (apostrophe) {
-          put('\'');
-          offer_known(c, c.known_near(b.s, near), b.s, b.s, 0, "%s (add apostrophe %i)", p + 1);
-        }
-      }
+    if (p < n) {
+      // The text with `mark` put in, when the filters let it in.
+      auto known_with = [&](char mark) {
+        Context::Fetched fits = c.edit_fits(size_t(p), size_t(p), &mark, 1);
+        if (!may_be_word(fits)) return Known{};
+        put(mark);
+        c.fetch_fitted(b.s, fits);
+        return c.known_fetched(b.s, fits);
+      };
+      if (hyphen) offer_known(c, known_with('-'), b.s, b.s, -1, "%s (add %c %i)", '-', p + 1);
+      if (apostrophe) offer_known(c, known_with('\''), b.s, b.s, 0, "%s (add apostrophe %i)", p + 1);
     }
   }
 }
@@ -373,7 +384,7 @@ void answer_changes(Context& c, std::span<LetterBatch, kBgSuggestMaxWord> batche
         // form only the word forms hold.
         if (c.list == bg_list::b_bulgarian && score < 500000 && confusion_pair(letter, old))
           score = 1;
-        c.addf_known(k, changed.text(i), score, "%s (change %c %i)", changed.text(i), letter, p);
+        c.add_edit(k, changed.text(i), score, changed.text(i), "change", letter, p);
       }
     }
   }
@@ -396,10 +407,11 @@ void make_swaps(const Context& c, NearCandidates& swaps) {
   // 10. Neighbours.
   for (int p = 1; p <= n - 1; ++p) {
     if (same_letter(w[p - 1], w[p])) continue;
-    const Context::Near near = c.changed_at(size_t(p - 1), size_t(p + 1));
-    if (!c.may_fit(near)) continue;
+    const char r[2] = {w[p], w[p - 1]};
+    const Context::Fetched fits = c.edit_fits(size_t(p - 1), size_t(p + 1), r, 2);
+    if (!may_be_word(fits)) continue;
     swapped(c, swaps.next(), p, p + 1, false);
-    swaps.add(c, near, p, p + 1);
+    swaps.add(c, fits, p, p + 1);
   }
   // 11. Three places apart: two vowels or two consonants.
   if (n > 3)
@@ -409,10 +421,11 @@ void make_swaps(const Context& c, NearCandidates& swaps) {
       const bool vowels = ascii_cyrillic_vowel.has(x) && ascii_cyrillic_vowel.has(y);
       const bool consonants = ascii_cyrillic_conson.has(x) && ascii_cyrillic_conson.has(y);
       if (!vowels && !consonants) continue;
-      const Context::Near near = c.changed_at(size_t(p - 1), size_t(p + 3));
-      if (!c.may_fit(near)) continue;
+      const char r[4] = {y, w[p], w[p + 1], x};
+      const Context::Fetched fits = c.edit_fits(size_t(p - 1), size_t(p + 3), r, 4);
+      if (!may_be_word(fits)) continue;
       swapped(c, swaps.next(), p, p + 3, true);
-      swaps.add(c, near, p, p + 3);
+      swaps.add(c, fits, p, p + 3);
     }
   // 12. Four places apart: two vowels around three consonants.
   if (n > 4)
@@ -423,10 +436,11 @@ void make_swaps(const Context& c, NearCandidates& swaps) {
       if (!ascii_cyrillic_conson.has(w[p]) || !ascii_cyrillic_conson.has(w[p + 1]) ||
           !ascii_cyrillic_conson.has(w[p + 2]))
         continue;
-      const Context::Near near = c.changed_at(size_t(p - 1), size_t(p + 4));
-      if (!c.may_fit(near)) continue;
+      const char r[5] = {y, w[p], w[p + 1], w[p + 2], x};
+      const Context::Fetched fits = c.edit_fits(size_t(p - 1), size_t(p + 4), r, 5);
+      if (!may_be_word(fits)) continue;
       swapped(c, swaps.next(), p, p + 4, true);
-      swaps.add(c, near, p, p + 4);
+      swaps.add(c, fits, p, p + 4);
     }
 }
 
@@ -458,10 +472,11 @@ void make_rotations(const Context& c, NearCandidates& rotated) {
   for (int p = 1; p <= n - 2; ++p) {
     const char a = w[p - 1], bb = w[p], cc = w[p + 1];
     if (same_letter(a, cc) || same_letter(bb, cc)) continue;
-    const Context::Near near = c.changed_at(size_t(p - 1), size_t(p + 2));
-    if (!c.may_fit(near)) continue;
     const int rot_ct = same_letter(a, bb) ? 1 : 3;
     for (int r = 0; r < rot_ct; ++r) {
+      const char bytes[3] = {rotated_byte(c, p, r, 0), rotated_byte(c, p, r, 1), rotated_byte(c, p, r, 2)};
+      const Context::Fetched fits = c.edit_fits(size_t(p - 1), size_t(p + 2), bytes, 3);
+      if (!may_be_word(fits)) continue;
       Buf& b = rotated.next();
       b.set(w, n);
       for (int i = 0; i < 3; ++i) b.s[p - 1 + i] = rotated_byte(c, p, r, i);
@@ -470,7 +485,7 @@ void make_rotations(const Context& c, NearCandidates& rotated) {
         b.s[1] = lc(b.s[1]);
         b.s[2] = lc(b.s[2]);
       }
-      rotated.add(c, near, p, r);
+      rotated.add(c, fits, p, r);
     }
   }
 }

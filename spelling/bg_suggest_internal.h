@@ -114,34 +114,27 @@ class Context {
   uint8_t half_fits(size_t at, size_t len) const;
   void prefetch_half(uint8_t fits, uint64_t hash) const;
   Known known_half(const char* text, uint8_t fits, uint64_t hash) const;
-  // A text one edit from the word: its length, the bytes [from, to) whose
-  // runs it has of its own, and the word's runs that stand for the others
-  // (`needed`); `plain` when the filters cannot tell (the plain known test).
-  struct Near {
-    bool plain;
-    uint64_t needed;
-    size_t len, from, to;
-  };
-  Near changed_at(size_t from, size_t to) const;  // bytes [from, to) changed, the length kept
-  Near dropped_at(size_t at) const;
-  Near inserted_at(size_t at) const;  // a byte put in there
   // False when no word of the list (nor of the word forms, when they
   // count) has the byte: no candidate with it need be made.
   bool may_hold_byte(char byte) const;
-  // False when no such text can be a word by the word's runs it keeps:
-  // its candidates need not be made.
-  bool may_fit(const Near& near) const;
-  Known known_near(const char* text, const Near& near) const;
-  // known_near in two halves, for a caller that fetches for many texts
-  // before it asks any: which look-ups the runs let in (fits), with the
-  // text's hash and the filters' hash words fetched; then the answer.
+  // A text one edit from the word, judged by the filters' runs: which
+  // look-ups they let in (fits; none: no word) and, once fetched, its hash
+  // with the filters' hash words it reads fetched; `plain` when the
+  // filters cannot tell (the plain known test). Then the answer.
   struct Fetched {
     bool plain;
     uint8_t fits;
     uint64_t hash;
   };
-  Fetched fetch_near(const char* text, const Near& near) const;
   Known known_fetched(const char* text, const Fetched& f) const;
+  // The word with its bytes [from, to) replaced by the m bytes of `r`
+  // (their case not read), judged before the text is made: the runs away
+  // from the change are the word's own, those with a changed byte or
+  // across the gap are made from the word's folded bytes. Then, for a text
+  // made so that they let in, its hash and the fetch.
+  static constexpr size_t kEditMax = 5;  // most new bytes judged so; more: plain
+  Fetched edit_fits(size_t from, size_t to, const char* r, size_t m) const;
+  void fetch_fitted(const char* text, Fetched& f) const;
   // For candidates asked in a batch. Bit i of `list` set when the text
   // (len bytes) with the letter 0xE0 + i at byte `at` may be a key of the
   // list by its runs of four bytes, of `forms` when it may be a word form
@@ -188,6 +181,10 @@ class Context {
   // gave k: the list entry is kept with it.
   bool addf_known(const Known& k, const char* look, int score, const char* fmt, ...)
       __attribute__((format(printf, 5, 6)));
+  // The same for the text "<shown> (<tag> <letter> <place>)", the most
+  // made, written without a format.
+  bool add_edit(const Known& k, const char* look, int score, const char* shown, std::string_view tag, char letter,
+                int place);
   int count() const { return ct_; }
   size_t pool_used() const { return pool_len_; }
   bool full() const { return full_; }
@@ -220,6 +217,12 @@ class Context {
   // with a byte put in there (KeyFilter::hole_hash), fetched when made: a
   // place whose hole no key has needs no letters asked.
   std::array<uint64_t, kBgSuggestMaxWord + 1> changed_hole_, inserted_hole_;
+  // The word's bytes folded, with the marks of a key's runs at both ends
+  // (KeyFilter::runs_held): byte i of the word at i + 1, end marks after
+  // it to the array's end. Made but for the text, where edits_filtered_
+  // (a word of two bytes or more with a filter) says edit_fits judges.
+  std::array<uint8_t, kBgSuggestMaxWord + 8> marked_;
+  bool edits_filtered_ = false;
   std::array<Candidate, kBgCandidateMax> cands_;
   std::array<char, kBgCandidatePool> pool_;
   int ct_ = 0;

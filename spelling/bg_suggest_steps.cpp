@@ -102,9 +102,13 @@ struct Digraph {
   }
 
   // Tries one replacement; adds it when known. score 0 keeps the entry's.
+  // The filters judge it before it is made (Context::edit_fits).
   bool attempt(int i, int consumed, std::string_view rep, const char* note, int score) {
+    Context::Fetched fits = c.edit_fits(size_t(i), size_t(i + consumed), rep.data(), rep.size());
+    if (!fits.plain && !fits.fits) return false;
     const char* cand = build(i, consumed, rep);
-    Known k = c.known(cand);
+    c.fetch_fitted(cand, fits);
+    Known k = c.known_fetched(cand, fits);
     if (!k.found) return false;
     c.addf_known(k, cand, score ? score : c.score_of(k), "%s (%s %i)", cand, note, i);
     return true;

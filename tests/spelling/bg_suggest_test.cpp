@@ -790,6 +790,18 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
   auto same = [](const bgs::Known& got, const bgs::Known& want) {
     return got.found == want.found && got.entry == want.entry;
   };
+  // The target t made of the word by putting the m bytes of r in place of
+  // its bytes [from, to): judged by the filters before it is made, then
+  // asked; `let_in` whether the filters let it in.
+  auto edited = [](const bgs::Context& c, const std::string& t, size_t from, size_t to, const char* r, size_t m,
+                   bool& let_in) {
+    bgs::Context::Fetched f = c.edit_fits(from, to, r, m);
+    let_in = f.plain || f.fits;
+    if (!let_in) return bgs::Known{};
+    c.fetch_fitted(t.c_str(), f);
+    return c.known_fetched(t.c_str(), f);
+  };
+  bool let_in = false;
   // The answer without any filter: the list's entry, else a form alone.
   auto plain = [](const std::string& t) -> bgs::Known {
     if (const WordPair* e = find_in_b(bg_list::b_bulgarian, t.c_str())) return {true, e};
@@ -811,8 +823,8 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
         const std::string word = t.substr(0, at) + extra + t.substr(at);
         const bgs::Context c(bg_list::b_bulgarian, word.c_str(), word.size());
         const bgs::Known want = c.known(t.c_str());
-        ASSERT_TRUE(same(c.known_near(t.c_str(), c.dropped_at(at)), want)) << "drop " << at;
-        ASSERT_TRUE(!want.found || c.may_fit(c.dropped_at(at))) << "drop " << at;
+        ASSERT_TRUE(same(edited(c, t, at, at + 1, nullptr, 0, let_in), want)) << "drop " << at;
+        ASSERT_TRUE(!want.found || let_in) << "drop " << at;
         found += want.found;
       }
     // A word with one byte less: putting it back gives the target.
@@ -820,8 +832,8 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
       const std::string word = t.substr(0, at) + t.substr(at + 1);
       const bgs::Context c(bg_list::b_bulgarian, word.c_str(), word.size());
       const bgs::Known want = c.known(t.c_str());
-      ASSERT_TRUE(same(c.known_near(t.c_str(), c.inserted_at(at)), want)) << "insert " << at;
-      ASSERT_TRUE(!want.found || c.may_fit(c.inserted_at(at))) << "insert " << at;
+      ASSERT_TRUE(same(edited(c, t, at, at, &t[at], 1, let_in), want)) << "insert " << at;
+      ASSERT_TRUE(!want.found || let_in) << "insert " << at;
       found += want.found;
     }
     // A word with bytes [from, to) changed: rotated, swapped or recased.
@@ -832,8 +844,9 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
         word[from] = cp1251::to_upper(word[from]);
         const bgs::Context c(bg_list::b_bulgarian, word.c_str(), word.size());
         const bgs::Known want = c.known(t.c_str());
-        ASSERT_TRUE(same(c.known_near(t.c_str(), c.changed_at(from, to)), want)) << from << "-" << to;
-        ASSERT_TRUE(!want.found || c.may_fit(c.changed_at(from, to))) << from << "-" << to;
+        ASSERT_TRUE(same(edited(c, t, from, to, t.data() + from, to - from, let_in), want))
+            << from << "-" << to;
+        ASSERT_TRUE(!want.found || let_in) << from << "-" << to;
         found += want.found;
       }
   }
