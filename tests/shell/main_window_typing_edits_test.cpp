@@ -18,8 +18,10 @@
 #include "pipeline/checks/punct_kept.h"
 #include "pipeline/report_phases.h"
 #include "platform/rich_pane.h"
+#include "platform/window_host.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/windows/main/main_window.h"
+#include "shell/windows/main/main_controls.h"
 #include "shell/windows/main/report_run_copies.h"
 #include "tests/kit/real_folder.h"
 #include "tests/kit/temp_dir.h"
@@ -120,6 +122,21 @@ TEST(MainWindowTypingEditsReal, EachKeyOfATableOfEditsShowsWhatARunFromScratchSh
       {"a paragraph break typed at a paragraph's end and taken back",
        [] { type_at(paragraph_end(12), u"\r\b"); }},
       {"a new paragraph at the end", [] { type_at(p::get_text_length(hBigReRight), u("\rНов ред.")); }},
+      {"an unknown word typed, added to the user dictionary, then the next key",
+       [] {
+         // Before the last full stop, after a comma (no check but the
+         // spelling names it then).
+         const long at = p::get_text_length(hBigReRight) - 1;
+         type_at(at, u(", котябра"));
+         const long end = at + 9;
+         ASSERT_NE(p::get_text(hBigReLeft).find(u("котябра")), std::u16string::npos) << "reported as unknown";
+         text_pane().set_selection({end - 7, end});
+         hReFocus = hBigReRight;
+         p::window_host().send(hBig, p::WM_COMMAND, kBigAddCustom, 0);  // as the button does
+         type_at(p::get_text_length(hBigReRight), u" ");
+         const std::u16string r = p::get_text(hBigReLeft);
+         EXPECT_EQ(r.find(u("котябра")), std::u16string::npos) << "known now";
+       }},
   };
   for (const Edit& e : edits) {
     SCOPED_TRACE(e.what);
