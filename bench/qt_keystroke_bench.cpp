@@ -18,7 +18,8 @@
 // of a 5,000-word page and without taking keys back (kept runs on): /0
 // the keys of bench/program_typing.sh ("а" five times, then a space, over
 // and over), /1 real words letter by letter with a space after each (the
-// held-out prose of build/prose, which scripts/bench fetches).
+// held-out prose of build/prose, which scripts/bench fetches), /2 the text
+// and keys of bench/program_typing.sh (fortunes-bg sayings, lines kept).
 //
 // Instructions of the timed keys alone (not the first key, which loads
 // the lists' filters, nor the undo after each key):
@@ -191,6 +192,43 @@ std::vector<std::u16string> typing_keys(bool real_words, size_t count) {
   return keys;
 }
 
+// The text and keys of bench/program_typing.sh: the sayings of fortunes-bg
+// (bgproverb, history, bgauthors, others), their first `words` words with
+// their lines; the keys, the Cyrillic words after them letter by letter,
+// a space after each.
+struct Sayings {
+  std::u16string text;
+  std::vector<std::u16string> keys;
+};
+Sayings sayings_text(size_t words, size_t key_count) {
+  Sayings out;
+  std::string lines;
+  for (const char* name : {"bgproverb", "history", "bgauthors", "others"}) {
+    const std::string file = bench::detail::file_bytes(std::string(bench::kFortuneDir) + "/" + name);
+    for (const std::string& line : bench::detail::lines_of(file))
+      if (line != "%") lines += line + "\n";
+  }
+  const std::u16string all = cp1251::to_utf16(cp1251::from_utf8(lines));
+  size_t counted = 0, at = 0;
+  while (at < all.size() && counted < words) {
+    const size_t end = std::min(all.find(u'\n', at), all.size());
+    std::u16string_view line(all.data() + at, end - at);
+    for (size_t i = 0; i < line.size(); ++i)
+      if (line[i] != u' ' && line[i] != u'\t' && (i == 0 || line[i - 1] == u' ' || line[i - 1] == u'\t')) ++counted;
+    out.text.append(line).push_back(u'\r');
+    at = end + 1;
+  }
+  bool in_word = false;
+  for (size_t i = at; i < all.size() && out.keys.size() < key_count; ++i) {
+    const char16_t ch = all[i];
+    const bool letter = ch >= u'\u0410' && ch <= u'\u044F';
+    if (letter) out.keys.push_back(std::u16string(1, ch));
+    else if (in_word) out.keys.push_back(u" ");
+    in_word = letter;
+  }
+  return out;
+}
+
 void BM_TypingRealFolder(benchmark::State& state) {
   if (!bench::qt_program<bench::RealQtProgram>().ready)
     return state.SkipWithError("no start folder built from Debian data");
@@ -198,13 +236,22 @@ void BM_TypingRealFolder(benchmark::State& state) {
     return state.SkipWithError("no held-out prose (scripts/bench fetches it)");
   auto* pane = static_cast<platform::QtRichPane*>(hBigReRight);
   if (!pane) return state.SkipWithError("no main window");
-  const std::u16string text = page(5'000) + u"\r";
+  // /2: the text and the keys of the program's typing row.
+  const Sayings sayings = state.range(0) == 2 ? sayings_text(5'000, size_t(state.max_iterations)) : Sayings{};
+  if (state.range(0) == 2 && sayings.keys.size() < size_t(state.max_iterations))
+    return state.SkipWithError("fortunes-bg is not installed");
+  const std::u16string text = state.range(0) == 2 ? sayings.text : page(5'000) + u"\r";
   std::uint32_t mask = pane->set_event_mask(0);
   pane->set_text(text);
   pane->set_event_mask(mask);
   // The first run over the page: not timed (a space at the end).
   type_key(*pane, {long(text.size()), u" "});
-  const std::vector<std::u16string> keys = typing_keys(state.range(0) == 1, size_t(state.max_iterations));
+  // /2 as the program meets its keys: after the runs of its start (the
+  // first run of a process changes the character classes, and the word
+  // results kept from run to run start again after it).
+  if (state.range(0) == 2) type_key(*pane, {long(text.size()) + 1, u" "});
+  const std::vector<std::u16string> keys =
+      state.range(0) == 2 ? sayings.keys : typing_keys(state.range(0) == 1, size_t(state.max_iterations));
   double cpu = 0;
   size_t k = 0;
   for (auto _ : state) {
@@ -217,7 +264,7 @@ void BM_TypingRealFolder(benchmark::State& state) {
   state.counters["keys"] = double(k);
   state.counters["cpu_ms_per_key"] = k ? cpu / double(k) : 0;
 }
-BENCHMARK(BM_TypingRealFolder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_TypingRealFolder)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 

@@ -449,7 +449,9 @@ int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uin
 
   // The lists, first hit wins; a word's outcome is kept.
   ListOutcome o;
-  if (const char* kept_text = nullptr; kept_list_outcome(word, cap, o, &kept_text)) {
+  const char* kept_text = nullptr;
+  const KeptList kept = kept_list_outcome(word, cap, o, &kept_text);
+  if (kept == KeptList::outcome) {
     if (o.finished && cap > 0) {
       std::memcpy(text, kept_text, size_t(o.len));
       text[o.len] = '\0';
@@ -464,7 +466,7 @@ int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uin
     return o.len;
   }
   Call c{word, mode, Out(text, cap), col, kn, {}};
-  if (list_step(c, user, o)) {
+  if (kept != KeptList::miss && list_step(c, user, o)) {
     if (o.ranked) *rank = o.rank;
     o.colour = col;
     o.known = kn;
@@ -475,6 +477,7 @@ int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uin
     keep_list_outcome(word, cap, o, o.finished && cap > 0 ? std::string_view(text, size_t(o.len)) : "");
     return o.len;
   }
+  if (kept == KeptList::none) keep_list_miss(word);
 
   // The character tally.
   run_tally(word, c.tally, lat);

@@ -141,8 +141,12 @@ struct ListOutcome {
 // the settings or a list the step reads change. A finished outcome at a
 // room above 0 keeps its text (`len` bytes, no NUL): *text is then set to
 // it, valid until the next keep_list_outcome.
-bool kept_list_outcome(std::string_view word, size_t cap, ListOutcome& outcome, const char** text);
+// A word that no list holds is kept too (the list step found nothing and
+// wrote nothing): `miss` then, and the step need not look again.
+enum class KeptList : uint8_t { none, outcome, miss };
+KeptList kept_list_outcome(std::string_view word, size_t cap, ListOutcome& outcome, const char** text);
 void keep_list_outcome(std::string_view word, size_t cap, const ListOutcome& outcome, std::string_view text);
+void keep_list_miss(std::string_view word);
 
 // Asks the Bulgarian suggestions for a text (a copy is handed over); true
 // when there are some (spelling_sh then holds them). A caller that shows

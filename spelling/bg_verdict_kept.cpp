@@ -69,13 +69,14 @@ struct Inputs {
 // outcome with a string of its own took 88).
 struct Stored {
   uint32_t text_at;  // in Kept::texts, `len` bytes when it has a text
-  int32_t len;
+  int32_t len;       // kMiss: no list holds the word
   uint32_t cap;
   COLORREF colour;
   TextRef rank;
   uint8_t flags;
 };
 static_assert(sizeof(Stored) == 24);
+constexpr int32_t kMiss = -1;
 enum Flag : uint8_t {
   kFinished = 1,
   kRanked = 2,
@@ -135,11 +136,12 @@ Kept* current() {
 
 }  // namespace
 
-bool kept_list_outcome(std::string_view word, size_t cap, ListOutcome& outcome, const char** text) {
+KeptList kept_list_outcome(std::string_view word, size_t cap, ListOutcome& outcome, const char** text) {
   Kept* k = current();
-  if (!k) return false;
+  if (!k) return KeptList::none;
   const Stored* s = k->outcomes.find(word);
-  if (!s || s->cap != cap) return false;
+  if (s && s->len == kMiss) return KeptList::miss;
+  if (!s || s->cap != cap) return KeptList::none;
   ++stores().given;
   outcome.len = s->len;
   outcome.finished = s->flags & kFinished;
@@ -152,7 +154,14 @@ bool kept_list_outcome(std::string_view word, size_t cap, ListOutcome& outcome, 
   outcome.found_risk = (s->flags & kRisk) ? 1 : 0;
   outcome.found_synonym = (s->flags & kSynonym) ? 1 : 0;
   *text = k->texts.data() + s->text_at;
-  return true;
+  return KeptList::outcome;
+}
+
+void keep_list_miss(std::string_view word) {
+  Kept* k = current();
+  if (!k) return;
+  if (k->outcomes.size() >= kKeptMax) k->clear();
+  k->outcomes.insert_or_assign(word, Stored{0, kMiss, 0, 0, nullptr, 0});
 }
 
 void keep_list_outcome(std::string_view word, size_t cap, const ListOutcome& o, std::string_view text) {

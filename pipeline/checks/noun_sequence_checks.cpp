@@ -23,6 +23,7 @@
 #include "pipeline/checks/check_words.h"
 #include "pipeline/checks/noun_sequence_checks.h"
 #include "platform/rich_pane.h"
+#include "spelling/suggestion_results.h"
 #include "text/cp1251.h"
 
 namespace wb::nouns {
@@ -374,9 +375,12 @@ struct Facts {
 
 // The facts of a block run, shared by the check's runs over the paragraphs:
 // each distinct word's by the pass's word numbers (the pronoun й and Й
-// apart from the stored и, last).
+// apart from the stored и, last). While runs share the memo the check runs
+// on a few paragraphs only: their words are kept by their text, and the
+// whole text is not numbered.
 struct PassFacts {
   std::vector<Facts> words;
+  std::unordered_map<std::string_view, Facts> by_text;  // views of the run's tokens
   std::deque<std::string> lemmas;  // a lemma handed out stays where it is
   std::unordered_map<std::string, Facts> others;  // the guard tokens' words
 };
@@ -384,8 +388,9 @@ struct PassFacts {
 // What the check asks of a word, asked once per distinct word of a pass.
 class WordFacts {
  public:
-  explicit WordFacts(PunctuationPass& p) : p_(p), f_(p.scratch<PassFacts>()) {
-    if (f_.words.empty() && p.size() > 0) f_.words.resize(p.distinct_words() + 2);
+  explicit WordFacts(PunctuationPass& p)
+      : p_(p), f_(p.scratch<PassFacts>()), by_number_(!suggestion_memo_held()) {
+    if (f_.words.empty() && p.size() > 0) f_.words.resize(by_number_ ? p.distinct_words() + 2 : 2);
   }
 
   bool noun(long i) {
@@ -422,10 +427,12 @@ class WordFacts {
   Facts& facts(long i) {
     if (i < 0 || i >= p_.size()) return f_.others.try_emplace(std::string(p_.word(i))).first->second;
     if (p_.reads_pronoun(i)) return f_.words[f_.words.size() - 2 + (p_.word(i) == "Й"_cp)];
+    if (!by_number_) return f_.by_text[p_.word(i)];
     return f_.words[p_.word_number(i)];
   }
   const PunctuationPass& p_;
   PassFacts& f_;
+  const bool by_number_;
   const std::string no_lemma_;
 };
 

@@ -513,7 +513,6 @@ void replay(const State& s, PunctuationPass& pass, size_t slot, const std::vecto
             const LoopOrder& o, std::vector<std::string_view>& entries) {
   std::optional<FindingSection> open;
   const KeptFindings::Section* open_section = nullptr;
-  uint16_t open_index = 0;
   for (size_t loop = 0; loop + 1 < o.starts.size(); ++loop) {
     unsigned count = 0;  // a counted section's count over the paragraphs
     const KeptFindings::Item* counted = nullptr;
@@ -525,12 +524,11 @@ void replay(const State& s, PunctuationPass& pass, size_t slot, const std::vecto
       switch (item.kind) {
         case KeptFindings::Kind::line: {
           const KeptFindings::Section& sec = f.sections[item.section];
-          if (!open_section || open_index != item.section || open_section->heading != sec.heading) {
+          if (!open_section || open_section->ordinal != sec.ordinal || open_section->heading != sec.heading) {
             open.reset();
             open.emplace(pass, sec.heading, sec.heading_breaks, sec.closing_breaks);
           }
           open_section = &sec;
-          open_index = item.section;
           if (item.breaks.empty())
             open->line(item.context, item.suggestion, item.at, item.first_colour, item.second_colour);
           else

@@ -54,12 +54,16 @@ struct KeptFindings {
     std::string context, suggestion;
     std::vector<long> breaks;  // line: its further break marks
   };
+  // A section is written down at its first finding; `ordinal` tells which
+  // of the check's sections it is (the ones without findings count too).
   struct Section {
     std::u16string heading;
     uint8_t heading_breaks = 1, closing_breaks = 1;
+    uint16_t ordinal = 0;
   };
   std::vector<Item> items;
   std::vector<Section> sections;
+  uint16_t opened = 0;  // sections the check opened on the paragraph
   bool keep = true;  // false: it read a cut separator (positions of the whole table)
 };
 

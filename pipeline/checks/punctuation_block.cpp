@@ -366,9 +366,10 @@ long PunctuationPass::report_end() const { return GetReEndOffset(run.report); }
 void PunctuationPass::counted(std::u16string_view heading, unsigned n, c::Colour count_colour,
                               std::string_view context, std::string_view suggestion) {
   if (capture_) {
-    if (!capture_->sections.empty()) ++loop_;
-    capture_->sections.push_back({std::u16string(heading), 1, 1});
+    const uint16_t ordinal = capture_->opened++;
+    if (ordinal > 0) ++loop_;
     if (n == 0) return;
+    capture_->sections.push_back({std::u16string(heading), 1, 1, ordinal});
     KeptFindings::Item item;
     item.kind = KeptFindings::Kind::count;
     item.loop = loop_;
@@ -395,8 +396,8 @@ FindingSection::FindingSection(PunctuationPass& pass, std::u16string heading, ui
       heading_breaks_(heading_breaks),
       closing_breaks_(closing_breaks) {
   if (KeptFindings* k = pass_.capture_) {
-    if (!k->sections.empty()) ++pass_.loop_;
-    k->sections.push_back({heading_, heading_breaks_, closing_breaks_});
+    ordinal_ = k->opened++;
+    if (ordinal_ > 0) ++pass_.loop_;
   }
 }
 
@@ -426,9 +427,14 @@ long FindingSection::write_line(std::string_view context, std::string_view sugge
                                 c::Colour suggestion_colour) {
   ++found_;
   if (KeptFindings* k = pass_.capture_) {
+    // The section written down at its first finding.
+    if (section_at_ < 0) {
+      section_at_ = long(k->sections.size());
+      k->sections.push_back({heading_, heading_breaks_, closing_breaks_, ordinal_});
+    }
     KeptFindings::Item item;
     item.loop = pass_.loop_;
-    item.section = uint16_t(k->sections.size() - 1);
+    item.section = uint16_t(section_at_);
     item.at = break_mark;
     item.first_colour = context_colour;
     item.second_colour = suggestion_colour;

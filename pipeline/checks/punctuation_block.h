@@ -87,6 +87,10 @@ class FindingSection {
   uint8_t heading_breaks_, closing_breaks_;
   unsigned found_ = 0;
   bool heading_written_ = false;
+  // Paragraph by paragraph: which of the check's sections this is, and
+  // where it was written down (-1: no finding yet).
+  uint16_t ordinal_ = 0;
+  long section_at_ = -1;
 };
 
 // The block's state for one run: token access, source marks, the counted

@@ -319,7 +319,11 @@ bool in_multi_word_rows(const std::string& word) {
     k.looked_tick = tick;
     k.looked_stamp = stamp;
   }
-  return k.keys.find(cp1251::to_lower(word)) != nullptr;
+  // Folded on the stack (a word of ordinary length).
+  char folded[64];
+  if (word.size() > sizeof folded) return k.keys.find(cp1251::to_lower(word)) != nullptr;
+  for (size_t i = 0; i < word.size(); ++i) folded[i] = cp1251::to_lower(word[i]);
+  return k.keys.find(std::string_view(folded, word.size())) != nullptr;
 }
 
 void bulgarian_verdict(TextRun& run, std::string& word, char written, const std::string& unchanged) {
