@@ -442,7 +442,7 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
   if (keep_it) {
     run.text = c.text.content();
     run.report = c.report.content();
-    if (run.text.text != c.text.text_at_catch_up()) run.text.text.clear();  // the run changed the text
+    if (c.text.text_changed()) run.text.text.clear();  // the run changed the text
   }
   write_copies_back(c, *src, *list);
   if (keep_it && !run.text.text.empty()) {
