@@ -512,9 +512,8 @@ bool PaneMirror::text_changed() const {
 }
 
 const std::u16string& PaneMirror::text_at_catch_up() {
-  static const std::u16string none;
   settle();
-  if (!copy_) return none;
+  if (!copy_) return before_text_;  // empty without a copy
   if (!before_whole_ && copy_->journal_has_text()) make_before_whole();
   return before_whole_ ? before_text_ : copy_->held_text();
 }
@@ -615,7 +614,6 @@ PaneMirror::Content PaneMirror::content() {
   if (!copy_) return c;
   c.text = copy_->held_text();
   c.runs = runs_of_formats(copy_->held_formats(), 0, copy_->text_length());
-  c.paras = paragraphs(c.text, c.runs);
   c.selection = copy_->get_selection();
   c.default_format = copy_->get_char_format(SCF_DEFAULT);
   return c;
@@ -643,9 +641,13 @@ PaneMirror::Written PaneMirror::give_back(PaneCore& pane, const Content& c) {
   const std::vector<FormatRun>& runs = runs_at_catch_up();
   // (The copy still holds what it held at catch_up: the text is its own.)
   const std::u16string before = text_at_catch_up();
-  make_equal(pane, 0, before, runs, c.text, c.runs, w, &a, &c.paras);
+  // Its paragraphs, made now unless they were made before.
+  std::vector<Para> made;
+  if (c.paras.empty() && !c.text.empty()) made = paragraphs(c.text, c.runs);
+  const std::vector<Para>& paras = c.paras.empty() ? made : c.paras;
+  make_equal(pane, 0, before, runs, c.text, c.runs, w, &a, &paras);
   Written on_copy;
-  make_equal(*copy_, 0, before, runs, c.text, c.runs, on_copy, &a, &c.paras);
+  make_equal(*copy_, 0, before, runs, c.text, c.runs, on_copy, &a, &paras);
   for (RichPane* target : {static_cast<RichPane*>(&pane), static_cast<RichPane*>(copy_.get())}) {
     target->set_char_format(SCF_DEFAULT, c.default_format);
     target->set_selection(c.selection);
@@ -656,7 +658,7 @@ PaneMirror::Written PaneMirror::give_back(PaneCore& pane, const Content& c) {
   mark_level();
   before_runs_ = c.runs;
   before_runs_made_ = true;
-  before_paras_ = c.paras;
+  before_paras_ = paras;
   before_paras_made_ = true;
   level_ = true;
   return w;

@@ -64,7 +64,8 @@ class PaneMirror {
     std::uint64_t shape = 0;
     bool operator==(const Para& o) const { return hash == o.hash && end - start == o.end - o.start; }
   };
-  // A copy's whole state as a run leaves it, to be given back later.
+  // A copy's whole state as a run leaves it, to be given back later (its
+  // paragraphs are made when it is given back).
   struct Content {
     std::u16string text;
     std::vector<FormatRun> runs;
