@@ -21,6 +21,16 @@
 // held-out prose of build/prose, which scripts/bench fetches), /2 the text
 // and keys of bench/program_typing.sh (fortunes-bg sayings, lines kept).
 //
+// BM_LongTypingRealFolder types as a user does at the end of 200,000
+// words with real time on, 10 keys a second, "а" five times and a space:
+// each key falls due whatever the program is doing and is handed over at
+// the first turn of an event loop after it (a run's pause, or idle), as a
+// window system's key is; it is timed from when it fell due to the first
+// paint of the text pane after the pane took it (the median and the
+// slowest key), beside the time from the last key to the report of the
+// final text. The in-process form of the typing-long-on row (the
+// program's event pump, offscreen: no X server, no pixels read back).
+//
 // Instructions of the timed keys alone (not the first key, which loads
 // the lists' filters, nor the undo after each key):
 //   valgrind --tool=callgrind --toggle-collect='*timed_key*'
@@ -33,7 +43,13 @@
 #include <time.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTextEdit>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +57,7 @@
 #include "base/pane_handles.h"
 #include "bench/qt_program.h"
 #include "platform/qt/qt_rich_pane.h"
+#include "platform/qt/qt_services.h"
 #include "platform/rich_pane.h"
 #include "shell/windows/main/report_run_copies.h"
 #include "text/cp1251.h"
@@ -265,6 +282,104 @@ void BM_TypingRealFolder(benchmark::State& state) {
   state.counters["cpu_ms_per_key"] = k ? cpu / double(k) : 0;
 }
 BENCHMARK(BM_TypingRealFolder)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The keys typed into the text pane's widget: when each fell due, and the
+// first paint of the pane after the pane took it.
+class KeyTimes : public QObject {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit KeyTimes(size_t keys) : due(keys), painted(keys) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) ++taken;
+    if (e->type() == QEvent::Paint)
+      for (; shown < taken && shown < painted.size(); ++shown) painted[shown] = Clock::now();
+    return false;
+  }
+  std::vector<Clock::time_point> due, painted;
+  size_t taken = 0, shown = 0;
+};
+
+double ms_between(KeyTimes::Clock::time_point a, KeyTimes::Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+void BM_LongTypingRealFolder(benchmark::State& state) {
+  // The program's own event pump: a run's pauses hand the keys over. (Its
+  // boxes, the first start's welcome among them, are answered at once.)
+  platform::install_qt_services();
+  static platform::RecordingMessageBoxHost boxes;
+  platform::set_message_box_host(&boxes);
+  if (!bench::qt_program<bench::RealQtProgram>().ready)
+    return state.SkipWithError("no start folder built from Debian data");
+  auto* pane = static_cast<platform::QtRichPane*>(hBigReRight);
+  if (!pane) return state.SkipWithError("no main window");
+  const std::u16string text = page(state.range(0)) + u"\r";
+  std::uint32_t mask = pane->set_event_mask(0);
+  pane->set_text(text);
+  pane->set_event_mask(mask);
+  type_key(*pane, {long(text.size()), u" "});
+  pane->set_selection({-1, -1});
+  QApplication::processEvents();
+  const std::vector<std::u16string> keys = typing_keys(false, 20);
+  QTextEdit* edit = pane->widget();
+  KeyTimes times(keys.size());
+  edit->installEventFilter(&times);
+  edit->viewport()->installEventFilter(&times);
+  const double cpu0 = cpu_ms();
+  for (auto _ : state) {
+    // The keys fall due every 100 ms whatever the program is doing: a timer
+    // of the program's own thread for each (a timer whose key started a run
+    // does not fire again inside it, the others do) hands it over as input
+    // at the first turn of any event loop after it is due (a run's pause,
+    // or idle), and the key is timed from when it fell due.
+    const KeyTimes::Clock::time_point start = KeyTimes::Clock::now();
+    size_t sent = 0;
+    std::vector<std::unique_ptr<QTimer>> typists;
+    for (size_t k = 0; k < keys.size(); ++k) {
+      auto timer = std::make_unique<QTimer>();
+      timer->setSingleShot(true);
+      timer->setTimerType(Qt::PreciseTimer);
+      QObject::connect(timer.get(), &QTimer::timeout, [&, k] {
+        times.due[k] = start + std::chrono::milliseconds(100 * (k + 1));
+        ++sent;
+        const QChar c(keys[k][0]);
+        QKeyEvent key(QEvent::KeyPress, c == u' ' ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &key);
+      });
+      timer->start(int(100 * (k + 1)));
+      typists.push_back(std::move(timer));
+    }
+    long written = gl_report_run_stats.on_copies;
+    KeyTimes::Clock::time_point last_written = start;
+    auto watch = [&] {
+      if (gl_report_run_stats.on_copies == written) return;
+      written = gl_report_run_stats.on_copies;
+      last_written = KeyTimes::Clock::now();
+    };
+    while (sent < keys.size()) {
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+      watch();
+    }
+    // The final text's report: the last run written back after the last key.
+    const auto until = KeyTimes::Clock::now() + std::chrono::seconds(6);
+    while (KeyTimes::Clock::now() < until) {
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+      watch();
+    }
+    state.counters["final_report_ms"] = ms_between(times.due.back(), last_written);
+  }
+  edit->removeEventFilter(&times);
+  edit->viewport()->removeEventFilter(&times);
+  std::vector<double> shown;
+  for (size_t k = 0; k < times.shown; ++k) shown.push_back(ms_between(times.due[k], times.painted[k]));
+  std::sort(shown.begin(), shown.end());
+  state.counters["keys_shown"] = double(shown.size());
+  state.counters["key_to_paint_median_ms"] = shown.empty() ? 0 : shown[shown.size() / 2];
+  state.counters["key_to_paint_max_ms"] = shown.empty() ? 0 : shown.back();
+  state.counters["cpu_ms_per_key"] = (cpu_ms() - cpu0) / double(keys.size());
+  if (pane->get_text().size() != text.size() + 1 + keys.size()) state.SkipWithError("keys lost");
+}
+BENCHMARK(BM_LongTypingRealFolder)->Arg(200'000)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

@@ -42,20 +42,30 @@ std::vector<Para> paragraphs(std::u16string_view text, const std::vector<FormatR
     long end = start;
     while (end < n && text[size_t(end)] != u'\r') ++end;
     if (end < n) ++end;  // the break belongs to its paragraph
-    std::uint64_t h = kFnvBasis;
+    std::uint64_t h = kFnvBasis, shape = kFnvBasis;
+    bool digits = false;
     for (long i = start; i < end; ++i) {
-      h ^= text[size_t(i)];
+      const char16_t c = text[size_t(i)];
+      h ^= c;
       h *= kFnvPrime;
+      const bool digit = c >= u'0' && c <= u'9';
+      if (!(digit && digits)) {
+        shape ^= digit ? u'0' : c;
+        shape *= kFnvPrime;
+      }
+      digits = digit;
     }
     while (r < runs.size() && runs[r].start + runs[r].length <= start) ++r;
     for (size_t k = r; k < runs.size() && runs[k].start < end; ++k) {
       const long a = std::max(start, runs[k].start) - start;
       const long z = std::min(end, runs[k].start + runs[k].length) - start;
+      const std::uint64_t f = format_hash(runs[k].format);
       mix(h, std::uint64_t(a));
       mix(h, std::uint64_t(z));
-      mix(h, format_hash(runs[k].format));
+      mix(h, f);
+      mix(shape, f);
     }
-    out.push_back({start, end, h});
+    out.push_back({start, end, h, shape});
     start = end;
   }
   return out;
@@ -68,11 +78,14 @@ struct Hunk {
 
 // The differing stretches, in order (Myers' greedy diff on the middle left
 // after the common ends; past `max_d` differences one hunk takes the rest).
+// Paragraphs are paired by their shapes: a line that only changed a number
+// stays paired with itself (see with_changed_pairs).
 std::vector<Hunk> diff(const std::vector<Para>& a, const std::vector<Para>& b, long max_d = 2000) {
+  auto same = [](const Para& x, const Para& y) { return x.shape == y.shape; };
   size_t pre = 0;
-  while (pre < a.size() && pre < b.size() && a[pre] == b[pre]) ++pre;
+  while (pre < a.size() && pre < b.size() && same(a[pre], b[pre])) ++pre;
   size_t suf = 0;
-  while (suf < a.size() - pre && suf < b.size() - pre && a[a.size() - 1 - suf] == b[b.size() - 1 - suf]) ++suf;
+  while (suf < a.size() - pre && suf < b.size() - pre && same(a[a.size() - 1 - suf], b[b.size() - 1 - suf])) ++suf;
   const long n = long(a.size() - pre - suf), m = long(b.size() - pre - suf);
   std::vector<Hunk> hunks;
   if (n == 0 && m == 0) return hunks;
@@ -91,7 +104,7 @@ std::vector<Hunk> diff(const std::vector<Para>& a, const std::vector<Para>& b, l
       long x = (k == -d || (k != d && v[size_t(off + k - 1)] < v[size_t(off + k + 1)])) ? v[size_t(off + k + 1)]
                                                                                          : v[size_t(off + k - 1)] + 1;
       long y = x - k;
-      while (x < n && y < m && A(x) == B(y)) ++x, ++y;
+      while (x < n && y < m && same(A(x), B(y))) ++x, ++y;
       v[size_t(off + k)] = x;
       if (x >= n && y >= m) {
         found = d;
@@ -129,6 +142,26 @@ std::vector<Hunk> diff(const std::vector<Para>& a, const std::vector<Para>& b, l
     }
   }
   return hunks;
+}
+
+// The hunks of `diff` with a hunk of one paragraph each added for the
+// paragraphs it paired by shape that differ (a number changed).
+std::vector<Hunk> with_changed_pairs(const std::vector<Para>& a, const std::vector<Para>& b,
+                                     const std::vector<Hunk>& hunks) {
+  std::vector<Hunk> out;
+  size_t i = 0, j = 0;
+  auto pairs_to = [&](size_t a_end) {
+    for (; i < a_end && j < b.size(); ++i, ++j)
+      if (!(a[i] == b[j])) out.push_back({i, i + 1, j, j + 1});
+  };
+  for (const Hunk& h : hunks) {
+    pairs_to(h.a0);
+    out.push_back(h);
+    i = h.a1;
+    j = h.b1;
+  }
+  pairs_to(a.size());
+  return out;
 }
 
 // The runs of [from, to) out of a sorted run list.
@@ -207,6 +240,38 @@ long restyle_differences(RichPane& pane, long at_pane, const std::vector<FormatR
 // The same over a format for each position: where the old formats at
 // [from, from + length) differ from the new ones (the text being the same),
 // the pane's characters at `at_pane` + position take the new ones.
+struct Restyle {
+  long from, to;  // positions of the pane
+  const PaneCharFmt* format;
+};
+
+// The stretches where the old formats o[0, length) differ from the new
+// ones n[...], the pane's positions counted from `at_pane`.
+void changed_stretches(std::vector<Restyle>& out, long at_pane, const PaneCharFmt* o, const PaneCharFmt* n,
+                       long length) {
+  for (long i = 0; i < length;) {
+    i = long(std::mismatch(o + i, o + length, n + i).first - o);
+    if (i >= length) break;
+    long j = i + 1;
+    while (j < length && !(o[j] == n[j]) && n[j] == n[i]) ++j;
+    out.push_back({at_pane + i, at_pane + j, &n[i]});
+    i = j;
+  }
+}
+
+// The stretches given their formats: in one batch when there are many.
+long give_formats(RichPane& pane, const std::vector<Restyle>& stretches) {
+  std::optional<PaneBatch> batch;
+  if (stretches.size() > kStretchesInOneLayout)
+    if (auto* core = dynamic_cast<PaneCore*>(&pane)) batch.emplace(*core);
+  long done = 0;
+  for (const Restyle& s : stretches) {
+    give_format(pane, s.from, s.to, s.format->to_char_format());
+    done += s.to - s.from;
+  }
+  return done;
+}
+
 long restyle_changed(RichPane& pane, long at_pane, const std::vector<PaneCharFmt>& old_fmt,
                      const std::vector<PaneCharFmt>& new_fmt, long from, long length) {
   struct Stretch {
@@ -348,7 +413,7 @@ void make_equal(RichPane& pane, long at_pane, std::u16string_view old_text, cons
     if (!new_paras) made_b = paragraphs(text, runs);
     const std::vector<Para>& a = old_paras ? *old_paras : made_a;
     const std::vector<Para>& b = new_paras ? *new_paras : made_b;
-    const std::vector<Hunk> hunks = diff(a, b);
+    const std::vector<Hunk> hunks = with_changed_pairs(a, b, diff(a, b));
     // From the last stretch to the first: the pane's positions before a
     // stretch stay those of the old text.
     for (auto it = hunks.rbegin(); it != hunks.rend(); ++it) {
@@ -380,6 +445,7 @@ void PaneMirror::read_all(PaneCore& pane) {
 }
 
 MemoryRichPane& PaneMirror::catch_up(PaneCore& pane) {
+  settle();
   const PaneCore::Touched t = pane.touched();
   if (!copy_ || pane_ != &pane) {
     read_all(pane);
@@ -403,12 +469,29 @@ MemoryRichPane& PaneMirror::catch_up(PaneCore& pane) {
   copy_->set_selection(pane.get_selection());
   copy_->hide_selection(pane.selection_hidden());
   pane.mark_untouched();
-  if (!level_ || t.any) hold_copy();
+  if (!level_ || t.any) {
+    before_runs_made_ = false;
+    before_paras_made_ = false;
+  }
+  mark_level();
   level_ = false;  // the caller works on the copy now
   return *copy_;
 }
 
-void PaneMirror::hold_copy() {
+void PaneMirror::mark_level() {
+  copy_->start_journal();
+  before_whole_ = false;
+  before_text_.clear();
+  before_fmt_.clear();
+}
+
+void PaneMirror::make_before_whole() {
+  if (before_whole_) return;
+  // The copy goes back to the mark to be copied, then on to where it is.
+  std::u16string now_text = copy_->held_text();
+  std::vector<PaneCharFmt> now_fmt = copy_->held_formats();
+  const CHARRANGE sel = copy_->get_selection();
+  copy_->unwind_journal();
   before_text_ = copy_->held_text();
   // Copied as bytes (the vector would copy a format at a time: the type has
   // default values, so it is not trivial).
@@ -416,16 +499,49 @@ void PaneMirror::hold_copy() {
   const std::vector<PaneCharFmt>& fmt = copy_->held_formats();
   before_fmt_.resize(fmt.size());
   if (!fmt.empty()) std::memcpy(before_fmt_.data(), fmt.data(), fmt.size() * sizeof(PaneCharFmt));
-  before_runs_made_ = false;
-  before_paras_made_ = false;
+  copy_->hold(now_text, now_fmt);
+  copy_->set_selection(sel);
+  copy_->stop_journal();
+  before_whole_ = true;
 }
 
-const std::vector<FormatRun>& PaneMirror::runs_at_catch_up() const {
+bool PaneMirror::text_changed() const {
+  if (!copy_ || revert_owed_) return false;
+  if (before_whole_) return before_text_ != copy_->held_text();
+  return copy_->journal_has_text();
+}
+
+const std::u16string& PaneMirror::text_at_catch_up() {
+  settle();
+  if (!copy_) return before_text_;  // empty without a copy
+  if (!before_whole_ && copy_->journal_has_text()) make_before_whole();
+  return before_whole_ ? before_text_ : copy_->held_text();
+}
+
+const std::vector<FormatRun>& PaneMirror::runs_at_catch_up() {
+  settle();
   if (!before_runs_made_) {
-    before_runs_ = runs_of_formats(before_fmt_, 0, long(before_fmt_.size()));
+    if (copy_ && !before_whole_ && !copy_->journal_empty()) make_before_whole();
+    if (before_whole_)
+      before_runs_ = runs_of_formats(before_fmt_, 0, long(before_fmt_.size()));
+    else
+      before_runs_ = copy_ ? copy_->format_runs(0, -1) : std::vector<FormatRun>{};
     before_runs_made_ = true;
   }
   return before_runs_;
+}
+
+void PaneMirror::write_journal(PaneCore& pane, Written& w) {
+  const std::vector<CHARRANGE> stretches = copy_->journal_stretches();
+  const std::vector<PaneCharFmt> old = copy_->journal_before(stretches);
+  const std::vector<PaneCharFmt>& now = copy_->held_formats();
+  std::vector<Restyle> changed;
+  size_t at = 0;
+  for (const CHARRANGE& r : stretches) {
+    changed_stretches(changed, r.cpMin, old.data() + at, now.data() + r.cpMin, r.cpMax - r.cpMin);
+    at += size_t(r.cpMax - r.cpMin);
+  }
+  w.restyled = give_formats(pane, changed);
 }
 
 void PaneMirror::write_differences(PaneCore& pane, Written& w) {
@@ -454,6 +570,7 @@ void PaneMirror::write_differences(PaneCore& pane, Written& w) {
 }
 
 PaneMirror::Written PaneMirror::write_back(PaneCore& pane, bool rewrite_if_moved) {
+  settle();
   Written w;
   if (!copy_ || pane_ != &pane) {
     w.moved = true;
@@ -474,23 +591,29 @@ PaneMirror::Written PaneMirror::write_back(PaneCore& pane, bool rewrite_if_moved
                runs_of_formats(copy_->held_formats(), 0, copy_->text_length()), w);
   } else {
     const PaneBatch batch(pane);  // shown once, however many stretches changed
-    write_differences(pane, w);
+    if (!before_whole_ && copy_->journal_has_text()) make_before_whole();
+    if (before_whole_)
+      write_differences(pane, w);
+    else
+      write_journal(pane, w);
   }
   pane.set_char_format(SCF_DEFAULT, copy_->get_char_format(SCF_DEFAULT));
   pane.set_selection(copy_->get_selection());
   pane.set_event_mask(mask);
   pane.mark_untouched();
-  hold_copy();
+  before_runs_made_ = false;
+  before_paras_made_ = false;
+  mark_level();
   level_ = true;
   return w;
 }
 
-PaneMirror::Content PaneMirror::content() const {
+PaneMirror::Content PaneMirror::content() {
+  settle();
   Content c;
   if (!copy_) return c;
   c.text = copy_->held_text();
   c.runs = runs_of_formats(copy_->held_formats(), 0, copy_->text_length());
-  c.paras = paragraphs(c.text, c.runs);
   c.selection = copy_->get_selection();
   c.default_format = copy_->get_char_format(SCF_DEFAULT);
   return c;
@@ -498,13 +621,15 @@ PaneMirror::Content PaneMirror::content() const {
 
 const std::vector<Para>& PaneMirror::before_paras() {
   if (!before_paras_made_) {
-    before_paras_ = paragraphs(before_text_, runs_at_catch_up());
+    const std::vector<FormatRun>& runs = runs_at_catch_up();
+    before_paras_ = paragraphs(text_at_catch_up(), runs);
     before_paras_made_ = true;
   }
   return before_paras_;
 }
 
 PaneMirror::Written PaneMirror::give_back(PaneCore& pane, const Content& c) {
+  settle();
   Written w;
   if (!copy_ || pane_ != &pane || pane.touched().any) {
     w.moved = true;
@@ -514,9 +639,15 @@ PaneMirror::Written PaneMirror::give_back(PaneCore& pane, const Content& c) {
   const std::uint32_t mask = pane.set_event_mask(0);
   const std::vector<Para>& a = before_paras();
   const std::vector<FormatRun>& runs = runs_at_catch_up();
-  make_equal(pane, 0, before_text_, runs, c.text, c.runs, w, &a, &c.paras);
+  // (The copy still holds what it held at catch_up: the text is its own.)
+  const std::u16string before = text_at_catch_up();
+  // Its paragraphs, made now unless they were made before.
+  std::vector<Para> made;
+  if (c.paras.empty() && !c.text.empty()) made = paragraphs(c.text, c.runs);
+  const std::vector<Para>& paras = c.paras.empty() ? made : c.paras;
+  make_equal(pane, 0, before, runs, c.text, c.runs, w, &a, &paras);
   Written on_copy;
-  make_equal(*copy_, 0, before_text_, runs, c.text, c.runs, on_copy, &a, &c.paras);
+  make_equal(*copy_, 0, before, runs, c.text, c.runs, on_copy, &a, &paras);
   for (RichPane* target : {static_cast<RichPane*>(&pane), static_cast<RichPane*>(copy_.get())}) {
     target->set_char_format(SCF_DEFAULT, c.default_format);
     target->set_selection(c.selection);
@@ -524,10 +655,10 @@ PaneMirror::Written PaneMirror::give_back(PaneCore& pane, const Content& c) {
   pane.set_event_mask(mask);
   pane.mark_untouched();
   // The copy is level with the pane and holds c.
-  hold_copy();
+  mark_level();
   before_runs_ = c.runs;
   before_runs_made_ = true;
-  before_paras_ = c.paras;
+  before_paras_ = paras;
   before_paras_made_ = true;
   level_ = true;
   return w;
@@ -535,16 +666,30 @@ PaneMirror::Written PaneMirror::give_back(PaneCore& pane, const Content& c) {
 
 void PaneMirror::revert() {
   if (!copy_) return;
-  copy_->hold(before_text_, before_fmt_);
+  revert_owed_ = true;
+  level_ = true;
+}
+
+void PaneMirror::settle() {
+  if (!revert_owed_) return;
+  revert_owed_ = false;
+  if (!copy_) return;
+  if (before_whole_)
+    copy_->hold(before_text_, before_fmt_);
+  else
+    copy_->unwind_journal();
+  mark_level();
   level_ = true;
 }
 
 void PaneMirror::forget() {
   level_ = false;
+  revert_owed_ = false;
   before_paras_made_ = false;
   before_runs_made_ = false;
   copy_.reset();
   pane_ = nullptr;
+  before_whole_ = false;
   before_text_.clear();
   before_fmt_.clear();
   before_runs_.clear();

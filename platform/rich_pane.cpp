@@ -668,6 +668,100 @@ void MemoryRichPane::hold(const std::u16string& text, const std::vector<PaneChar
   fmt_ = fmt;
   fmt_.resize(text_.size());
   breaks_ = count_breaks(text_);
+  journal_.clear();
+  journal_fmt_.clear();
+  journal_text_.clear();
+  journal_text_entries_ = 0;
+  set_selection(get_selection());  // kept inside the text
+  clamp_scroll();
+}
+
+void MemoryRichPane::start_journal() {
+  journal_.clear();
+  journal_fmt_.clear();
+  journal_text_.clear();
+  journal_text_entries_ = 0;
+  journal_on_ = true;
+}
+
+void MemoryRichPane::stop_journal() {
+  start_journal();
+  journal_on_ = false;
+  journal_.shrink_to_fit();
+  journal_fmt_.shrink_to_fit();
+  journal_text_.shrink_to_fit();
+}
+
+void MemoryRichPane::note_restyled(long from, long to) {
+  // A stretch that goes on where the last one ended joins it.
+  if (!journal_.empty()) {
+    JournalEntry& last = journal_.back();
+    if (!last.text && last.pos + last.new_len == from && last.fmt_at + size_t(last.new_len) == journal_fmt_.size()) {
+      last.old_len = last.new_len = last.new_len + (to - from);
+      journal_fmt_.insert(journal_fmt_.end(), fmt_.begin() + from, fmt_.begin() + to);
+      return;
+    }
+  }
+  journal_.push_back({from, to - from, to - from, journal_fmt_.size(), 0, false});
+  journal_fmt_.insert(journal_fmt_.end(), fmt_.begin() + from, fmt_.begin() + to);
+}
+
+std::vector<CHARRANGE> MemoryRichPane::journal_stretches() const {
+  std::vector<CHARRANGE> all;
+  all.reserve(journal_.size());
+  for (const JournalEntry& e : journal_) all.push_back({e.pos, e.pos + e.new_len});
+  std::sort(all.begin(), all.end(), [](const CHARRANGE& a, const CHARRANGE& b) { return a.cpMin < b.cpMin; });
+  std::vector<CHARRANGE> out;
+  for (const CHARRANGE& r : all) {
+    if (r.cpMin >= r.cpMax) continue;
+    if (!out.empty() && r.cpMin <= out.back().cpMax)
+      out.back().cpMax = std::max(out.back().cpMax, r.cpMax);
+    else
+      out.push_back(r);
+  }
+  return out;
+}
+
+std::vector<PaneCharFmt> MemoryRichPane::journal_before(const std::vector<CHARRANGE>& stretches) const {
+  std::vector<PaneCharFmt> out;
+  std::vector<size_t> at;  // where each stretch starts in out
+  for (const CHARRANGE& r : stretches) {
+    at.push_back(out.size());
+    out.insert(out.end(), fmt_.begin() + r.cpMin, fmt_.begin() + r.cpMax);
+  }
+  for (auto it = journal_.rbegin(); it != journal_.rend(); ++it) {
+    const JournalEntry& e = *it;
+    if (e.text || e.old_len == 0) continue;
+    auto s = std::upper_bound(stretches.begin(), stretches.end(), e.pos,
+                              [](long pos, const CHARRANGE& r) { return pos < r.cpMin; });
+    if (s == stretches.begin()) continue;
+    --s;
+    if (e.pos + e.old_len > s->cpMax) continue;  // not a stretch of these
+    const size_t to = at[size_t(s - stretches.begin())] + size_t(e.pos - s->cpMin);
+    std::copy(journal_fmt_.begin() + std::ptrdiff_t(e.fmt_at), journal_fmt_.begin() + std::ptrdiff_t(e.fmt_at) + e.old_len,
+              out.begin() + std::ptrdiff_t(to));
+  }
+  return out;
+}
+
+void MemoryRichPane::unwind_journal() {
+  for (auto it = journal_.rbegin(); it != journal_.rend(); ++it) {
+    const JournalEntry& e = *it;
+    const auto old_fmt = journal_fmt_.begin() + std::ptrdiff_t(e.fmt_at);
+    if (!e.text) {
+      std::copy(old_fmt, old_fmt + e.old_len, fmt_.begin() + e.pos);
+      continue;
+    }
+    const std::u16string_view old_text = std::u16string_view(journal_text_).substr(e.text_at, size_t(e.old_len));
+    breaks_ += count_breaks(old_text) - count_breaks(std::u16string_view(text_).substr(size_t(e.pos), size_t(e.new_len)));
+    text_.replace(size_t(e.pos), size_t(e.new_len), old_text);
+    fmt_.erase(fmt_.begin() + e.pos, fmt_.begin() + e.pos + e.new_len);
+    fmt_.insert(fmt_.begin() + e.pos, old_fmt, old_fmt + e.old_len);
+  }
+  journal_.clear();
+  journal_fmt_.clear();
+  journal_text_.clear();
+  journal_text_entries_ = 0;
   set_selection(get_selection());  // kept inside the text
   clamp_scroll();
 }
@@ -679,6 +773,12 @@ void MemoryRichPane::store(long pos, long len, const std::vector<Run>& runs) {
     text += r.text;
     fmt.insert(fmt.end(), r.text.size(), r.fmt);
   }
+  if (journal_on_) {
+    journal_.push_back({pos, len, long(text.size()), journal_fmt_.size(), journal_text_.size(), true});
+    journal_fmt_.insert(journal_fmt_.end(), fmt_.begin() + pos, fmt_.begin() + pos + len);
+    journal_text_.append(text_, size_t(pos), size_t(len));
+    ++journal_text_entries_;
+  }
   breaks_ += count_breaks(text) - count_breaks(std::u16string_view(text_).substr(size_t(pos), size_t(len)));
   text_.replace(size_t(pos), size_t(len), text);
   fmt_.erase(fmt_.begin() + pos, fmt_.begin() + pos + len);
@@ -687,12 +787,17 @@ void MemoryRichPane::store(long pos, long len, const std::vector<Run>& runs) {
 
 bool MemoryRichPane::restyle(long from, long to, const CharFormat& f) {
   bool changed = false;
-  for (long i = from; i < to; ++i) {
-    Fmt n = fmt_[size_t(i)].apply(f);
-    if (!(n == fmt_[size_t(i)])) {
-      fmt_[size_t(i)] = n;
-      changed = true;
+  for (long i = from; i < to;) {
+    if (fmt_[size_t(i)].apply(f) == fmt_[size_t(i)]) {
+      ++i;
+      continue;
     }
+    long j = i + 1;
+    while (j < to && !(fmt_[size_t(j)].apply(f) == fmt_[size_t(j)])) ++j;
+    if (journal_on_) note_restyled(i, j);  // the old formats, before they change
+    for (long k = i; k < j; ++k) fmt_[size_t(k)] = fmt_[size_t(k)].apply(f);
+    changed = true;
+    i = j;
   }
   return changed;
 }

@@ -519,8 +519,31 @@ class MemoryRichPane : public PaneCore {
   const std::vector<PaneCharFmt>& held_formats() const { return fmt_; }
   // Holds this text and these formats (a position each) again, outside the
   // undo history and without notices: a copy kept level with another pane
-  // goes back to what it held.
+  // goes back to what it held. The journal is emptied.
   void hold(const std::u16string& text, const std::vector<PaneCharFmt>& fmt);
+
+  // --- the journal: what changed since a mark ---
+  // While it is kept, every change of the text or of formats records what
+  // it replaced (of a restyle, only the positions whose format changed), so
+  // that a copy kept level with another pane knows what changed since the
+  // mark and can go back to it, at a cost of the changes, not of the text.
+  void start_journal();  // the mark: the journal is emptied and kept
+  void stop_journal();   // emptied and no longer kept
+  bool journal_kept() const { return journal_on_; }
+  // Some change of the text (not only of formats) since the mark.
+  bool journal_has_text() const { return journal_text_entries_ > 0; }
+  bool journal_empty() const { return journal_.empty(); }
+  // The stretches of the present text whose formats may differ from the
+  // mark's, in order, neither overlapping nor touching (formats only).
+  std::vector<CHARRANGE> journal_stretches() const;
+  // Back to the mark: the journal's changes undone, the last first; the
+  // journal goes on from there, empty.
+  void unwind_journal();
+  // The formats the stretches (journal_stretches()) held at the mark, one
+  // after the other, read off the journal (formats only).
+  std::vector<PaneCharFmt> journal_before(const std::vector<CHARRANGE>& stretches) const;
+  // Positions held in the journal (tests, statistics).
+  size_t journal_positions() const { return journal_fmt_.size(); }
 
   long line_count() const override;
   long line_from_char(long pos) const override;
@@ -583,6 +606,21 @@ class MemoryRichPane : public PaneCore {
   std::u16string text_;
   std::vector<Fmt> fmt_;
   long breaks_ = 0;  // paragraph breaks in text_
+
+  // One change: [pos, pos + new_len) was [pos, pos + old_len), whose
+  // formats lie in journal_fmt_ from fmt_at (and of a change of the text,
+  // its text in journal_text_ from text_at).
+  struct JournalEntry {
+    long pos = 0, old_len = 0, new_len = 0;
+    size_t fmt_at = 0, text_at = 0;
+    bool text = false;
+  };
+  void note_restyled(long from, long to);
+  bool journal_on_ = false;
+  std::vector<JournalEntry> journal_;
+  std::vector<Fmt> journal_fmt_;
+  std::u16string journal_text_;
+  size_t journal_text_entries_ = 0;
   long first_line_ = 0;
   long visible_lines_ = 20;
   bool redraw_ = true;

@@ -11,12 +11,19 @@
 #include "foundation/common.h"
 #include "foundation/pane_output.h"
 #include "platform/rich_pane.h"
+#include "pipeline/run/text_run.h"
 #include "platform/status_label.h"
 #include "text/cp1251.h"
 
 namespace wb {
 
 namespace p = platform;
+
+namespace {
+// List entries between two pauses of a watched run (each costs a look at
+// the clock: the run pauses no more often than its pause interval).
+constexpr unsigned kWatchedPauseEvery = 16;
+}  // namespace
 
 ReportList::ReportList(Pane pane) : pane_(pane) {
   if (pane_) pane_->set_redraw(false);
@@ -105,6 +112,9 @@ bool left_out_of_lists(const char* s) { return !gl_SHOW_CONTROLS && holds_outsid
 
 void list_pump(unsigned i) {
   if (i > 0 && i % 500 == 0 && !gl_REAL_TIME) unfreeze2();
+  // A run watched for the user's edits pauses in its lists too (at most
+  // as often as its other pauses).
+  if (gl_REAL_TIME && i % kWatchedPauseEvery == 0) pause_watched_run();
 }
 void list_counter(const char* fmt, unsigned i, unsigned n) {
   if (i % 200 == 0)

@@ -30,6 +30,7 @@
 #include "pipeline/tokens/pipeline_questions.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
+#include "platform/window_host.h"
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
 #include "pipeline/tokens/token_quotes.h"
@@ -456,6 +457,34 @@ void phases_by_mode(TextRun& run) {
 
 }  // namespace
 
+namespace {
+
+// The run whose caller watches for a newer edit (null: none).
+TextRun* g_watched = nullptr;
+
+class Watched {
+ public:
+  explicit Watched(TextRun& run) : before_(g_watched) {
+    if (run.stale) g_watched = &run;
+  }
+  ~Watched() { g_watched = before_; }
+  Watched(const Watched&) = delete;
+  Watched& operator=(const Watched&) = delete;
+
+ private:
+  TextRun* before_;
+};
+
+}  // namespace
+
+void pause_watched_run() {
+  if (!g_watched) return;
+  const bool stopped = g_watched->gave_way;
+  run_pause(*g_watched);
+  // The stretch goes on to its end: the user's edit is shown now.
+  if (!stopped && g_watched->gave_way && hBig) p::window_host().repaint(hBig);
+}
+
 void translate_text(const TextRunOptions& options) {
   if (gl_translate_text_running) return;
   RunGuard guard;
@@ -464,6 +493,7 @@ void translate_text(const TextRunOptions& options) {
   if (options.word_count) *options.word_count = 0;
   TextRun run(options.text);
   take_options(run, options);
+  const Watched watched(run);
 
   balloon.clear();
   corpusaccrue.clear();

@@ -175,6 +175,11 @@ inline constexpr std::uint64_t kRealTimePauseEveryUs = 8000;
 // off, or when the run's caller watches for a newer edit (which then stops
 // the run: its later phases do not run).
 void run_pause(TextRun& run);
+// A pause of the run in progress whose caller watches for a newer edit, for
+// long stretches that have no run at hand (the report's lists): nothing
+// without one. The stretch goes on after the run gave way, so the edit
+// that made it give way is painted at once.
+void pause_watched_run();
 
 // Closes the spell-checker logs (the run closes them at its end anyway).
 void close_spell_logs(TextRun& run);

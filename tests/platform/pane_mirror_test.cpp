@@ -4,6 +4,7 @@
 // when only formats changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -174,6 +175,98 @@ TEST(PaneMirror, ARenumberedReportGetsItsChangedDigitsOnly) {
     // A hundred lines renumbered, a digit or two each, and a line of its
     // own: the lines whole would be some 3,000 characters.
     EXPECT_LT(w.replaced, 500);
+  }
+}
+
+// A word that comes in near the top of a long numbered list renumbers more
+// lines than the comparison of paragraphs follows one by one: they are
+// still paired with themselves, and get their new digits only.
+TEST(PaneMirror, ALongRenumberedReportGetsItsChangedDigitsOnly) {
+  std::vector<std::u16string> words;
+  for (int i = 0; i < 1500; ++i)
+    words.push_back(u"дума" + std::u16string(1, char16_t(u'а' + i % 30)) + std::u16string(1, char16_t(u'а' + i / 30 % 30)));
+  MemoryRichPane pane;
+  pane.set_text(numbered(words));
+  colour_words(pane);
+  PaneMirror mirror;
+  words.insert(words.begin() + 10, u"ааа");
+  words.erase(words.begin() + 700);
+  words[1200] = u"ббб";
+  MemoryRichPane& copy = mirror.catch_up(pane);
+  copy.set_text(numbered(words));
+  colour_words(copy);
+  const PaneMirror::Written w = mirror.write_back(pane, false);
+  MemoryRichPane fresh;
+  fresh.set_text(numbered(words));
+  colour_words(fresh);
+  EXPECT_EQ(view(pane), view(fresh));
+  // Some 700 lines renumbered, a digit or two each, two lines of their
+  // own: the lines whole would be over 20,000 characters.
+  EXPECT_LT(w.replaced, 3000);
+}
+
+// The copy's journal: what work on a copy changed since the mark, read
+// off without a copy of the whole, and undone back to the mark.
+TEST(PaneMirror, TheJournalKnowsWhatChangedAndGoesBack) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    MemoryRichPane pane;
+    pane.set_text(some_text(rng, 10));
+    for (int k = 0; k < 5; ++k) change(pane, rng, false);
+    const View mark = view(pane);
+    const std::vector<PaneCharFmt> mark_fmt = pane.held_formats();
+    pane.start_journal();
+    // Formats only: the stretches hold every changed position, and their
+    // formats at the mark come back from the journal.
+    for (int k = 0; k < 6; ++k)
+      paint(pane, long(rng() % 30), long(30 + rng() % 30), colour(COLORREF(rng() % 4 * 0x400000), rng() % 2));
+    ASSERT_FALSE(pane.journal_has_text());
+    const std::vector<CHARRANGE> stretches = pane.journal_stretches();
+    const std::vector<PaneCharFmt> before = pane.journal_before(stretches);
+    size_t at = 0;
+    std::vector<bool> covered(mark_fmt.size());
+    for (const CHARRANGE& r : stretches)
+      for (long i = r.cpMin; i < r.cpMax; ++i, ++at) {
+        covered[size_t(i)] = true;
+        EXPECT_EQ(before[at], mark_fmt[size_t(i)]) << "position " << i;
+      }
+    for (size_t i = 0; i < mark_fmt.size(); ++i) {
+      if (covered[i]) continue;
+      EXPECT_EQ(pane.held_formats()[i], mark_fmt[i]) << "a change outside the stretches at " << i;
+    }
+    // Then text too; all of it goes back.
+    for (int k = 0; k < 6; ++k) change(pane, rng, false);
+    pane.unwind_journal();
+    EXPECT_EQ(view(pane), mark);
+    EXPECT_EQ(pane.line_count(), MemoryRichPane().line_count() + std::count(mark.text.begin(), mark.text.end(), u'\r'));
+  }
+}
+
+// A run that gave way is dropped: the copy holds again what the pane held
+// at catch_up, whether the run changed formats only or text too, and the
+// next catch_up is level with the pane the user changed meanwhile.
+TEST(PaneMirror, WorkDroppedAfterTheUserTypedGoesBackToThePane) {
+  for (const bool text_too : {false, true}) {
+    SCOPED_TRACE(text_too);
+    std::mt19937 rng(7);
+    MemoryRichPane pane;
+    pane.set_text(some_text(rng, 8));
+    PaneMirror mirror;
+    MemoryRichPane& copy = mirror.catch_up(pane);
+    const View at_catch_up = view(pane);
+    paint(copy, 0, copy.text_length(), colour(0));
+    paint(copy, 3, 9, colour(0x2A00FF, true));
+    if (text_too) {
+      copy.set_selection({2, 5});
+      copy.replace_selection(u"xyz\r", false);
+    }
+    pane.set_selection({pane.text_length(), pane.text_length()});
+    pane.type_text(u"а");  // the user, while the run worked
+    const PaneMirror::Written w = mirror.write_back(pane, false);
+    EXPECT_TRUE(w.moved);
+    EXPECT_EQ(view(*mirror.copy()), at_catch_up);
+    EXPECT_EQ(view(mirror.catch_up(pane)), view(pane));
   }
 }
 

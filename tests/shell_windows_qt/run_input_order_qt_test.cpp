@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "base/window_handles.h"
 #include "pipeline/report_phases.h"
 #include "pipeline/run/text_run.h"
+#include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_rich_pane.h"
@@ -198,6 +200,85 @@ TEST_F(RunInputOrderQt, KeysDuringARealTimeRunGoInAndTheRunGivesWay) {
   const testing_main::Shown scratch = testing_main::from_scratch(now.text);
   EXPECT_EQ(now, scratch) << testing_main::first_difference(now, scratch);
   EXPECT_EQ(pane().get_selection(), (p::CHARRANGE{end + 8, end + 8}));
+}
+
+// A clock that moves a millisecond each time it is read: a run's pauses
+// come every so many readings, whatever the machine's speed.
+class TickingClock : public p::FakeClock {
+ public:
+  std::uint64_t now_us() override {
+    advance_us(1000);
+    return p::FakeClock::now_us();
+  }
+};
+
+// A key that comes while a run writes a long list of its report is taken
+// inside the list, not after it: the run gives way there, and the panes
+// end as a run of the final text shows them.
+TEST_F(RunInputOrderQt, AKeyDuringTheReportsListsIsTakenInsideTheList) {
+  real_time(true);
+  // Many unknown words: a long list of them in the report.
+  std::u16string words;
+  std::vector<std::u16string> unknown;
+  const std::u16string letters = u"бвгджзклмнпрстфх";
+  for (size_t i = 0; i < 600; ++i) {
+    unknown.push_back(u"жа" + std::u16string(1, letters[i % 16]) + std::u16string(1, letters[i / 16 % 16]) +
+                      std::u16string(1, letters[i / 256 % 16]));
+    words += unknown.back() + (i % 8 == 7 ? u", е.\r" : u" ");
+  }
+  p::set_text_ex(hBigReRight, text.substr(0, 20'000) + words, p::ST_DEFAULT);
+  settle();
+  const long end = pane().text_length();
+  pane().set_selection({end, end});
+  QTextEdit* edit = pane().widget();
+  TickingClock clock;
+  p::set_clock(&clock);
+  // Just before the list of unknown words the key comes, and the pause
+  // right after that step is too soon to take it.
+  static QTextEdit* g_edit = nullptr;
+  static bool g_posted = false;
+  g_edit = edit;
+  g_posted = false;
+  std::vector<RunPhase> phases(run_phases().begin(), run_phases().end());
+  clear_run_phases();
+  for (const RunPhase& ph : phases) {
+    if (std::string_view(ph.name) == "unknown words")
+      add_run_phase({PhaseId::reports, "key", [](TextRun& run) {
+                       if (g_posted) return;
+                       g_posted = true;
+                       QCoreApplication::postEvent(g_edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_A,
+                                                                         Qt::NoModifier, QString(QChar(u'\u0430'))));
+                       run.paused_us = p::active_clock().now_us();
+                     }});
+    add_run_phase(ph);
+  }
+  // Where the report stood when the key came.
+  class AtKey : public QObject {
+   public:
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress && gl_translate_text_running && hBigReLeft)
+        report = hBigReLeft->get_text();
+      return false;
+    }
+    std::u16string report;
+  } at_key;
+  edit->installEventFilter(&at_key);
+  const long gave_way = gl_report_run_stats.gave_way;
+  Burst(edit).type(" ");
+  settle();
+  edit->removeEventFilter(&at_key);
+  p::set_clock(nullptr);
+  EXPECT_GT(gl_report_run_stats.gave_way, gave_way) << "the run gave way to the key";
+  // The key came inside the list: some of the unknown words were listed.
+  size_t listed = 0;
+  for (const std::u16string& word : unknown)
+    if (at_key.report.find(word) != std::u16string::npos) ++listed;
+  EXPECT_GT(listed, 0u) << "the key came in the list of unknown words";
+  EXPECT_LT(listed, 600u) << "before the list was written whole";
+  const testing_main::Shown now = testing_main::shown(hBigReRight, hBigReLeft);
+  EXPECT_TRUE(now.text == text.substr(0, 20'000) + words + u" а");
+  const testing_main::Shown scratch = testing_main::from_scratch(now.text);
+  EXPECT_EQ(now, scratch) << testing_main::first_difference(now, scratch);
 }
 
 }  // namespace

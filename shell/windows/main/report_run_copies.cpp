@@ -47,17 +47,24 @@ constexpr uint64_t kKeptFromWords = 9;
 
 // The formats of a text pane as they count for a run: the run first sets
 // colour, bold and underline of the whole text, so only the rest counts.
-std::vector<p::FormatRun> neutral(const std::vector<p::FormatRun>& runs) {
+// Maximal runs of them, read straight off the formats the copy holds.
+std::vector<p::FormatRun> neutral_of(const p::MemoryRichPane& copy) {
+  constexpr std::uint32_t kSet = p::CFE_BOLD | p::CFE_UNDERLINE | p::CFE_AUTOCOLOR;
+  const std::vector<p::PaneCharFmt>& fmt = copy.held_formats();
   std::vector<p::FormatRun> out;
-  out.reserve(runs.size());
-  for (p::FormatRun r : runs) {
-    r.format.color = 0;
-    r.format.effects &= ~std::uint32_t(p::CFE_BOLD | p::CFE_UNDERLINE | p::CFE_AUTOCOLOR);
-    r.format.mask &= ~std::uint32_t(p::CFM_COLOR | p::CFM_BOLD | p::CFM_UNDERLINE);
-    if (!out.empty() && out.back().format == r.format && out.back().start + out.back().length == r.start)
-      out.back().length += r.length;
-    else
-      out.push_back(r);
+  for (size_t i = 0; i < fmt.size();) {
+    const p::PaneCharFmt& f = fmt[i];
+    size_t j = i + 1;
+    while (j < fmt.size() && ((fmt[j].effects ^ f.effects) & ~kSet) == 0 && fmt[j].height == f.height &&
+           fmt[j].offset == f.offset)
+      ++j;
+    p::CharFormat c;
+    c.mask = p::kAllCharFormatMask & ~std::uint32_t(p::CFM_COLOR | p::CFM_BOLD | p::CFM_UNDERLINE);
+    c.effects = f.effects & ~kSet;
+    c.height = f.height;
+    c.offset = f.offset;
+    out.push_back({long(i), long(j - i), c});
+    i = j;
   }
   return out;
 }
@@ -135,14 +142,16 @@ bool keepable_now() {
          !(gl_SPELL_CHECKER_LOG && (gl_isFromClipboard == 1 || gl_isFromFile == 1));
 }
 
-const KeptRun* find_kept(const std::u16string& text, const std::vector<p::FormatRun>& runs) {
+// The kept run of the copy's text and formats, as it was caught up.
+const KeptRun* find_kept(const p::MemoryRichPane& copy) {
   Kept& k = kept();
+  const std::u16string& text = copy.held_text();
   std::vector<p::FormatRun> key;
   std::string classes;
   for (auto it = k.runs.begin(); it != k.runs.end(); ++it) {
     if (it->text.text.size() != text.size() || it->text.text != text) continue;
     if (classes.empty()) {
-      key = neutral(runs);
+      key = neutral_of(copy);
       classes = char_classes();
     }
     if (it->key != key || it->classes != classes) continue;
@@ -355,7 +364,7 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
   const bool keepable = keepable_now() && !k.settling;
   std::uint8_t fast = 0;
   if (keepable && edited) {
-    const KeptRun* run = find_kept(c.text.text_at_catch_up(), c.text.runs_at_catch_up());
+    const KeptRun* run = find_kept(text_copy);
     if (run && run->asked_slow) {
       // A real run would ask again: the kept run answers for "check it".
       const std::uint64_t before = k.generation;
@@ -396,7 +405,7 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
   const long boxes = p::message_boxes_shown();
   KeptRun run;
   if (keepable) {
-    run.key = neutral(c.text.runs_at_catch_up());
+    run.key = neutral_of(text_copy);
     run.classes = char_classes();
   }
   bool write = false, gave_way = false;
@@ -442,7 +451,7 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
   if (keep_it) {
     run.text = c.text.content();
     run.report = c.report.content();
-    if (run.text.text != c.text.text_at_catch_up()) run.text.text.clear();  // the run changed the text
+    if (c.text.text_changed()) run.text.text.clear();  // the run changed the text
   }
   write_copies_back(c, *src, *list);
   if (keep_it && !run.text.text.empty()) {
