@@ -16,6 +16,7 @@
 #include "morphology/inflection_types.h"
 #include "text/cp1251.h"
 #include "tools/start_folder/invariable_lemmas.h"
+#include "tools/start_folder/sort_on_cores.h"
 
 namespace wb::start_folder {
 
@@ -134,6 +135,28 @@ std::vector<std::vector<TypeShape>> shapes_by_cut(bool no_closed) {
       s.sure_forms += k != s.vocative && !std::strchr(bgtype_ar[size_t(id)].endings[k].ending_a, '?');
     if (out.size() <= size_t(s.cut)) out.resize(size_t(s.cut) + 1);
     out[size_t(s.cut)].push_back(std::move(s));
+  }
+  return out;
+}
+
+// The types of each cut with the distinct tails their citation forms end
+// in: a word is matched against each tail once, not once a type.
+struct CutShapes {
+  std::vector<TypeShape> shapes;
+  std::vector<std::string> tails;
+  std::vector<uint16_t> tail_of;  // per shape, its tail's number
+};
+
+std::vector<CutShapes> cut_shapes(bool no_closed) {
+  std::vector<CutShapes> out;
+  for (std::vector<TypeShape>& shapes : shapes_by_cut(no_closed)) {
+    CutShapes& c = out.emplace_back();
+    for (const TypeShape& t : shapes) {
+      auto at = std::find(c.tails.begin(), c.tails.end(), t.tail);
+      if (at == c.tails.end()) at = c.tails.insert(c.tails.end(), t.tail);
+      c.tail_of.push_back(uint16_t(at - c.tails.begin()));
+    }
+    c.shapes = std::move(shapes);
   }
   return out;
 }
@@ -317,21 +340,26 @@ bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
 
 // Candidates and fit for one word: every type, grouped by cut; a stem that
 // begins fewer listed words than a fit needs rules out its types at once.
-void candidates_of(uint32_t w, const std::string& word, const std::vector<std::vector<TypeShape>>& by_cut,
+void candidates_of(uint32_t w, const std::string& word, const std::vector<CutShapes>& by_cut,
                    const std::vector<std::string>& known, const InductionOptions& o, Candidates& out,
                    std::vector<std::string>& missing) {
+  std::vector<uint8_t> ends_in;  // per tail of the cut: the word ends in it
   // From the shortest stem to the longest: each range lies in the last.
   size_t from = 0, to = known.size();
   const size_t pos = size_t(std::lower_bound(known.begin(), known.end(), word) - known.begin());
   for (size_t cut = std::min(by_cut.size(), word.size()); cut-- > 0;) {
-    if (by_cut[cut].empty()) continue;
+    const CutShapes& shapes = by_cut[cut];
+    if (shapes.shapes.empty()) continue;
     const StemRange range(known, std::string_view(word).substr(0, word.size() - cut), from, to, pos);
     from = range.lo;
     to = range.hi;
     if (range.size() < size_t(std::max(o.min_found, 1))) break;
-    for (const TypeShape& t : by_cut[cut]) {
-      if (t.tail.size() > word.size() || word.compare(word.size() - t.tail.size(), t.tail.size(), t.tail) != 0)
-        continue;
+    ends_in.clear();
+    for (const std::string& tail : shapes.tails)
+      ends_in.push_back(tail.size() <= word.size() && word.compare(word.size() - tail.size(), tail.size(), tail) == 0);
+    for (size_t i = 0; i < shapes.shapes.size(); ++i) {
+      if (!ends_in[shapes.tail_of[i]]) continue;
+      const TypeShape& t = shapes.shapes[i];
       // A plural ends in a vowel: one in a consonant is a verb's form
       // (дръж, дръжте; млях, мляхте), never a plural-only noun.
       if (t.plural_citation && !ends_in_vowel(word)) continue;
@@ -355,11 +383,11 @@ constexpr std::string_view kPrefixes[] = {"въз"_cp, "вз"_cp, "въ"_cp,  "�
                                           "пре"_cp, "пред"_cp, "при"_cp, "про"_cp, "раз"_cp, "с"_cp,
                                           "съ"_cp,  "у"_cp,  "под"_cp, "по"_cp};
 
-bool prefixed_verb(const std::string& word, const std::unordered_set<std::string_view>& lemmas) {
+bool prefixed_verb(const std::string& word, const std::vector<std::string>& lemmas) {
   if (word.empty() || word.back() == "м"_cp[0]) return false;
   for (std::string_view prefix : kPrefixes)
     if (word.size() >= prefix.size() + 3 && word.compare(0, prefix.size(), prefix) == 0 &&
-        lemmas.count(std::string_view(word).substr(prefix.size())))
+        index_of(lemmas, std::string_view(word).substr(prefix.size())) >= 0)
       return true;
   return false;
 }
@@ -488,31 +516,7 @@ void score_groups(const AffixData& affix, const std::vector<std::string>& lemma_
   for (const auto& [w, i] : primary) kept[i].primary = true;
 }
 
-// std::sort in `threads` slices side by side, then the slices merged in
-// pairs, side by side too. The order is total, so the result is the same.
-template <typename T, typename Less>
-void sort_on_cores(std::vector<T>& v, Less less, unsigned threads) {
-  const size_t parts = std::max(1u, threads);
-  std::vector<size_t> edge;
-  for (size_t i = 0; i <= parts; ++i) edge.push_back(v.size() * i / parts);
-  auto on_cores = [](size_t n, auto&& f) {
-    std::vector<std::thread> pool;
-    for (size_t i = 1; i < n; ++i) pool.emplace_back(f, i);
-    f(0);
-    for (std::thread& t : pool) t.join();
-  };
-  on_cores(parts, [&](size_t i) { std::sort(v.begin() + long(edge[i]), v.begin() + long(edge[i + 1]), less); });
-  for (size_t width = 1; width < parts; width *= 2) {
-    const size_t pairs = (parts + 2 * width - 1) / (2 * width);
-    on_cores(pairs, [&](size_t p) {
-      const size_t a = p * 2 * width, m = std::min(a + width, parts), b = std::min(a + 2 * width, parts);
-      if (m < b)
-        std::inplace_merge(v.begin() + long(edge[a]), v.begin() + long(edge[m]), v.begin() + long(edge[b]), less);
-    });
-  }
-}
-
-bool before(const Candidate& a, const Candidate& b, const std::vector<std::string>& lemma_words) {
+bool before(const Candidate& a, const Candidate& b) {
   if (a.attested_noun != b.attested_noun) return a.attested_noun;
   if (a.primary != b.primary) return a.primary;
   if (a.found != b.found) return a.found > b.found;
@@ -521,7 +525,8 @@ bool before(const Candidate& a, const Candidate& b, const std::vector<std::strin
   if (a.weight != b.weight) return a.weight > b.weight;
   if (a.menu != b.menu) return a.menu < b.menu;
   if (a.type != b.type) return a.type < b.type;
-  return lemma_words[a.word] < lemma_words[b.word];
+  // The lemma words are sorted and distinct: their numbers keep their order.
+  return a.word < b.word;
 }
 
 // The list folded to lower case, sorted; a form's number is its index.
@@ -584,7 +589,7 @@ std::vector<std::string> lemma_words_of(const std::vector<std::string>& words,
 Candidates candidates_on_cores(const std::vector<std::string>& lemma_words,
                                const std::vector<std::string>& known, const InductionOptions& options,
                                unsigned threads) {
-  const std::vector<std::vector<TypeShape>> by_cut = shapes_by_cut(options.given != nullptr);
+  const std::vector<CutShapes> by_cut = cut_shapes(options.given != nullptr);
   constexpr size_t kSlice = 4096;
   std::vector<Candidates> slices((lemma_words.size() + kSlice - 1) / kSlice);
   std::atomic<size_t> next{0};
@@ -696,7 +701,6 @@ class LemmaChoice {
   // numbers of its candidates in order.
   std::vector<uint32_t> start_, members_;
   std::vector<uint8_t> settled_;
-  const std::unordered_set<std::string_view> lemma_set_;
   std::vector<uint8_t> explained_;  // per form, the kinds of the chosen lemmas that have it (a bit a kind)
   std::vector<uint8_t> as_form_;    // per form: another lemma's form (invariable words)
   std::unordered_set<std::string> strong_;
@@ -715,7 +719,6 @@ LemmaChoice::LemmaChoice(const std::vector<std::string>& known, const std::vecto
       start_(lemma_words.size() * 4 + 2, 0),
       members_(all.kept.size()),
       settled_(lemma_words.size() * 4, 0),
-      lemma_set_(lemma_words.begin(), lemma_words.end()),
       explained_(known.size(), 0),
       as_form_(known.size(), 0) {
   for (const Candidate& c : all.kept) ++start_[group_of(c) + 2];
@@ -844,7 +847,7 @@ bool LemmaChoice::new_present(const Candidate& c) const {
 const Candidate* LemmaChoice::aspect_and_object(const Candidate* best, std::span<const uint32_t> group,
                                                 Kind kind, const std::string& word) const {
   if (kind != Kind::verb) return best;
-  if (prefixed_verb(word, lemma_set_) || has_imperfective_partner(word, options_.attested) ||
+  if (prefixed_verb(word, lemma_words_) || has_imperfective_partner(word, options_.attested) ||
       (options_.perfective && options_.perfective->count(word)))
     if (const Candidate* da = perfective_twin(*best, group, all_.kept)) best = da;
   if (options_.intransitive && options_.intransitive->count(word))
@@ -983,7 +986,7 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   if (options.affix) score_groups(*options.affix, lemma_words, known, all.ids, all.kept);
   mark_attested_nouns(options, lemma_words, all.kept);
   sort_on_cores(
-      all.kept, [&](const Candidate& a, const Candidate& b) { return before(a, b, lemma_words); }, threads);
+      all.kept, [](const Candidate& a, const Candidate& b) { return before(a, b); }, threads);
 
   LemmaChoice choice(known, lemma_words, all, options, result);
   choice.take_given(given);
