@@ -183,6 +183,22 @@ struct Candidates {
   std::vector<uint32_t> ids;
 };
 
+// Byte comparisons of short words, done in place: the order of
+// std::string's operator< (bytes unsigned, a prefix first).
+bool begins_with(std::string_view w, std::string_view s) {
+  if (w.size() < s.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (w[i] != s[i]) return false;
+  return true;
+}
+
+bool bytes_less(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return uint8_t(a[i]) < uint8_t(b[i]);
+  return a.size() < b.size();
+}
+
 // The words of the folded, sorted list that begin with `stem`: every form
 // of a lemma begins with its stem, so a form is looked for there only.
 struct StemRange {
@@ -196,11 +212,12 @@ struct StemRange {
   // then by halves: a narrow range costs few comparisons.
   StemRange(const std::vector<std::string>& sorted, std::string_view s, size_t from, size_t to, size_t pos)
       : words(&sorted), stem(s) {
-    auto has = [&](size_t i) { return std::string_view(sorted[i]).substr(0, s.size()) == s; };
+    auto has = [&](size_t i) { return begins_with(sorted[i], s); };
     if (pos < from || pos >= to || !has(pos)) {
-      auto first = std::lower_bound(sorted.begin() + long(from), sorted.begin() + long(to), s);
+      auto first = std::lower_bound(sorted.begin() + long(from), sorted.begin() + long(to), s,
+                                    [](const std::string& w, std::string_view v) { return bytes_less(w, v); });
       auto last = std::partition_point(first, sorted.begin() + long(to),
-                                       [&](const std::string& w) { return std::string_view(w).substr(0, s.size()) == s; });
+                                       [&](const std::string& w) { return begins_with(w, s); });
       lo = size_t(first - sorted.begin());
       hi = size_t(last - sorted.begin());
       return;
@@ -242,11 +259,16 @@ struct StemRange {
     hi = last + 1;
   }
   size_t size() const { return hi - lo; }
-  // The number of `form` (which begins with the stem), or -1.
+  // The number of `form` (which begins with the stem), or -1. The words of
+  // the range begin with the stem too: only the letters after it are
+  // compared.
   long find(std::string_view form) const {
     auto b = words->begin() + long(lo), e = words->begin() + long(hi);
-    auto it = std::lower_bound(b, e, form);
-    return it != e && *it == form ? long(it - words->begin()) : -1;
+    const std::string_view rest = form.substr(stem.size());
+    auto it = std::lower_bound(b, e, rest, [&](const std::string& w, std::string_view r) {
+      return bytes_less(std::string_view(w).substr(stem.size()), r);
+    });
+    return it != e && std::string_view(*it).substr(stem.size()) == rest ? long(it - words->begin()) : -1;
   }
 };
 
@@ -295,7 +317,7 @@ bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
     if (n <= 0) continue;
     // The word and the endings are in lower case: so is the form.
     const std::string_view form(buf, size_t(n));
-    const long id = form.substr(0, range.stem.size()) == range.stem ? range.find(form) : -1;
+    const long id = begins_with(form, range.stem) ? range.find(form) : -1;
     if (id >= 0) {
       ids.push_back(uint32_t(id));
     } else if (k == t.vocative) {
@@ -324,7 +346,7 @@ bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
     n = build_form(word, t.id, k, buf, sizeof buf);
     if (n <= 0) continue;
     const std::string_view form(buf, size_t(n));
-    const long id = form.substr(0, range.stem.size()) == range.stem ? range.find(form) : -1;
+    const long id = begins_with(form, range.stem) ? range.find(form) : -1;
     if (id >= 0) ids.push_back(uint32_t(id));
   }
   std::sort(ids.begin() + long(kept_start), ids.end());
