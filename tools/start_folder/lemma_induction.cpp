@@ -471,14 +471,29 @@ constexpr int kCountSlot = 5;        // their count form
 void score_groups(const AffixData& affix, const std::vector<std::string>& lemma_words,
                   const std::vector<std::string>& known, const std::vector<uint32_t>& ids,
                   std::vector<Candidate>& kept) {
+  // Each entry's lemma word and form numbers, looked up in slices side by
+  // side, then gathered in the entries' order.
+  struct Found {
+    long word = -1;
+    std::vector<uint32_t> ids;
+  };
+  std::vector<Found> found(affix.entries.size());
+  constexpr size_t kSlice = 2048;
+  for_each_on_cores((found.size() + kSlice - 1) / kSlice, build_threads(), [&](size_t slice) {
+    for (size_t i = slice * kSlice; i < std::min(found.size(), (slice + 1) * kSlice); ++i) {
+      const AffixEntry& e = affix.entries[i];
+      if (e.flags.empty() || cp1251::to_lower(e.word) != e.word) continue;
+      found[i].word = index_of(lemma_words, e.word);
+      if (found[i].word < 0) continue;
+      for (const std::string& f : e.forms)
+        if (long id = index_of(known, cp1251::to_lower(f)); id >= 0) found[i].ids.push_back(uint32_t(id));
+    }
+  });
   std::unordered_map<uint32_t, std::vector<uint32_t>> groups;  // lemma word -> form numbers
-  for (const AffixEntry& e : affix.entries) {
-    if (e.flags.empty() || cp1251::to_lower(e.word) != e.word) continue;
-    const long w = index_of(lemma_words, e.word);
-    if (w < 0) continue;
-    std::vector<uint32_t>& g = groups[uint32_t(w)];
-    for (const std::string& f : e.forms)
-      if (long id = index_of(known, cp1251::to_lower(f)); id >= 0) g.push_back(uint32_t(id));
+  for (const Found& f : found) {
+    if (f.word < 0) continue;
+    std::vector<uint32_t>& g = groups[uint32_t(f.word)];
+    g.insert(g.end(), f.ids.begin(), f.ids.end());
   }
   for (auto& [w, g] : groups) {
     std::sort(g.begin(), g.end());
@@ -552,11 +567,30 @@ bool before(const Candidate& a, const Candidate& b) {
 }
 
 // The list folded to lower case, sorted; a form's number is its index.
+// The words `take` gives (a word and the string to fill; false passes it
+// over), in the words' order, made in slices side by side.
+template <typename Take>
+std::vector<std::string> taken_on_cores(const std::vector<std::string>& words, unsigned threads, Take take) {
+  constexpr size_t kSlice = 1 << 15;
+  std::vector<std::vector<std::string>> slices((words.size() + kSlice - 1) / kSlice);
+  for_each_on_cores(slices.size(), threads, [&](size_t slice) {
+    std::string out;
+    for (size_t i = slice * kSlice; i < std::min(words.size(), (slice + 1) * kSlice); ++i)
+      if (take(words[i], out)) slices[slice].push_back(std::move(out));
+  });
+  std::vector<std::string> all;
+  all.reserve(words.size());
+  for (std::vector<std::string>& slice : slices)
+    for (std::string& w : slice) all.push_back(std::move(w));
+  return all;
+}
+
 std::vector<std::string> folded_list(const std::vector<std::string>& words, unsigned threads) {
-  std::vector<std::string> known;
-  known.reserve(words.size());
-  for (const std::string& w : words)
-    if (!w.empty()) known.push_back(cp1251::to_lower(w));
+  std::vector<std::string> known = taken_on_cores(words, threads, [](const std::string& w, std::string& out) {
+    if (w.empty()) return false;
+    out = cp1251::to_lower(w);
+    return true;
+  });
   sort_on_cores(known, std::less<>(), threads);
   known.erase(std::unique(known.begin(), known.end()), known.end());
   return known;
@@ -597,10 +631,11 @@ Given given_lemmas(const std::vector<InducedLemma>* given, const std::vector<std
 // Lemma candidates: distinct words written in lower case.
 std::vector<std::string> lemma_words_of(const std::vector<std::string>& words,
                                         const std::unordered_set<std::string>& given_words, unsigned threads) {
-  std::vector<std::string> lemma_words;
-  for (const std::string& w : words)
-    if (!w.empty() && cp1251::to_lower(w) == w && encodable(w) && !given_words.count(w))
-      lemma_words.push_back(w);
+  std::vector<std::string> lemma_words = taken_on_cores(words, threads, [&](const std::string& w, std::string& out) {
+    if (w.empty() || cp1251::to_lower(w) != w || !encodable(w) || given_words.count(w)) return false;
+    out = w;
+    return true;
+  });
   sort_on_cores(lemma_words, std::less<>(), threads);
   lemma_words.erase(std::unique(lemma_words.begin(), lemma_words.end()), lemma_words.end());
   return lemma_words;
