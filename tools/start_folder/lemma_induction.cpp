@@ -368,7 +368,9 @@ void candidates_of(uint32_t w, const std::string& word, const std::vector<CutSha
   std::vector<uint8_t> ends_in;  // per tail of the cut: the word ends in it
   // From the shortest stem to the longest: each range lies in the last.
   size_t from = 0, to = known.size();
-  const size_t pos = size_t(std::lower_bound(known.begin(), known.end(), word) - known.begin());
+  const size_t pos = size_t(std::lower_bound(known.begin(), known.end(), word,
+                                             [](const std::string& k, const std::string& w) { return bytes_less(k, w); }) -
+                             known.begin());
   for (size_t cut = std::min(by_cut.size(), word.size()); cut-- > 0;) {
     const CutShapes& shapes = by_cut[cut];
     if (shapes.shapes.empty()) continue;
