@@ -86,6 +86,7 @@ struct TypeShape {
   std::string citation_ending;  // "" for the empty ending
   int alt = 0;
   bool plural_citation = false;  // a noun without a singular (клещи): its citation is a plural
+  std::vector<std::string> slot_endings, kept_endings;  // the endings of `slots` and `kept_slots`
 };
 
 // The pronouns, numerals, adverbs, conjunctions, interjections, particles,
@@ -133,6 +134,8 @@ std::vector<std::vector<TypeShape>> shapes_by_cut(bool no_closed) {
     s.slots = std::move(unique);
     for (int k : s.slots)
       s.sure_forms += k != s.vocative && !std::strchr(bgtype_ar[size_t(id)].endings[k].ending_a, '?');
+    for (int k : s.slots) s.slot_endings.emplace_back(bgtype_ar[size_t(id)].endings[k].ending_a);
+    for (int k : s.kept_slots) s.kept_endings.emplace_back(bgtype_ar[size_t(id)].endings[k].ending_a);
     if (out.size() <= size_t(s.cut)) out.resize(size_t(s.cut) + 1);
     out[size_t(s.cut)].push_back(std::move(s));
   }
@@ -259,12 +262,10 @@ struct StemRange {
     hi = last + 1;
   }
   size_t size() const { return hi - lo; }
-  // The number of `form` (which begins with the stem), or -1. The words of
-  // the range begin with the stem too: only the letters after it are
-  // compared.
-  long find(std::string_view form) const {
+  // The number of the stem followed by `rest`, or -1. The words of the
+  // range begin with the stem: only the letters after it are compared.
+  long find_rest(std::string_view rest) const {
     auto b = words->begin() + long(lo), e = words->begin() + long(hi);
-    const std::string_view rest = form.substr(stem.size());
     auto it = std::lower_bound(b, e, rest, [&](const std::string& w, std::string_view r) {
       return bytes_less(std::string_view(w).substr(stem.size()), r);
     });
@@ -297,6 +298,27 @@ bool gives_back(const std::string& word, const TypeShape& t) {
   return true;
 }
 
+// What a slot's form has after the word's stem (its last `cut` letters
+// taken off), as build_form makes the form: the slot's ending with its
+// first "?" read as the word's letter at the type's place. False where
+// build_form's buffer would not hold the whole form.
+constexpr size_t kFormBuffer = 1024;
+bool ending_after_stem(const std::string& word, const TypeShape& t, const std::string& ending, std::string& out) {
+  out.clear();
+  const size_t len = word.size();
+  const int alt_letter = t.alt > 0 && len >= size_t(t.alt) ? uint8_t(word[len - size_t(t.alt)]) : -1;
+  bool replaced = t.alt == 0;
+  for (char e : ending) {
+    if (e == '?' && !replaced && alt_letter >= 0) {
+      out += char(alt_letter);
+      replaced = true;
+    } else {
+      out += e;
+    }
+  }
+  return len - size_t(t.cut) + out.size() < kFormBuffer;
+}
+
 // Candidates and fit (rules 1 and 2) for one word and type: true (and the candidate's found
 // forms appended to `ids`) when the word is the type's citation form and
 // enough of its forms are in the list.
@@ -304,26 +326,25 @@ bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
           const InductionOptions& o, Candidate& c, std::vector<uint32_t>& ids,
           std::vector<std::string>& missing) {
   if (!gives_back(word, t)) return false;
-  char buf[1024];
-  int n = 0;
+  // Every form begins with the range's stem: forms are made, looked up and
+  // told apart by what follows it.
+  std::string rest;
   // Forms not in the list that end the fit for sure: the distinct forms
   // are at most one per slot.
   const double may_miss = (1.0 - o.min_share) * double(t.slot_count) + 1e-9;
   const size_t start = ids.size();
   missing.clear();
   c.vocative_missing = 0;
-  for (int k : t.slots) {
-    n = build_form(word, t.id, k, buf, sizeof buf);
-    if (n <= 0) continue;
+  for (size_t j = 0; j < t.slots.size(); ++j) {
+    if (!ending_after_stem(word, t, t.slot_endings[j], rest)) continue;
     // The word and the endings are in lower case: so is the form.
-    const std::string_view form(buf, size_t(n));
-    const long id = begins_with(form, range.stem) ? range.find(form) : -1;
+    const long id = range.find_rest(rest);
     if (id >= 0) {
       ids.push_back(uint32_t(id));
-    } else if (k == t.vocative) {
+    } else if (t.slots[j] == t.vocative) {
       c.vocative_missing = 1;
-    } else if (std::find(missing.begin(), missing.end(), form) == missing.end()) {
-      missing.emplace_back(form);
+    } else if (std::find(missing.begin(), missing.end(), rest) == missing.end()) {
+      missing.push_back(rest);
       if (double(missing.size()) > may_miss) {
         ids.resize(start);
         return false;
@@ -342,11 +363,9 @@ bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
   // of a participle): in the list they are this lemma's forms all the
   // same, and no lemma of their own.
   const size_t kept_start = ids.size();
-  for (int k : t.kept_slots) {
-    n = build_form(word, t.id, k, buf, sizeof buf);
-    if (n <= 0) continue;
-    const std::string_view form(buf, size_t(n));
-    const long id = begins_with(form, range.stem) ? range.find(form) : -1;
+  for (const std::string& ending : t.kept_endings) {
+    if (!ending_after_stem(word, t, ending, rest)) continue;
+    const long id = range.find_rest(rest);
     if (id >= 0) ids.push_back(uint32_t(id));
   }
   std::sort(ids.begin() + long(kept_start), ids.end());
