@@ -587,6 +587,41 @@ bool before(const Candidate& a, const Candidate& b) {
   return a.word < b.word;
 }
 
+// The candidates in the order of `before`, sorted by keys of two numbers
+// that hold its fields in that order (where they fit: else by `before`
+// itself), then put in place.
+void sort_candidates(std::vector<Candidate>& kept, unsigned threads) {
+  constexpr int kWeightBits = 44;
+  const auto fits_key = [](const Candidate& c) {
+    const int forms = c.forms + c.vocative_missing;
+    return c.found >= 0 && c.found < 256 && forms >= 0 && forms < 256 && c.weight >= 0 &&
+           c.weight < (1L << kWeightBits) && c.menu >= 0 && c.menu < 4 && c.type >= 0 && c.type < (1 << 16);
+  };
+  if (kept.size() > UINT32_MAX || !std::all_of(kept.begin(), kept.end(), fits_key)) {
+    sort_on_cores(kept, [](const Candidate& a, const Candidate& b) { return before(a, b); }, threads);
+    return;
+  }
+  struct Key {
+    uint64_t high, low;
+    uint32_t at;
+  };
+  std::vector<Key> keys(kept.size());
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const Candidate& c = kept[i];
+    keys[i].high = uint64_t(!c.attested_noun) << 63 | uint64_t(!c.primary) << 62 | uint64_t(255 - c.found) << 54 |
+                   uint64_t(c.forms + c.vocative_missing) << 46 |
+                   uint64_t((1L << kWeightBits) - 1 - c.weight) << 2 | uint64_t(c.menu);
+    keys[i].low = uint64_t(c.type) << 32 | c.word;
+    keys[i].at = uint32_t(i);
+  }
+  sort_on_cores(keys, [](const Key& a, const Key& b) { return a.high != b.high ? a.high < b.high : a.low < b.low; },
+                threads);
+  std::vector<Candidate> sorted;
+  sorted.reserve(kept.size());
+  for (const Key& k : keys) sorted.push_back(kept[k.at]);
+  kept = std::move(sorted);
+}
+
 // The list folded to lower case, sorted; a form's number is its index.
 // The words `take` gives (a word and the string to fill; false passes it
 // over), in the words' order, made in slices side by side.
@@ -1063,8 +1098,7 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   if (options.figures) add_figures(*options.figures, known, all);
   if (options.affix) score_groups(*options.affix, lemma_words, known, all.ids, all.kept);
   mark_attested_nouns(options, lemma_words, all.kept);
-  sort_on_cores(
-      all.kept, [](const Candidate& a, const Candidate& b) { return before(a, b); }, threads);
+  sort_candidates(all.kept, threads);
 
   LemmaChoice choice(known, lemma_words, all, options, result);
   choice.take_given(given);
