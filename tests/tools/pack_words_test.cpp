@@ -127,6 +127,13 @@ TEST_F(PackWordsTest, ALemmaNoSourceShowsTakesTheUseOfWhatItTranslates) {
   EXPECT_NEAR(e.from_translation.at(pw("рак")), 30.0 * base_share, 1e-9);
   EXPECT_GT(e.from_translation.at(pw("ракът")), 0.0);
   EXPECT_FALSE(e.from_translation.count(pw("плода"))) << "a lemma the sources show keeps its own prediction";
+  // The families the ranks made already give the same evidence.
+  const auto families = lemma_families(lemmas);
+  const PackEvidence given = pack_evidence(shown, lemmas, known, translated, &families);
+  EXPECT_EQ(given.shown, e.shown);
+  EXPECT_EQ(given.from_lemma, e.from_lemma);
+  EXPECT_EQ(given.from_translation, e.from_translation);
+  EXPECT_EQ(given.scale, e.scale);
   const auto ranks = pack_ranks(e);
   EXPECT_GT(ranks.at(pw("рак")), ranks.at(pw("сестра")));
   EXPECT_LT(ranks.at(pw("рак")), ranks.at(pw("ракът")));

@@ -16,6 +16,8 @@
 #include "morphology/inflection_types.h"
 #include "text/cp1251.h"
 #include "tools/start_folder/invariable_lemmas.h"
+#include "tools/start_folder/lemma_candidates.h"
+#include "tools/start_folder/sort_on_cores.h"
 
 namespace wb::start_folder {
 
@@ -23,6 +25,10 @@ namespace {
 
 using induction::add_adverbs;
 using induction::add_names;
+using induction::Candidate;
+using induction::Candidates;
+using induction::candidates_on_cores;
+using induction::sort_candidates;
 using induction::encodable;
 using induction::index_of;
 using induction::InvariableWordSources;
@@ -36,318 +42,6 @@ Kind kind_of(int type) {
   return Kind::other;
 }
 
-// Classes that give a word the same forms cannot be told apart by a word
-// list (колега and жена, баща and книга, нов and the eponym сократов). The
-// common class wins: the types that the type menus offer, the main menu's
-// first; a verb class counts as offered when one of its aspect forms is.
-constexpr std::string_view kMainMenu[] = {
-    "7", "1", "7a", "41", "41b", "47", "42", "49", "71", "65", "72", "54", "79", "78", "76",
-    "186az", "186da", "186az_", "186da_", "173da", "173da_", "174da", "188", "75"};
-constexpr std::string_view kSubmenus[] = {
-    "7b", "7d", "1a", "1f", "14", "14a", "14c", "31a", "31c", "31", "8a", "8", "8e", "13", "11",
-    "11a", "9", "39", "39a", "15", "15a", "32", "32a", "28", "28a", "18", "40", "40a", "2", "38",
-    "16", "16a", "41a", "43", "43a", "62", "57", "66", "69", "74", "301", "152da", "152da_",
-    "187az", "176da", "178da", "151da", "160da_", "164da", "177da_", "161da", "163da", "145da",
-    "1451da", "156da", "175da", "159da", "154da", "149da", "155da", "155da_", "1601da", "148da",
-    "162da", "171da", "170da", "85", "80", "81", "84", "87", "78t", "78n", "76n"};
-
-// The class of a verb code without its aspect and transitivity marks
-// ("173da_" -> "173"); other codes as they are.
-std::string_view verb_class(std::string_view code, bool verb) {
-  if (!verb) return code;
-  while (!code.empty() && (code.back() == '_' || code.back() == 'a' || code.back() == 'z' ||
-                           code.back() == 'd'))
-    code.remove_suffix(1);
-  return code;
-}
-
-// 0: in the main menu, 1: in a submenu, 2: neither.
-int menu_rank(int type) {
-  const bool verb = ascii_verb[type] != 0;
-  const std::string_view own = verb_class(kTypeCodes[size_t(type)], verb);
-  auto offered = [&](std::string_view code) { return verb_class(code, verb) == own; };
-  if (std::any_of(std::begin(kMainMenu), std::end(kMainMenu), offered)) return 0;
-  if (std::any_of(std::begin(kSubmenus), std::end(kSubmenus), offered)) return 1;
-  return 2;
-}
-
-struct TypeShape {
-  int id = 0;
-  int cut = 0;
-  int citation = 0;
-  int menu = 2;
-  std::vector<int> slots;  // generated slots, one per distinct ending
-  int slot_count = 0;      // generated slots, all of them
-  int sure_forms = 0;      // distinct forms any word gets (endings without "?", no vocative)
-  std::vector<int> kept_slots;  // slots the paradigm keeps but never generates (flag 2)
-  int vocative = -1;            // a noun's vocative slot: lists often lack it
-  std::string tail;             // the citation ending's letters after its last "?": the word ends in them
-  std::string citation_ending;  // "" for the empty ending
-  int alt = 0;
-  bool plural_citation = false;  // a noun without a singular (клещи): its citation is a plural
-};
-
-// The pronouns, numerals, adverbs, conjunctions, interjections, particles,
-// prepositions and indefinite adverbs.
-bool closed_class(int id) {
-  return (id >= 191 && id <= 249) || (id >= 480 && id <= 484) || (id >= 490 && id <= 493);
-}
-
-// The types that generate two or more forms, by their cut; with
-// `no_closed`, no closed class.
-std::vector<std::vector<TypeShape>> shapes_by_cut(bool no_closed) {
-  std::vector<std::vector<TypeShape>> out;
-  for (int id = 0; id < kTypeCount; ++id) {
-    if (no_closed && closed_class(id)) continue;
-    // The added types are given by hand only (tools/lists/irregular_lemmas.txt):
-    // as candidates they could take words the fixed ones type now.
-    if (is_added_type_id(id)) continue;
-    TypeShape s;
-    s.id = id;
-    for (int k = 0; k < fixed_suff_ct(id); ++k)
-      if (!ending_is_none(id, k)) (ending_flag(id, k) != 2 ? s.slots : s.kept_slots).push_back(k);
-    if (s.slots.size() < 2) continue;
-    s.slot_count = int(s.slots.size());
-    s.cut = bgtype_ar[size_t(id)].cut;
-    if (ascii_noun[id] && (fixed_suff_ct(id) == 7 || fixed_suff_ct(id) == 5))
-      s.vocative = fixed_suff_ct(id) - 1;
-    s.citation = get_first_valid_idsuff(uint16_t(id));
-    s.plural_citation = ascii_noun[id] && s.citation >= 2;
-    s.alt = bgtype_ar[size_t(id)].alt;
-    if (const char* e = bgtype_ar[size_t(id)].endings[s.citation].ending_a) {
-      std::string_view tail(e);
-      if (tail == "_") tail = {};
-      s.citation_ending = tail;
-      if (size_t q = tail.rfind('?'); q != std::string_view::npos) tail.remove_prefix(q + 1);
-      s.tail = tail;
-    }
-    s.menu = menu_rank(id);
-    // A slot whose ending an earlier one has gives the same form: built
-    // once (the vocative keeps its own slot).
-    std::vector<int> unique;
-    for (int k : s.slots) {
-      const std::string_view e = bgtype_ar[size_t(id)].endings[k].ending_a;
-      if (k == s.vocative || std::none_of(unique.begin(), unique.end(), [&](int u) {
-            return u != s.vocative && e == bgtype_ar[size_t(id)].endings[u].ending_a;
-          }))
-        unique.push_back(k);
-    }
-    s.slots = std::move(unique);
-    for (int k : s.slots)
-      s.sure_forms += k != s.vocative && !std::strchr(bgtype_ar[size_t(id)].endings[k].ending_a, '?');
-    if (out.size() <= size_t(s.cut)) out.resize(size_t(s.cut) + 1);
-    out[size_t(s.cut)].push_back(std::move(s));
-  }
-  return out;
-}
-
-struct Candidate {
-  int found = 0, forms = 0, type = 0, menu = 2;
-  int kept_found = 0;  // forms of never generated slots in the list (after the found ones)
-  int vocative_missing = 0;  // a vocative not in the list (not in `forms`)
-  bool attested_noun = false;
-  bool grouped = false;   // the word has a group (rule 6)
-  bool primary = false;   // the group's best candidate
-  int score = 0;          // group forms generated less generated forms the group lacks
-  long weight = 0;        // occurrences of its found forms in running text
-  double figure = 0;      // the rank sources' figures of its found forms
-  int found_in_group = 0; // generated forms the group holds
-  uint32_t word = 0;      // index into the lemma words
-  uint64_t first_id = 0;  // the found forms' numbers: ids[first_id, first_id + found)
-};
-
-// Candidates with the numbers (indexes in the folded list) of their found
-// forms.
-struct Candidates {
-  std::vector<Candidate> kept;
-  std::vector<uint32_t> ids;
-};
-
-// The words of the folded, sorted list that begin with `stem`: every form
-// of a lemma begins with its stem, so a form is looked for there only.
-struct StemRange {
-  const std::vector<std::string>* words;
-  size_t lo = 0, hi = 0;
-  std::string_view stem;
-
-  // Searched within [from, to) of `sorted`, which holds every word that
-  // begins with `s` (the range of a shorter stem of the same word). When
-  // `pos`, the word itself, is in it, outward from there in growing steps,
-  // then by halves: a narrow range costs few comparisons.
-  StemRange(const std::vector<std::string>& sorted, std::string_view s, size_t from, size_t to, size_t pos)
-      : words(&sorted), stem(s) {
-    auto has = [&](size_t i) { return std::string_view(sorted[i]).substr(0, s.size()) == s; };
-    if (pos < from || pos >= to || !has(pos)) {
-      auto first = std::lower_bound(sorted.begin() + long(from), sorted.begin() + long(to), s);
-      auto last = std::partition_point(first, sorted.begin() + long(to),
-                                       [&](const std::string& w) { return std::string_view(w).substr(0, s.size()) == s; });
-      lo = size_t(first - sorted.begin());
-      hi = size_t(last - sorted.begin());
-      return;
-    }
-    // The first word with the stem lies in [floor, good].
-    size_t good = pos, floor = from, step = 1;
-    while (good > floor) {
-      const size_t probe = good - std::min(step, good - floor);
-      if (!has(probe)) {
-        floor = probe + 1;
-        break;
-      }
-      good = probe;
-      step *= 2;
-    }
-    while (floor < good) {
-      const size_t mid = floor + (good - floor) / 2;
-      if (has(mid)) good = mid;
-      else floor = mid + 1;
-    }
-    lo = good;
-    // The last word with the stem lies in [last, limit].
-    size_t last = pos, limit = to - 1;
-    step = 1;
-    while (last < limit) {
-      const size_t probe = last + std::min(step, limit - last);
-      if (!has(probe)) {
-        limit = probe - 1;
-        break;
-      }
-      last = probe;
-      step *= 2;
-    }
-    while (last < limit) {
-      const size_t mid = last + (limit - last + 1) / 2;
-      if (has(mid)) last = mid;
-      else limit = mid - 1;
-    }
-    hi = last + 1;
-  }
-  size_t size() const { return hi - lo; }
-  // The number of `form` (which begins with the stem), or -1.
-  long find(std::string_view form) const {
-    auto b = words->begin() + long(lo), e = words->begin() + long(hi);
-    auto it = std::lower_bound(b, e, form);
-    return it != e && *it == form ? long(it - words->begin()) : -1;
-  }
-};
-
-bool ends_in_vowel(const std::string& word) {
-  constexpr std::string_view kVowels = "аеиоуъюя"_cp;
-  return !word.empty() && kVowels.find(word.back()) != std::string_view::npos;
-}
-
-// Whether the type's citation slot gives the word back: its ending, with
-// the first "?" read as the word's own letter at the type's place, is the
-// word's last `cut` letters (build_form without the copy).
-bool gives_back(const std::string& word, const TypeShape& t) {
-  const std::string_view e = t.citation_ending;
-  const size_t len = word.size(), cut = size_t(t.cut);
-  if (len < cut || e.size() != cut) return false;
-  bool replaced = t.alt == 0;
-  for (size_t i = 0; i < cut; ++i) {
-    if (e[i] == '?' && !replaced) {
-      if (len < size_t(t.alt)) return false;
-      replaced = true;
-      if (word[len - cut + i] != word[len - size_t(t.alt)]) return false;
-    } else if (word[len - cut + i] != e[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// Candidates and fit (rules 1 and 2) for one word and type: true (and the candidate's found
-// forms appended to `ids`) when the word is the type's citation form and
-// enough of its forms are in the list.
-bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
-          const InductionOptions& o, Candidate& c, std::vector<uint32_t>& ids,
-          std::vector<std::string>& missing) {
-  if (!gives_back(word, t)) return false;
-  char buf[1024];
-  int n = 0;
-  // Forms not in the list that end the fit for sure: the distinct forms
-  // are at most one per slot.
-  const double may_miss = (1.0 - o.min_share) * double(t.slot_count) + 1e-9;
-  const size_t start = ids.size();
-  missing.clear();
-  c.vocative_missing = 0;
-  for (int k : t.slots) {
-    n = build_form(word, t.id, k, buf, sizeof buf);
-    if (n <= 0) continue;
-    // The word and the endings are in lower case: so is the form.
-    const std::string_view form(buf, size_t(n));
-    const long id = form.substr(0, range.stem.size()) == range.stem ? range.find(form) : -1;
-    if (id >= 0) {
-      ids.push_back(uint32_t(id));
-    } else if (k == t.vocative) {
-      c.vocative_missing = 1;
-    } else if (std::find(missing.begin(), missing.end(), form) == missing.end()) {
-      missing.emplace_back(form);
-      if (double(missing.size()) > may_miss) {
-        ids.resize(start);
-        return false;
-      }
-    }
-  }
-  std::sort(ids.begin() + long(start), ids.end());
-  ids.erase(std::unique(ids.begin() + long(start), ids.end()), ids.end());
-  const int found = int(ids.size() - start);
-  const int total = found + int(missing.size());
-  if (total < 2 || found < o.min_found || double(found) < o.min_share * double(total)) {
-    ids.resize(start);
-    return false;
-  }
-  // Forms the paradigm keeps without generating them (the articled forms
-  // of a participle): in the list they are this lemma's forms all the
-  // same, and no lemma of their own.
-  const size_t kept_start = ids.size();
-  for (int k : t.kept_slots) {
-    n = build_form(word, t.id, k, buf, sizeof buf);
-    if (n <= 0) continue;
-    const std::string_view form(buf, size_t(n));
-    const long id = form.substr(0, range.stem.size()) == range.stem ? range.find(form) : -1;
-    if (id >= 0) ids.push_back(uint32_t(id));
-  }
-  std::sort(ids.begin() + long(kept_start), ids.end());
-  ids.erase(std::unique(ids.begin() + long(kept_start), ids.end()), ids.end());
-  c.kept_found = int(ids.size() - kept_start);
-  c.found = found;
-  c.forms = total;
-  c.first_id = start;
-  c.type = t.id;
-  c.menu = t.menu;
-  return true;
-}
-
-// Candidates and fit for one word: every type, grouped by cut; a stem that
-// begins fewer listed words than a fit needs rules out its types at once.
-void candidates_of(uint32_t w, const std::string& word, const std::vector<std::vector<TypeShape>>& by_cut,
-                   const std::vector<std::string>& known, const InductionOptions& o, Candidates& out,
-                   std::vector<std::string>& missing) {
-  // From the shortest stem to the longest: each range lies in the last.
-  size_t from = 0, to = known.size();
-  const size_t pos = size_t(std::lower_bound(known.begin(), known.end(), word) - known.begin());
-  for (size_t cut = std::min(by_cut.size(), word.size()); cut-- > 0;) {
-    if (by_cut[cut].empty()) continue;
-    const StemRange range(known, std::string_view(word).substr(0, word.size() - cut), from, to, pos);
-    from = range.lo;
-    to = range.hi;
-    if (range.size() < size_t(std::max(o.min_found, 1))) break;
-    for (const TypeShape& t : by_cut[cut]) {
-      if (t.tail.size() > word.size() || word.compare(word.size() - t.tail.size(), t.tail.size(), t.tail) != 0)
-        continue;
-      // A plural ends in a vowel: one in a consonant is a verb's form
-      // (дръж, дръжте; млях, мляхте), never a plural-only noun.
-      if (t.plural_citation && !ends_in_vowel(word)) continue;
-      // Every found form is a word of the range: too few words, no fit.
-      if (double(range.size()) < o.min_share * double(t.sure_forms) - 1e-9) continue;
-      Candidate c;
-      if (!fits(word, t, range, o, c, out.ids, missing)) continue;
-      c.word = w;
-      out.kept.push_back(c);
-    }
-  }
-}
-
 // Aspect. A list that holds present participles of perfective verbs too
 // (дочетящ) cannot tell the aspect by the forms. A verb of the first or
 // second conjugation (not one in -м) made of a prefix and another verb of
@@ -358,11 +52,11 @@ constexpr std::string_view kPrefixes[] = {"въз"_cp, "вз"_cp, "въ"_cp,  "�
                                           "пре"_cp, "пред"_cp, "при"_cp, "про"_cp, "раз"_cp, "с"_cp,
                                           "съ"_cp,  "у"_cp,  "под"_cp, "по"_cp};
 
-bool prefixed_verb(const std::string& word, const std::unordered_set<std::string_view>& lemmas) {
+bool prefixed_verb(const std::string& word, const std::vector<std::string>& lemmas) {
   if (word.empty() || word.back() == "м"_cp[0]) return false;
   for (std::string_view prefix : kPrefixes)
     if (word.size() >= prefix.size() + 3 && word.compare(0, prefix.size(), prefix) == 0 &&
-        lemmas.count(std::string_view(word).substr(prefix.size())))
+        index_of(lemmas, std::string_view(word).substr(prefix.size())) >= 0)
       return true;
   return false;
 }
@@ -424,14 +118,29 @@ constexpr int kCountSlot = 5;        // their count form
 void score_groups(const AffixData& affix, const std::vector<std::string>& lemma_words,
                   const std::vector<std::string>& known, const std::vector<uint32_t>& ids,
                   std::vector<Candidate>& kept) {
+  // Each entry's lemma word and form numbers, looked up in slices side by
+  // side, then gathered in the entries' order.
+  struct Found {
+    long word = -1;
+    std::vector<uint32_t> ids;
+  };
+  std::vector<Found> found(affix.entries.size());
+  constexpr size_t kSlice = 2048;
+  for_each_on_cores((found.size() + kSlice - 1) / kSlice, build_threads(), [&](size_t slice) {
+    for (size_t i = slice * kSlice; i < std::min(found.size(), (slice + 1) * kSlice); ++i) {
+      const AffixEntry& e = affix.entries[i];
+      if (e.flags.empty() || cp1251::to_lower(e.word) != e.word) continue;
+      found[i].word = index_of(lemma_words, e.word);
+      if (found[i].word < 0) continue;
+      for (const std::string& f : e.forms)
+        if (long id = index_of(known, cp1251::to_lower(f)); id >= 0) found[i].ids.push_back(uint32_t(id));
+    }
+  });
   std::unordered_map<uint32_t, std::vector<uint32_t>> groups;  // lemma word -> form numbers
-  for (const AffixEntry& e : affix.entries) {
-    if (e.flags.empty() || cp1251::to_lower(e.word) != e.word) continue;
-    const long w = index_of(lemma_words, e.word);
-    if (w < 0) continue;
-    std::vector<uint32_t>& g = groups[uint32_t(w)];
-    for (const std::string& f : e.forms)
-      if (long id = index_of(known, cp1251::to_lower(f)); id >= 0) g.push_back(uint32_t(id));
+  for (const Found& f : found) {
+    if (f.word < 0) continue;
+    std::vector<uint32_t>& g = groups[uint32_t(f.word)];
+    g.insert(g.end(), f.ids.begin(), f.ids.end());
   }
   for (auto& [w, g] : groups) {
     std::sort(g.begin(), g.end());
@@ -491,48 +200,31 @@ void score_groups(const AffixData& affix, const std::vector<std::string>& lemma_
   for (const auto& [w, i] : primary) kept[i].primary = true;
 }
 
-// std::sort in `threads` slices side by side, then the slices merged in
-// pairs, side by side too. The order is total, so the result is the same.
-template <typename T, typename Less>
-void sort_on_cores(std::vector<T>& v, Less less, unsigned threads) {
-  const size_t parts = std::max(1u, threads);
-  std::vector<size_t> edge;
-  for (size_t i = 0; i <= parts; ++i) edge.push_back(v.size() * i / parts);
-  auto on_cores = [](size_t n, auto&& f) {
-    std::vector<std::thread> pool;
-    for (size_t i = 1; i < n; ++i) pool.emplace_back(f, i);
-    f(0);
-    for (std::thread& t : pool) t.join();
-  };
-  on_cores(parts, [&](size_t i) { std::sort(v.begin() + long(edge[i]), v.begin() + long(edge[i + 1]), less); });
-  for (size_t width = 1; width < parts; width *= 2) {
-    const size_t pairs = (parts + 2 * width - 1) / (2 * width);
-    on_cores(pairs, [&](size_t p) {
-      const size_t a = p * 2 * width, m = std::min(a + width, parts), b = std::min(a + 2 * width, parts);
-      if (m < b)
-        std::inplace_merge(v.begin() + long(edge[a]), v.begin() + long(edge[m]), v.begin() + long(edge[b]), less);
-    });
-  }
-}
-
-bool before(const Candidate& a, const Candidate& b, const std::vector<std::string>& lemma_words) {
-  if (a.attested_noun != b.attested_noun) return a.attested_noun;
-  if (a.primary != b.primary) return a.primary;
-  if (a.found != b.found) return a.found > b.found;
-  if (a.forms + a.vocative_missing != b.forms + b.vocative_missing)
-    return a.forms + a.vocative_missing < b.forms + b.vocative_missing;
-  if (a.weight != b.weight) return a.weight > b.weight;
-  if (a.menu != b.menu) return a.menu < b.menu;
-  if (a.type != b.type) return a.type < b.type;
-  return lemma_words[a.word] < lemma_words[b.word];
+// The words `take` gives (a word and the string to fill; false passes it
+// over), in the words' order, made in slices side by side.
+template <typename Take>
+std::vector<std::string> taken_on_cores(const std::vector<std::string>& words, unsigned threads, Take take) {
+  constexpr size_t kSlice = 1 << 15;
+  std::vector<std::vector<std::string>> slices((words.size() + kSlice - 1) / kSlice);
+  for_each_on_cores(slices.size(), threads, [&](size_t slice) {
+    std::string out;
+    for (size_t i = slice * kSlice; i < std::min(words.size(), (slice + 1) * kSlice); ++i)
+      if (take(words[i], out)) slices[slice].push_back(std::move(out));
+  });
+  std::vector<std::string> all;
+  all.reserve(words.size());
+  for (std::vector<std::string>& slice : slices)
+    for (std::string& w : slice) all.push_back(std::move(w));
+  return all;
 }
 
 // The list folded to lower case, sorted; a form's number is its index.
 std::vector<std::string> folded_list(const std::vector<std::string>& words, unsigned threads) {
-  std::vector<std::string> known;
-  known.reserve(words.size());
-  for (const std::string& w : words)
-    if (!w.empty()) known.push_back(cp1251::to_lower(w));
+  std::vector<std::string> known = taken_on_cores(words, threads, [](const std::string& w, std::string& out) {
+    if (w.empty()) return false;
+    out = cp1251::to_lower(w);
+    return true;
+  });
   sort_on_cores(known, std::less<>(), threads);
   known.erase(std::unique(known.begin(), known.end()), known.end());
   return known;
@@ -573,53 +265,14 @@ Given given_lemmas(const std::vector<InducedLemma>* given, const std::vector<std
 // Lemma candidates: distinct words written in lower case.
 std::vector<std::string> lemma_words_of(const std::vector<std::string>& words,
                                         const std::unordered_set<std::string>& given_words, unsigned threads) {
-  std::vector<std::string> lemma_words;
-  for (const std::string& w : words)
-    if (!w.empty() && cp1251::to_lower(w) == w && encodable(w) && !given_words.count(w))
-      lemma_words.push_back(w);
+  std::vector<std::string> lemma_words = taken_on_cores(words, threads, [&](const std::string& w, std::string& out) {
+    if (w.empty() || cp1251::to_lower(w) != w || !encodable(w) || given_words.count(w)) return false;
+    out = w;
+    return true;
+  });
   sort_on_cores(lemma_words, std::less<>(), threads);
   lemma_words.erase(std::unique(lemma_words.begin(), lemma_words.end()), lemma_words.end());
   return lemma_words;
-}
-
-// Candidates and fit over slices of the words on every core; the slices are put
-// together in order.
-Candidates candidates_on_cores(const std::vector<std::string>& lemma_words,
-                               const std::vector<std::string>& known, const InductionOptions& options,
-                               unsigned threads) {
-  const std::vector<std::vector<TypeShape>> by_cut = shapes_by_cut(options.given != nullptr);
-  constexpr size_t kSlice = 4096;
-  std::vector<Candidates> slices((lemma_words.size() + kSlice - 1) / kSlice);
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    std::vector<std::string> missing;
-    for (size_t si; (si = next.fetch_add(1)) < slices.size();) {
-      const size_t end = std::min(lemma_words.size(), (si + 1) * kSlice);
-      for (size_t w = si * kSlice; w < end; ++w)
-        candidates_of(uint32_t(w), lemma_words[w], by_cut, known, options, slices[si], missing);
-    }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
-  work();
-  for (std::thread& th : pool) th.join();
-  Candidates all;
-  size_t kept_total = 0, ids_total = 0;
-  for (const Candidates& slice : slices) {
-    kept_total += slice.kept.size();
-    ids_total += slice.ids.size();
-  }
-  all.kept.reserve(kept_total);
-  all.ids.reserve(ids_total);
-  for (Candidates& slice : slices) {
-    for (Candidate c : slice.kept) {
-      c.first_id += all.ids.size();
-      all.kept.push_back(c);
-    }
-    all.ids.insert(all.ids.end(), slice.ids.begin(), slice.ids.end());
-    slice = {};
-  }
-  return all;
 }
 
 // Each candidate's figure in the rank sources.
@@ -699,7 +352,6 @@ class LemmaChoice {
   // numbers of its candidates in order.
   std::vector<uint32_t> start_, members_;
   std::vector<uint8_t> settled_;
-  const std::unordered_set<std::string_view> lemma_set_;
   std::vector<uint8_t> explained_;  // per form, the kinds of the chosen lemmas that have it (a bit a kind)
   std::vector<uint8_t> as_form_;    // per form: another lemma's form (invariable words)
   std::unordered_set<std::string> strong_;
@@ -718,7 +370,6 @@ LemmaChoice::LemmaChoice(const std::vector<std::string>& known, const std::vecto
       start_(lemma_words.size() * 4 + 2, 0),
       members_(all.kept.size()),
       settled_(lemma_words.size() * 4, 0),
-      lemma_set_(lemma_words.begin(), lemma_words.end()),
       explained_(known.size(), 0),
       as_form_(known.size(), 0) {
   for (const Candidate& c : all.kept) ++start_[group_of(c) + 2];
@@ -847,7 +498,7 @@ bool LemmaChoice::new_present(const Candidate& c) const {
 const Candidate* LemmaChoice::aspect_and_object(const Candidate* best, std::span<const uint32_t> group,
                                                 Kind kind, const std::string& word) const {
   if (kind != Kind::verb) return best;
-  if (prefixed_verb(word, lemma_set_) || has_imperfective_partner(word, options_.attested) ||
+  if (prefixed_verb(word, lemma_words_) || has_imperfective_partner(word, options_.attested) ||
       (options_.perfective && options_.perfective->count(word)))
     if (const Candidate* da = perfective_twin(*best, group, all_.kept)) best = da;
   if (options_.intransitive && options_.intransitive->count(word))
@@ -985,8 +636,7 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   if (options.figures) add_figures(*options.figures, known, all);
   if (options.affix) score_groups(*options.affix, lemma_words, known, all.ids, all.kept);
   mark_attested_nouns(options, lemma_words, all.kept);
-  sort_on_cores(
-      all.kept, [&](const Candidate& a, const Candidate& b) { return before(a, b, lemma_words); }, threads);
+  sort_candidates(all.kept, threads);
 
   LemmaChoice choice(known, lemma_words, all, options, result);
   choice.take_given(given);

@@ -37,43 +37,61 @@ Frequencies mean_frequencies(const std::vector<FrequencySource>& sources) {
   return out;
 }
 
-SlotShares slot_shares(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
-                       const std::unordered_set<std::string>& known) {
-  std::map<std::pair<int, int>, double> slot_sum;
-  std::map<int, double> total;
-  for (const InducedLemma& l : lemmas) {
-    const std::vector<std::string> forms = slot_forms(l);
-    const int n = int(forms.size());
+namespace {
+
+// Every lemma's slot_forms, in the lemmas' order.
+using SlotForms = std::vector<std::vector<std::string>>;
+SlotForms all_slot_forms(const std::vector<InducedLemma>& lemmas) {
+  SlotForms out;
+  out.reserve(lemmas.size());
+  for (const InducedLemma& l : lemmas) out.push_back(slot_forms(l));
+  return out;
+}
+
+SlotShares shares_of(const Frequencies& shown, const SlotForms& all, const std::unordered_set<std::string>& known) {
+  // Sums by paradigm size and slot, added in the lemmas' order.
+  std::vector<std::vector<double>> slot_sum;
+  std::vector<double> total;
+  std::vector<uint8_t> counted;  // per size: some lemma of it counted
+  std::vector<double> per_slot;
+  for (const std::vector<std::string>& forms : all) {
+    const size_t n = forms.size();
     double sum = 0;
-    std::vector<double> per_slot(forms.size(), 0.0);
-    for (int k = 0; k < n; ++k) {
-      const std::string& w = forms[size_t(k)];
+    per_slot.assign(n, 0.0);
+    for (size_t k = 0; k < n; ++k) {
+      const std::string& w = forms[k];
       if (w.empty() || !known.count(w)) continue;
       auto it = shown.find(w);
       if (it == shown.end()) continue;
-      per_slot[size_t(k)] = it->second / double(slots_giving(forms, w));
-      sum += per_slot[size_t(k)];
+      per_slot[k] = it->second / double(slots_giving(forms, w));
+      sum += per_slot[k];
     }
     // Lemmas of one form say nothing of how the use is shared.
     if (sum <= 0 || std::count_if(forms.begin(), forms.end(), [](const std::string& w) { return !w.empty(); }) < 2)
       continue;
+    if (slot_sum.size() <= n) {
+      slot_sum.resize(n + 1);
+      total.resize(n + 1, 0.0);
+      counted.resize(n + 1, 0);
+    }
+    counted[n] = 1;
     total[n] += sum;
-    for (int k = 0; k < n; ++k) slot_sum[{n, k}] += per_slot[size_t(k)];
+    slot_sum[n].resize(n, 0.0);
+    for (size_t k = 0; k < n; ++k) slot_sum[n][k] += per_slot[k];
   }
   SlotShares out;
-  for (const auto& [slot, s] : slot_sum)
-    if (total[slot.first] > 0) out[slot] = s / total[slot.first];
+  for (size_t n = 0; n < slot_sum.size(); ++n)
+    if (counted[n] && total[n] > 0)
+      for (size_t k = 0; k < n; ++k) out[{int(n), int(k)}] = slot_sum[n][k] / total[n];
   return out;
 }
 
-Frequencies expected_use(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
-                         const std::unordered_set<std::string>& known) {
-  const SlotShares shares = slot_shares(shown, lemmas, known);
-  const std::vector<double> uses = lemma_uses(shown, lemma_families(lemmas), known);
+Frequencies expected_from(const Frequencies& shown, const SlotForms& all, const SlotShares& shares,
+                          const std::vector<double>& uses, const std::unordered_set<std::string>& known) {
   Frequencies out;
-  for (size_t i = 0; i < lemmas.size(); ++i) {
+  for (size_t i = 0; i < all.size(); ++i) {
     if (uses[i] <= 0) continue;
-    const std::vector<std::string> forms = slot_forms(lemmas[i]);
+    const std::vector<std::string>& forms = all[i];
     const int n = int(forms.size());
     std::unordered_map<std::string_view, double> of_lemma;  // a form of several slots adds their shares
     for (int k = 0; k < n; ++k) {
@@ -88,6 +106,20 @@ Frequencies expected_use(const Frequencies& shown, const std::vector<InducedLemm
     }
   }
   return out;
+}
+
+}  // namespace
+
+SlotShares slot_shares(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
+                       const std::unordered_set<std::string>& known) {
+  return shares_of(shown, all_slot_forms(lemmas), known);
+}
+
+Frequencies expected_use(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
+                         const std::unordered_set<std::string>& known) {
+  const SlotForms all = all_slot_forms(lemmas);
+  return expected_from(shown, all, shares_of(shown, all, known), lemma_uses(shown, lemma_families(lemmas), known),
+                       known);
 }
 
 Frequencies translated_use(std::string_view en_bg_list, const Frequencies& english) {
@@ -108,13 +140,17 @@ Frequencies translated_use(std::string_view en_bg_list, const Frequencies& engli
 }
 
 PackEvidence pack_evidence(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
-                           const std::unordered_set<std::string>& known, const Frequencies& translated) {
+                           const std::unordered_set<std::string>& known, const Frequencies& translated,
+                           const std::vector<std::vector<std::string>>* families) {
   PackEvidence e;
   for (const auto& [w, v] : shown)
     if (v > 0 && known.count(w)) e.shown[w] = v;
-  e.from_lemma = expected_use(shown, lemmas, known);
-  const SlotShares shares = slot_shares(shown, lemmas, known);
-  const std::vector<double> uses = lemma_uses(shown, lemma_families(lemmas), known);
+  // The lemmas' forms, the slots' shares and the lemmas' use, made once.
+  const SlotForms all = all_slot_forms(lemmas);
+  const SlotShares shares = shares_of(shown, all, known);
+  const std::vector<double> uses =
+      lemma_uses(shown, families ? *families : lemma_families(lemmas), known);
+  e.from_lemma = expected_from(shown, all, shares, uses, known);
   // English use to the lemmas' own scale: the median ratio over the lemmas
   // both show.
   std::vector<double> ratios;
@@ -130,7 +166,7 @@ PackEvidence pack_evidence(const Frequencies& shown, const std::vector<InducedLe
   e.scale = ratios[ratios.size() / 2];
   for (size_t i = 0; i < lemmas.size(); ++i) {
     if (uses[i] > 0 || english[i] <= 0) continue;
-    const std::vector<std::string> forms = slot_forms(lemmas[i]);
+    const std::vector<std::string>& forms = all[i];
     const int n = int(forms.size());
     std::unordered_map<std::string_view, double> of_lemma;
     for (int k = 0; k < n; ++k) {

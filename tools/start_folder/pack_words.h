@@ -69,8 +69,10 @@ struct PackEvidence {
   Frequencies shown, from_lemma, from_translation;
   double scale = 0;
 };
+// `families`, when given, is lemma_families(lemmas), made already.
 PackEvidence pack_evidence(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
-                           const std::unordered_set<std::string>& known, const Frequencies& translated);
+                           const std::unordered_set<std::string>& known, const Frequencies& translated,
+                           const std::vector<std::vector<std::string>>* families = nullptr);
 
 // The order a recorded pack takes words in (1 first; equal values share a
 // rank), by the use a clip serves per byte of the pack: a word's use over

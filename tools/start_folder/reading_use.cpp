@@ -122,6 +122,11 @@ ReadingUse::~ReadingUse() = default;
 std::vector<StressUse> ReadingUse::by_stress(const std::string& folded) {
   // The readings' stresses first: only a word they stress apart is
   // measured. Proper names are told apart by their capital, not by use.
+  // Most words have one reading at most: they are passed over before any
+  // stress is built.
+  int common = 0;
+  walk_analyses(folded.c_str(), [&](const Analysis& a) { return !ascii_proper[a.type] && ++common >= 2; });
+  if (common < 2) return {};
   std::vector<Analysis> analyses;
   std::vector<std::string> built_forms;
   walk_analyses(folded.c_str(), [&](const Analysis& a) {

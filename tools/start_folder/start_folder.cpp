@@ -19,6 +19,7 @@
 #include "text/cp1251.h"
 #include "tools/start_folder/folder_steps.h"
 #include "tools/start_folder/pack_words.h"
+#include "tools/start_folder/sort_on_cores.h"
 #include "tools/start_folder/text_fields.h"
 #include "tools/start_folder/translation_sets.h"
 #include "tools/start_folder/word_ranks.h"
@@ -73,15 +74,18 @@ std::vector<std::string> words_1251(std::string_view utf8, long& skipped) {
 }
 
 // The store's order (key, then value, without regard to case), made total
-// by the bytes.
+// by the bytes; long lists are sorted on every core.
 void sort_lines(std::vector<Line>& lines) {
-  std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+  constexpr size_t kLongList = 100'000;
+  const auto less = [](const Line& a, const Line& b) {
     if (int c = cp1251::icmp(a.key, b.key)) return c < 0;
     if (a.value.empty() != b.value.empty()) return a.value.empty();
     if (int c = cp1251::icmp(a.value, b.value)) return c < 0;
     if (a.key != b.key) return a.key < b.key;
     return a.value < b.value;
-  });
+  };
+  if (lines.size() < kLongList) std::sort(lines.begin(), lines.end(), less);
+  else sort_on_cores(lines, less, build_threads());
   lines.erase(std::unique(lines.begin(), lines.end(),
                           [](const Line& a, const Line& b) { return a.key == b.key && a.value == b.value; }),
               lines.end());
@@ -253,7 +257,7 @@ void add_lemma_figures(FolderBuild& b) {
 
 void add_pack_ranks(FolderBuild& b) {
   b.report.pack_evidence = pack_evidence(mean_frequencies(b.sources), b.report.induction.lemmas, b.known,
-                                         translated_use(b.in.en_bg_list, b.english_frequencies));
+                                         translated_use(b.in.en_bg_list, b.english_frequencies), &b.families);
   b.report.pack_ranks = pack_ranks(b.report.pack_evidence);
 }
 
@@ -269,10 +273,16 @@ void write_ranked_bulgarian(FolderBuild& b) {
   // The forms written by hand are the grammar's, whatever the lists hold.
   for (const std::string& form : b.in.irregular_forms)
     if (!b.known.count(cp1251::to_lower(form))) lines.push_back({form, ""});
-  for (size_t i = 0; i < b.bulgarian.size(); ++i) {
-    auto r = report.ranks.find(b.folded[i]);
-    lines.push_back({std::move(b.bulgarian[i]), r == report.ranks.end() ? std::string() : std::to_string(r->second)});
-  }
+  // Each word with its rank, in slices side by side.
+  const size_t first = lines.size();
+  lines.resize(first + b.bulgarian.size());
+  constexpr size_t kSlice = 1 << 16;
+  for_each_on_cores((b.bulgarian.size() + kSlice - 1) / kSlice, build_threads(), [&](size_t slice) {
+    for (size_t i = slice * kSlice; i < std::min(b.bulgarian.size(), (slice + 1) * kSlice); ++i) {
+      auto r = report.ranks.find(b.folded[i]);
+      lines[first + i] = {std::move(b.bulgarian[i]), r == report.ranks.end() ? std::string() : std::to_string(r->second)};
+    }
+  });
   for (const auto& [abbreviation, value] : b.in.abbreviations) lines.push_back({abbreviation, ""});
   sort_lines(lines);
   report.bulgarian_words = long(lines.size());

@@ -27,6 +27,7 @@
 #include "text/cp1251.h"
 #include "tools/start_folder/start_folder.h"
 #include "tools/start_folder/reading_use.h"
+#include "tools/start_folder/sort_on_cores.h"
 #include "tools/start_folder/stress_guess.h"
 
 namespace wb::start_folder {
@@ -795,13 +796,15 @@ long list_pairs(const StressLists& lists) {
   return n;
 }
 
+// Each list sorted, packed and written on a thread of its own.
 void write_stress_lists(const StressLists& lists, const std::filesystem::path& alt) {
-  for (const NamedList& l : kLists) {
+  for_each_on_cores(std::size(kLists), build_threads(), [&](size_t i) {
+    const NamedList& l = kLists[i];
     const std::filesystem::path path = alt / ("_" + std::string(l.name) + ".d");
     std::string why;
     if (!platform::save_file_replacing(path, packed_list(sorted_list_text(l.of(lists))), &why))
       throw std::runtime_error("cannot write " + path.string() + ": " + why);
-  }
+  });
 }
 
 StressStep add_stress_lists(std::string_view dict_utf8, const std::filesystem::path& folder,

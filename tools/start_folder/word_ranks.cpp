@@ -379,48 +379,63 @@ std::vector<double> lemma_uses(const Frequencies& f, const std::vector<std::vect
   // numeral) are one lemma here; a lemma of one form (the adverb хубаво
   // beside the adjective's neuter) takes nothing from one that inflects.
   auto inflects = [](const std::vector<std::string>& family) { return family.size() > 1; };
-  std::unordered_map<std::string_view, std::vector<std::string_view>> holders;
-  for (const std::vector<std::string>& family : families) {
-    if (!inflects(family)) continue;
-    for (const std::string& w : family) {
-      if (!known.count(w) || !f.count(w)) continue;
-      std::vector<std::string_view>& h = holders[w];
+  // Each form looked up once: its figure (none when unlisted or not
+  // shown) and, for a form of an inflecting family, its holders' number.
+  struct Form {
+    const double* figure = nullptr;
+    uint32_t holders = 0;
+  };
+  constexpr uint32_t kNone = ~0u;
+  std::vector<std::vector<Form>> forms(families.size());
+  std::unordered_map<std::string_view, uint32_t> number;
+  std::vector<std::vector<std::string_view>> holders;
+  for (size_t i = 0; i < families.size(); ++i) {
+    const std::vector<std::string>& family = families[i];
+    forms[i].resize(family.size());
+    for (size_t j = 0; j < family.size(); ++j) {
+      const std::string& w = family[j];
+      Form& form = forms[i][j];
+      form.holders = kNone;
+      if (!known.count(w)) continue;
+      const auto it = f.find(w);
+      if (it == f.end()) continue;
+      form.figure = &it->second;
+      if (!inflects(family)) continue;
+      const auto [at, fresh] = number.try_emplace(w, uint32_t(holders.size()));
+      if (fresh) holders.emplace_back();
+      form.holders = at->second;
+      std::vector<std::string_view>& h = holders[at->second];
       if (std::find(h.begin(), h.end(), family.front()) == h.end()) h.push_back(family.front());
     }
   }
-  auto shared = [&](const std::string& w) {
-    auto it = holders.find(w);
-    return it != holders.end() && it->second.size() > 1;
-  };
+  auto shared = [&](const Form& form) { return form.holders != kNone && holders[form.holders].size() > 1; };
   // Each lemma's shown forms that are its own.
   std::unordered_map<std::string_view, double> own;
-  for (const std::vector<std::string>& family : families) {
-    if (!inflects(family)) continue;
+  for (size_t i = 0; i < families.size(); ++i) {
+    if (!inflects(families[i])) continue;
     double sum = 0;
-    for (const std::string& w : family)
-      if (auto it = f.find(w); it != f.end() && known.count(w) && !shared(w)) sum += it->second;
-    double& o = own[family.front()];
+    for (const Form& form : forms[i])
+      if (form.figure && !shared(form)) sum += *form.figure;
+    double& o = own[families[i].front()];
     o = std::max(o, sum);
   }
   std::vector<double> out(families.size(), 0.0);
   for (size_t i = 0; i < families.size(); ++i) {
     const std::vector<std::string>& family = families[i];
     double shown = 0;
-    for (const std::string& w : family) {
-      if (!known.count(w)) continue;
-      auto it = f.find(w);
-      if (it == f.end()) continue;
-      if (!inflects(family) || !shared(w)) {
-        shown += it->second;
+    for (const Form& form : forms[i]) {
+      if (!form.figure) continue;
+      if (!inflects(family) || !shared(form)) {
+        shown += *form.figure;
         continue;
       }
       // A form of several lemmas (дума, the noun and a form of думам) is
       // theirs in the measure of their own forms' use; of lemmas with no
       // shown form of their own, in equal parts.
-      const std::vector<std::string_view>& h = holders[w];
+      const std::vector<std::string_view>& h = holders[form.holders];
       double all = 0;
       for (std::string_view lemma : h) all += own[lemma];
-      shown += it->second * (all > 0 ? own[family.front()] / all : 1.0 / double(h.size()));
+      shown += *form.figure * (all > 0 ? own[family.front()] / all : 1.0 / double(h.size()));
     }
     out[i] = shown;
   }
