@@ -186,8 +186,10 @@ class KeyFilter {
     uint64_t all_a = ra != nullptr, all_b = rb != nullptr;
     if (!ra) ra = rb;  // asked for nothing
     if (!rb) rb = ra;
-    // No branch on the answers, which no predictor can tell.
-    for (size_t i = 3; i < count; ++i) {
+    // Both tables read for each run (no branch on the answers, which no
+    // predictor can tell), but no more runs once neither filter is left:
+    // each read of a table is likely a cache miss.
+    for (size_t i = 3; i < count && (all_a | all_b); ++i) {
       run = (run >> 8) | uint32_t(marked[i]) << 24;
       const uint32_t bit = run_bit(run);
       all_a &= ra[bit >> 6] >> (bit & 63);

@@ -103,18 +103,19 @@ struct NearCandidates {
 // letter makes a run of bytes no key has are turned away at once, and what
 // the look-ups of the others read first is fetched for all of them before
 // the first answer, so that the cache misses overlap. Answers come in the
-// order the candidates were added.
+// order the candidates were added. No member initialisers: a word's
+// batches are many (EditCandidates) and each is set by begin() when used.
 struct LetterBatch {
   static constexpr int kMax = kLetterLast - kLetterFirst + 1;
   char letter[kMax];   // lower case
   char written[kMax];  // as the candidate shows it
   uint8_t fits[kMax];  // Context::kListMay and kFormsMay: what each is asked of
   uint64_t hash[kMax];
-  int n = 0;
+  int n;
   Buf word;  // the candidates' bytes but the letter's; set before begin()
-  int at = 0;
-  Context::LetterFits runs_fit{};
-  uint32_t fit = 0;  // either
+  int at;
+  Context::LetterFits runs_fit;
+  uint32_t fit;  // either
 
   // The candidates are len bytes long with their letter at byte `at`.
   void begin(const Context& c, int len, int letter_at) {
