@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "text/cp1251.h"
@@ -113,7 +114,9 @@ TEST(TypeTablesTest, FlagTablesHoldExactlyTheirMembers) {
   EXPECT_EQ(ascii_name.count(), 5);
   EXPECT_EQ(ascii_188.count(), 1);
   EXPECT_TRUE(ascii_noun[489] && ascii_188[480] && ascii_name[498] && !ascii_name[496]);
-  for (int id = kTypeCount; id < kTypeFlagSpan + 2; ++id) EXPECT_FALSE(ascii_noun[id] || ascii_verb[id]);
+  // Read as the checks read them: past the span, a table answers 0.
+  for (int id = kTypeCount; id < kTypeFlagSpan + 2; ++id)
+    EXPECT_FALSE(std::as_const(ascii_noun)[id] || std::as_const(ascii_verb)[id]);
   // An added type is a verb of its twin's aspect.
   for (int id = kFixedTypeCount; id < kTypeCount; ++id) {
     const int twin = twin_type_id(id);
