@@ -668,19 +668,20 @@ void MemoryRichPane::hold(const std::u16string& text, const std::vector<PaneChar
   fmt_ = fmt;
   fmt_.resize(text_.size());
   breaks_ = count_breaks(text_);
-  journal_.clear();
-  journal_fmt_.clear();
-  journal_text_.clear();
-  journal_text_entries_ = 0;
+  clear_journal();
   set_selection(get_selection());  // kept inside the text
   clamp_scroll();
 }
 
-void MemoryRichPane::start_journal() {
+void MemoryRichPane::clear_journal() {
   journal_.clear();
   journal_fmt_.clear();
   journal_text_.clear();
   journal_text_entries_ = 0;
+}
+
+void MemoryRichPane::start_journal() {
+  clear_journal();
   journal_on_ = true;
 }
 
@@ -758,10 +759,7 @@ void MemoryRichPane::unwind_journal() {
     fmt_.erase(fmt_.begin() + e.pos, fmt_.begin() + e.pos + e.new_len);
     fmt_.insert(fmt_.begin() + e.pos, old_fmt, old_fmt + e.old_len);
   }
-  journal_.clear();
-  journal_fmt_.clear();
-  journal_text_.clear();
-  journal_text_entries_ = 0;
+  clear_journal();
   set_selection(get_selection());  // kept inside the text
   clamp_scroll();
 }

@@ -616,6 +616,7 @@ class MemoryRichPane : public PaneCore {
     bool text = false;
   };
   void note_restyled(long from, long to);
+  void clear_journal();  // the entries dropped; on or off as it was
   bool journal_on_ = false;
   std::vector<JournalEntry> journal_;
   std::vector<Fmt> journal_fmt_;

@@ -222,6 +222,29 @@ inline std::string first_difference(const Shown& a, const Shown& b) {
   return "report colours";
 }
 
+// The main window's text pane.
+inline platform::PaneCore& text_pane() { return *static_cast<platform::PaneCore*>(hBigReRight); }
+
+// Fails with the first difference unless the panes show what a run from
+// scratch on their text shows.
+inline void expect_as_from_scratch(const std::string& what) {
+  const Shown now = shown(hBigReRight, hBigReLeft);
+  const Shown scratch = from_scratch(now.text);
+  ASSERT_EQ(now, scratch) << what << ": " << first_difference(now, scratch);
+}
+
+// Where the n-th paragraph (0: the first) of the text pane starts; the
+// text's end when there are fewer.
+inline long paragraph_start(int n) {
+  const std::u16string text = platform::get_text(hBigReRight);
+  size_t at = 0;
+  for (int k = 0; k < n && at != std::u16string::npos; ++k) {
+    at = text.find(u'\r', at);
+    if (at != std::u16string::npos) ++at;
+  }
+  return at == std::u16string::npos ? long(text.size()) : long(at);
+}
+
 // The entries of a counting set.
 inline std::vector<std::pair<std::string, uint32_t>> counted(int slot) {
   std::vector<std::pair<std::string, uint32_t>> out;

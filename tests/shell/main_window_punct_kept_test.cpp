@@ -30,26 +30,9 @@ namespace {
 namespace p = platform;
 namespace fs = std::filesystem;
 using testing_main::Shown;
-
-p::PaneCore& text_pane() { return *static_cast<p::PaneCore*>(hBigReRight); }
-
-void expect_as_from_scratch(const std::string& what) {
-  const Shown now = testing_main::shown(hBigReRight, hBigReLeft);
-  const Shown scratch = testing_main::from_scratch(now.text);
-  ASSERT_EQ(now, scratch) << what << ": " << testing_main::first_difference(now, scratch);
-}
-
-// Where the n-th paragraph (0: the first) starts; the text's end when
-// there are fewer.
-long paragraph_start(int n) {
-  const std::u16string text = p::get_text(hBigReRight);
-  size_t at = 0;
-  for (int k = 0; k < n && at != std::u16string::npos; ++k) {
-    at = text.find(u'\r', at);
-    if (at != std::u16string::npos) ++at;
-  }
-  return at == std::u16string::npos ? long(text.size()) : long(at);
-}
+using testing_main::text_pane;
+using testing_main::expect_as_from_scratch;
+using testing_main::paragraph_start;
 
 void type_at(long at, std::u16string_view keys) {
   text_pane().set_selection({at, at});

@@ -35,23 +35,12 @@ namespace {
 namespace p = platform;
 namespace fs = std::filesystem;
 using testing_main::Shown;
+using testing_main::text_pane;
+using testing_main::expect_as_from_scratch;
+using testing_main::paragraph_start;
 
-p::PaneCore& text_pane() { return *static_cast<p::PaneCore*>(hBigReRight); }
 std::u16string u(const char* utf8) { return cp1251::utf8_to_utf16(utf8); }
 
-void expect_as_from_scratch(const std::string& what) {
-  const Shown now = testing_main::shown(hBigReRight, hBigReLeft);
-  const Shown scratch = testing_main::from_scratch(now.text);
-  ASSERT_EQ(now, scratch) << what << ": " << testing_main::first_difference(now, scratch);
-}
-
-// Where the n-th paragraph (0: the first) starts.
-long paragraph_start(int n) {
-  const std::u16string text = p::get_text(hBigReRight);
-  size_t at = 0;
-  for (int k = 0; k < n; ++k) at = text.find(u'\r', at) + 1;
-  return long(at);
-}
 // Where the n-th paragraph ends (its break).
 long paragraph_end(int n) { return long(p::get_text(hBigReRight).find(u'\r', size_t(paragraph_start(n)))); }
 

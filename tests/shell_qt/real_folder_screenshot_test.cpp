@@ -46,19 +46,7 @@
 #include "tests/platform_qt/qt_app.h"
 #include "tests/shell/quiet_start.h"
 #include "tests/shell_qt/screenshot_program.h"
-
-WB_TEST_STATE_RESET([] {
-  wb::reset_main_window_state();
-  wb::reset_dictionary_window_state();
-  wb::reset_lifecycle_state();
-  wb::reset_pipeline_state();
-  wb::reset_dictionary_state();
-  wb::reset_stress_state();
-  wb::reset_morphology_state();
-  wb::reset_foundation_state();
-  wb::reset_base_state();
-  wb::platform::reset_platform_state();
-});
+#include "tests/shell_qt/program_state_reset.h"
 
 namespace wb {
 namespace {
