@@ -76,6 +76,7 @@
 #include "tools/start_folder/plain_lists.h"
 #include "tools/start_folder/debian_inputs.h"
 #include "tools/start_folder/report_lists.h"
+#include "tools/start_folder/sort_on_cores.h"
 #include "tools/start_folder/start_folder.h"
 #include "tools/start_folder/stress_lists.h"
 #include "tools/start_folder/word_ranks.h"
@@ -150,23 +151,7 @@ std::string run(const Command& c) {
 // each returned in order; the first failure is thrown once all have ended.
 std::vector<std::string> run_all(const std::vector<Command>& commands) {
   std::vector<std::string> out(commands.size());
-  std::atomic<size_t> next{0};
-  std::exception_ptr failure;
-  std::mutex lock;
-  auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < commands.size();) {
-      try {
-        out[i] = run(commands[i]);
-      } catch (...) {
-        const std::lock_guard<std::mutex> hold(lock);
-        if (!failure) failure = std::current_exception();
-      }
-    }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned t = 0; t < std::clamp(std::thread::hardware_concurrency(), 1u, 8u); ++t) pool.emplace_back(work);
-  for (std::thread& t : pool) t.join();
-  if (failure) std::rethrow_exception(failure);
+  for_each_on_cores(commands.size(), build_threads(), [&](size_t i) { out[i] = run(commands[i]); });
   return out;
 }
 
@@ -356,7 +341,7 @@ struct ToolArgs {
 
 // Reads argv into `t`; the exit code when the arguments are refused, else -1.
 int parse_tool_args(int argc, char** argv, ToolArgs& t) {
-  t.pack_settings.workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  t.pack_settings.workers = build_threads();
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--root" && i + 1 < argc) t.root = argv[++i];

@@ -397,19 +397,12 @@ Candidates candidates_on_cores(const std::vector<std::string>& lemma_words,
   const std::vector<CutShapes> by_cut = cut_shapes(options.given != nullptr);
   constexpr size_t kSlice = 4096;
   std::vector<Candidates> slices((lemma_words.size() + kSlice - 1) / kSlice);
-  std::atomic<size_t> next{0};
-  auto work = [&] {
+  for_each_on_cores(slices.size(), threads, [&](size_t si) {
     std::vector<std::string> missing;
-    for (size_t si; (si = next.fetch_add(1)) < slices.size();) {
-      const size_t end = std::min(lemma_words.size(), (si + 1) * kSlice);
-      for (size_t w = si * kSlice; w < end; ++w)
-        candidates_of(uint32_t(w), lemma_words[w], by_cut, known, options, slices[si], missing);
-    }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
-  work();
-  for (std::thread& th : pool) th.join();
+    const size_t end = std::min(lemma_words.size(), (si + 1) * kSlice);
+    for (size_t w = si * kSlice; w < end; ++w)
+      candidates_of(uint32_t(w), lemma_words[w], by_cut, known, options, slices[si], missing);
+  });
   Candidates all;
   size_t kept_total = 0, ids_total = 0;
   for (const Candidates& slice : slices) {

@@ -620,7 +620,7 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   if (slab_id_bot.empty()) init_inflection_types();
   build_codec_tables();
   InductionResult result;
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  const unsigned threads = build_threads();
   const std::vector<std::string> known = folded_list(words, threads);
   result.words = long(known.size());
   const Given given = given_lemmas(options.given, known);

@@ -12,6 +12,7 @@
 
 #include "foundation/packed.h"
 #include "platform/file_replace.h"
+#include "tools/start_folder/sort_on_cores.h"
 
 namespace wb::start_folder {
 
@@ -79,26 +80,18 @@ PlainListsReport write_plain_lists(const fs::path& alt) {
   // thrown once all have ended.
   std::vector<uint64_t> bytes(files.size());
   std::vector<std::exception_ptr> failures(files.size());
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < files.size();) {
-      try {
-        const auto& [packed, plain] = files[i];
-        const std::string text = unpack_list_file(read_bytes(packed), packed.string());
-        std::string why;
-        if (!platform::save_file_replacing(plain, text, &why))
-          throw std::runtime_error("cannot write " + plain.string() + ": " + why);
-        bytes[i] = text.size();
-      } catch (...) {
-        failures[i] = std::current_exception();
-      }
+  for_each_on_cores(files.size(), build_threads(), [&](size_t i) {
+    try {
+      const auto& [packed, plain] = files[i];
+      const std::string text = unpack_list_file(read_bytes(packed), packed.string());
+      std::string why;
+      if (!platform::save_file_replacing(plain, text, &why))
+        throw std::runtime_error("cannot write " + plain.string() + ": " + why);
+      bytes[i] = text.size();
+    } catch (...) {
+      failures[i] = std::current_exception();
     }
-  };
-  std::vector<std::thread> pool;
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  for (unsigned t = 1; t < threads && t < files.size(); ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
+  });
   for (size_t i = 0; i < files.size(); ++i) {
     if (failures[i]) std::rethrow_exception(failures[i]);
     ++report.files;

@@ -1,5 +1,22 @@
-// Runs f(0) ... f(n - 1) on up to `threads` threads, the first failure
-// thrown once all have ended.
+// Work spread over the processors: a loop of independent steps, and
+// std::sort of a long vector.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace wb::start_folder {
+
+// The processors the build's steps use, at most 8.
+inline unsigned build_threads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
+
+// Runs f(0) ... f(n - 1) on up to `threads` threads, each step on the next
+// free one; the first failure is thrown once all have ended.
 template <typename F>
 void for_each_on_cores(size_t n, unsigned threads, F&& f) {
   std::atomic<size_t> next{0};
@@ -22,20 +39,6 @@ void for_each_on_cores(size_t n, unsigned threads, F&& f) {
   if (failure) std::rethrow_exception(failure);
 }
 
-// Work spread over the processors: a loop of independent steps, and
-// std::sort of a long vector.
-#pragma once
-
-#include <algorithm>
-#include <atomic>
-#include <cstddef>
-#include <exception>
-#include <mutex>
-#include <thread>
-#include <vector>
-
-namespace wb::start_folder {
-
 // Slices sorted side by side, then merged in pairs, side by side too.
 // With a total order the result is what std::sort gives.
 template <typename T, typename Less>
@@ -43,24 +46,17 @@ void sort_on_cores(std::vector<T>& v, Less less, unsigned threads) {
   const size_t parts = std::max(1u, threads);
   std::vector<size_t> edge;
   for (size_t i = 0; i <= parts; ++i) edge.push_back(v.size() * i / parts);
-  auto on_cores = [](size_t n, auto&& f) {
-    std::vector<std::thread> pool;
-    for (size_t i = 1; i < n; ++i) pool.emplace_back(f, i);
-    f(0);
-    for (std::thread& t : pool) t.join();
-  };
-  on_cores(parts, [&](size_t i) { std::sort(v.begin() + long(edge[i]), v.begin() + long(edge[i + 1]), less); });
+  for_each_on_cores(parts, unsigned(parts), [&](size_t i) {
+    std::sort(v.begin() + long(edge[i]), v.begin() + long(edge[i + 1]), less);
+  });
   for (size_t width = 1; width < parts; width *= 2) {
     const size_t pairs = (parts + 2 * width - 1) / (2 * width);
-    on_cores(pairs, [&](size_t p) {
+    for_each_on_cores(pairs, unsigned(pairs), [&](size_t p) {
       const size_t a = p * 2 * width, m = std::min(a + width, parts), b = std::min(a + 2 * width, parts);
       if (m < b)
         std::inplace_merge(v.begin() + long(edge[a]), v.begin() + long(edge[m]), v.begin() + long(edge[b]), less);
     });
   }
 }
-
-// The processors the build's steps use, at most 8.
-inline unsigned build_threads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
 
 }  // namespace wb::start_folder

@@ -8,6 +8,7 @@
 
 #include "foundation/char_classes.h"
 #include "text/cp1251.h"
+#include "tools/start_folder/sort_on_cores.h"
 
 namespace wb::start_folder {
 
@@ -249,7 +250,7 @@ std::vector<LearnedStress::Guesses> LearnedStress::guesses(const std::vector<Que
   std::vector<Guesses> out(words.size());
   // Each thread its own stretch of the words: the answers do not depend
   // on how many there are.
-  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  const size_t threads = size_t(build_threads());
   const size_t stretch = (words.size() + threads - 1) / threads;
   std::vector<std::thread> pool;
   for (size_t from = 0; from < words.size(); from += stretch)
@@ -306,7 +307,7 @@ void LearnedStress::train(const Opinion& opinion) {
   // The examples fall into a fixed number of stretches, each one's
   // gradient summed on a thread and the stretches' added in their order,
   // so the weights do not depend on the threads.
-  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  const size_t threads = size_t(build_threads());
   std::vector<Features> partial(kStretches);
   Features g2{};
   const auto step = [&]() noexcept {
