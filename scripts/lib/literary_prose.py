@@ -7,7 +7,8 @@ catalogues live under /usr/share/games, which the build never reads).
 
   literary_prose.py OUT ARCHIVE...
 
-ARCHIVE: a .deb. OUT gets one message a line (UTF-8): messages of five
+ARCHIVE: a .deb. OUT gets one message a line (UTF-8; a verse keeps its
+lines, one a line): messages of five
 Bulgarian words or more that end a sentence (or a quotation) and hold no
 placeholder a program fills in; the markup of emphasis (<i>, <b>) is taken
 away, other markup drops the message; each message once. Beside OUT go
@@ -57,7 +58,9 @@ def translations(mo):
 def messages(value):
     value = EMPHASIS.sub('', value).replace('\\n', '\n')
     for paragraph in re.split(r'\n\s*\n', value):
-        paragraph = ' '.join(paragraph.split())
+        # A verse keeps its lines: each begins with a capital after the
+        # line before, as the catalogue writes it.
+        paragraph = '\n'.join(' '.join(line.split()) for line in paragraph.split('\n') if line.strip())
         if re.search(r'[{}$%&\\<>|]', paragraph):
             continue
         if len(WORD.findall(paragraph)) < 5 or not re.search(r'[.!?…"»”]$', paragraph):
