@@ -14,6 +14,7 @@
 #include "morphology/queries_compare.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
+#include "morphology/queries_verb.h"
 #include "stress/stressed_queries.h"
 #include "morphology/word_forms.h"
 #include "base/live_settings.h"
@@ -289,9 +290,22 @@ void write_stem(Call& c, const char* stem, const WordPair* entry) {
   else c.out.putf(" -> %s %s", stem, analyses);
 }
 
+// An adverb with no degrees that makes one word with "по" (вече: повече,
+// някога: понякога): "по-вече" is that word misspelt, not a comparative.
+// The stem has no adjective, participle or noun-like reading that "по-"
+// could grade. Returns the joined word in the case written, or empty.
+std::string po_joined(const Call& c, const char* stem) {
+  const bool graded = TypeHasAscii(stem, ascii_adj) != -1 || TypeVerbANAT(stem) || TypeHas(stem, 207);
+  std::string joined = std::string(c.word, 2) + (c.word + 3);
+  if (graded || !(in_b(row::b_bulgarian, joined.c_str()) || in_forms(joined.c_str()))) return {};
+  return joined;
+}
+
 // Case A, items 3 and 4: a "най-" or "по-" prefix of n bytes before stem S.
 void prefixed(Call& c, const char* lower, size_t n, bool po, const char** rank_text) {
   const char* s = lower + n;
+  if (po)
+    if (const std::string joined = po_joined(c, s); !joined.empty()) return hyphen_suggestions(c, joined);
   bool proper = proper_comparative_rest(s);
   if (po) proper = proper && !in_b(row::b_bulgarian_po_nai, s);
   if (const WordPair* e = find_b(row::b_bulgarian, s)) {
