@@ -215,8 +215,8 @@ void print_report(const FolderReport& r, double seconds) {
               ind.lemmas.size(), ind.candidates, ind.explained, ind.words,
               ind.words ? 100.0 * double(ind.explained) / double(ind.words) : 0.0);
   std::printf("  typed by their affix groups %ld, invariable words taken as adverbs %ld, "
-              "proper names %ld\n",
-              ind.grouped, ind.adverbs, ind.names);
+              "as verbs %ld, proper names %ld\n",
+              ind.grouped, ind.adverbs, ind.invariable_verbs, ind.names);
   std::printf("English: %ld words (%ld with a frequency rank), %ld names, %ld abbreviations; "
               "b_en_bg: %ld entries\n",
               r.english_words, r.english_ranked, r.english_names, r.english_abbreviations,

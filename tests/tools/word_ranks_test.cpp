@@ -180,6 +180,41 @@ TEST(Frequencies, UnseenFormsInheritFromTheirLemma) {
                                       {"град", 80.0}, {"града", 20.0}, {"нов", 8.0}, {"нова", 8.0}}));
 }
 
+// With a second list, only its words inherit: a form the paradigm alone
+// makes (трябваща of трябва) gets no figure, one the dictionary's
+// translations hold (къщите) does; shown forms keep theirs.
+TEST(Frequencies, OnlyFormsASecondListHoldsInherit) {
+  const auto known = known_1251({"трябва", "трябваше", "трябваща", "къща", "къщата", "къщите"});
+  Frequencies f = {{cp1251::from_utf8("трябва"), 900.0}, {cp1251::from_utf8("къща"), 40.0},
+                   {cp1251::from_utf8("къщата"), 40.0}};
+  const std::vector<std::vector<std::string>> families = {
+      {cp1251::from_utf8("трябва"), cp1251::from_utf8("трябваше"), cp1251::from_utf8("трябваща")},
+      {cp1251::from_utf8("къща"), cp1251::from_utf8("къщата"), cp1251::from_utf8("къщите")}};
+  const std::unordered_set<std::string> second = translation_words(
+      cp1251::from_utf8("house [haus] n къща, къщите (the houses)\nmust [mast] v трябва\n"));
+  for (const char* w : {"къща", "къщите", "трябва"}) EXPECT_TRUE(second.count(cp1251::from_utf8(w))) << w;
+  EXPECT_FALSE(second.count(cp1251::from_utf8("house")));
+  inherit_frequencies(f, families, known, 0, &second);
+  EXPECT_EQ(utf8_figures(f), (std::map<std::string, double>{{"трябва", 900.0},
+                                                            {"къща", 40.0},
+                                                            {"къщата", 40.0},
+                                                            {"къщите", 80.0 * kInheritedShare / 3}}));
+}
+
+// The words that begin a verb's translation and no other's.
+TEST(Frequencies, VerbTranslationsAreTheVerbsOfVerbEntries) {
+  const std::string list = cp1251::from_utf8(
+      "foreknow [f'o:n'ou] v знам предварително (to have foreknowledge)\n"
+      "mispronounce [m] v неправилно произнасям\n"
+      "wrongly [r] adv неправилно\n"
+      "I_know [ai n'ou] phraseologicalUnit аз знам\n"
+      "read [ri:d] v чета, прочитам; разчитам\n");
+  const std::unordered_set<std::string> verbs = verb_translations(list);
+  std::set<std::string> got;
+  for (const std::string& w : verbs) got.insert(cp1251::to_utf8(w));
+  EXPECT_EQ(got, (std::set<std::string>{"знам", "чета", "прочитам", "разчитам"}));
+}
+
 // Invented forms get no rank through their lemma: a form of two lemmas
 // (дума, the noun, is also a form of the verb думам) is the one's whose
 // own forms are shown (думата), in equal parts where neither's are

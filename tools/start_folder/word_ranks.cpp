@@ -443,7 +443,8 @@ std::vector<double> lemma_uses(const Frequencies& f, const std::vector<std::vect
 }
 
 void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::string>>& families,
-                         const std::unordered_set<std::string>& known, double bound) {
+                         const std::unordered_set<std::string>& known, double bound,
+                         const std::unordered_set<std::string>* borne_out) {
   const std::vector<double> uses = lemma_uses(f, families, known);
   Frequencies inherited;
   for (size_t i = 0; i < families.size(); ++i) {
@@ -454,7 +455,7 @@ void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::stri
     double share = uses[i] * kInheritedShare / double(listed);
     if (bound > 0) share /= 1 + share / bound;
     for (const std::string& w : family)
-      if (known.count(w) && !f.count(w)) {
+      if (known.count(w) && !f.count(w) && (!borne_out || borne_out->count(w))) {
         auto [it, fresh] = inherited.try_emplace(w, share);
         if (!fresh) it->second = std::max(it->second, share);
       }
@@ -555,6 +556,80 @@ void for_each_one_word_translation(std::string_view list,
 std::unordered_set<std::string> one_word_translations(std::string_view list) {
   std::unordered_set<std::string> out;
   for_each_one_word_translation(list, [&](std::string_view, std::string_view word) { out.insert(std::string(word)); });
+  return out;
+}
+
+std::unordered_set<std::string> verb_translations(std::string_view list) {
+  std::unordered_map<std::string, bool> first_words;  // word: only ever a verb's
+  size_t pos = 0;
+  while (pos < list.size()) {
+    size_t end = list.find('\n', pos);
+    if (end == std::string_view::npos) end = list.size();
+    std::string_view line = list.substr(pos, end - pos);
+    pos = end + 1;
+    size_t at = line.find(' ');
+    if (at == std::string_view::npos) continue;
+    line.remove_prefix(at + 1);
+    if (line.starts_with("[")) {
+      const size_t close = line.find(']');
+      if (close == std::string_view::npos) continue;
+      line.remove_prefix(std::min(line.size(), close + 2));
+    }
+    const size_t tag_end = line.find(' ');
+    if (tag_end == std::string_view::npos) continue;
+    const std::string_view tag = line.substr(0, tag_end);
+    if (tag == "phraseologicalUnit") continue;
+    const bool verb = tag == "v";
+    std::string item;
+    int depth = 0;
+    auto flush = [&] {
+      const size_t a = item.find_first_not_of(' ');
+      if (a != std::string::npos) {
+        const size_t b = std::min(item.find(' ', a), item.size());
+        const std::string word = item.substr(a, b - a);
+        if (!word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return cyrillic(uint8_t(c)); })) {
+          auto [it, fresh] = first_words.try_emplace(word, verb);
+          if (!fresh) it->second = it->second && verb;
+        }
+      }
+      item.clear();
+    };
+    for (char c : line.substr(tag_end + 1)) {
+      if (c == '(') ++depth;
+      else if (c == ')') depth = std::max(depth - 1, 0);
+      else if (depth == 0 && (c == ',' || c == ';' || c == '#' || c == '\r')) flush();
+      else if (depth == 0) item += c;
+    }
+    flush();
+  }
+  std::unordered_set<std::string> out;
+  for (const auto& [word, only_verb] : first_words)
+    if (only_verb) out.insert(word);
+  return out;
+}
+
+std::unordered_set<std::string> translation_words(std::string_view list) {
+  std::unordered_set<std::string> out;
+  size_t pos = 0;
+  while (pos < list.size()) {
+    size_t end = list.find('\n', pos);
+    if (end == std::string_view::npos) end = list.size();
+    std::string_view line = list.substr(pos, end - pos);
+    pos = end + 1;
+    // The headword is English; the translations follow it.
+    const size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) continue;
+    std::string word;
+    for (char c : line.substr(blank + 1)) {
+      if (cyrillic(uint8_t(c))) {
+        word += cp1251::to_lower(c);
+        continue;
+      }
+      if (!word.empty()) out.insert(std::move(word));
+      word.clear();
+    }
+    if (!word.empty()) out.insert(std::move(word));
+  }
   return out;
 }
 

@@ -104,9 +104,17 @@ double general_floor(const std::vector<FrequencySource>& sources);
 // for each in the measure of its own forms' use).
 std::vector<double> lemma_uses(const Frequencies& f, const std::vector<std::vector<std::string>>& families,
                                const std::unordered_set<std::string>& known);
+// With `borne_out`, only its words inherit: a form that no source shows
+// takes a figure only where a second list holds it too, so that a form the
+// paradigm alone makes (трябваща of the impersonal трябва) has no rank.
 inline constexpr double kInheritedShare = 0.25;
 void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::string>>& families,
-                         const std::unordered_set<std::string>& known, double bound = 0);
+                         const std::unordered_set<std::string>& known, double bound = 0,
+                         const std::unordered_set<std::string>* borne_out = nullptr);
+
+// The words (folded, 1251) of a b_en_bg list text's translations: the
+// second list that bears a form out.
+std::unordered_set<std::string> translation_words(std::string_view list_1251);
 
 // The figures with each family's lemma (its first word) raised to what
 // its forms add up to (a lemma of two families: the higher total): how
@@ -129,6 +137,10 @@ std::unordered_map<std::string, long> rank_frequencies(const Frequencies& f,
 // the values between ',', ';', '#', '[' and ']', glosses in parentheses
 // left out, that are one Cyrillic word. Dictionaries give lemmas there.
 std::unordered_set<std::string> one_word_translations(std::string_view list_1251);
+// The words that begin a translation of an English verb ("foreknow v знам
+// предварително") and no translation of another part of speech (phrases
+// left out): a word the lists hold bare that is among them is a verb.
+std::unordered_set<std::string> verb_translations(std::string_view list_1251);
 // The same items with the key of their line (the English headword), in
 // the list's order.
 void for_each_one_word_translation(std::string_view list_1251,
