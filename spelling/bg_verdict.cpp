@@ -117,7 +117,9 @@ bool vouched(const char* form, const Analysis& a) {
   if ((!ascii_noun[a.type] && !ascii_adj[a.type] && !ascii_verb[a.type]) || a.code == "142" ||
       a.code == "143")
     return true;
-  if (n < 3) return false;
+  // Only a noun or an adjective takes an article: знате is no article on
+  // зна, a verb's form.
+  if (n < 3 || (!ascii_noun[a.type] && !ascii_adj[a.type])) return false;
   const std::string_view tail(form + n - 2, 2);
   bool article = false;
   for (std::string_view t : {"та"_cp, "то"_cp, "те"_cp}) article = article || cp1251::icmp(tail, t) == 0;

@@ -265,6 +265,15 @@ TEST_F(BgVerdictTest, FormsOnlyTheWordFormsHoldNeedTheTablesToVouch) {
     get_lensug(cp(c.word).c_str(), text, 0, nullptr, nullptr, &known, nullptr, nullptr, nullptr);
     EXPECT_EQ(known, c.known ? 1 : 0);
   }
+  // A verb takes no article: четете is no "-те" on a listed чете.
+  d.list("b_bulgarian", {{"чета", "2000"}, {"чете", "2100"}, {"град", "100"}});
+  reset_list_store();
+  reset_list_texts();
+  testkit::fill_store_from(d);
+  uint8_t known = 7;
+  char text[kGlSugSize];
+  get_lensug(cp("четете").c_str(), text, 0, nullptr, nullptr, &known, nullptr, nullptr, nullptr);
+  EXPECT_EQ(known, 0);
 }
 
 // A word whose parts between hyphens are all words is a known word (no list
