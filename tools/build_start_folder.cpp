@@ -201,8 +201,9 @@ NpmLists npm_lists(const fs::path& dir) {
 
 void print_report(const FolderReport& r, double seconds) {
   const auto& ind = r.induction;
-  std::printf("b_bulgarian: %ld words, %ld with a frequency rank (%ld of them through their lemma)\n",
-              r.bulgarian_words, r.ranked_words, r.inherited_ranks);
+  std::printf("b_bulgarian: %ld words, %ld with a frequency rank (%ld of them through their lemma; "
+              "%ld forms text does not bear out, none)\n",
+              r.bulgarian_words, r.ranked_words, r.inherited_ranks, r.unborne_forms);
   std::printf("corpus: %ld Cyrillic words, %ld distinct\n", r.corpus_tokens, r.corpus_distinct);
   std::printf("ranks:");
   for (const char* w : {"и", "на", "да", "се", "не", "е", "файл", "град", "жена", "село", "нов",

@@ -42,7 +42,7 @@ FolderInputs small_inputs() {
     for (const char* ending : {"а", "ата", "и", "ите"}) in.bulgarian_words += std::string(stem) + ending + "\n";
   in.bulgarian_words += "\xD1\x9D\n";  // ѝ: not in Windows-1251
   in.english_words = "apple\nApple's\nbook\nNASA\nParis\nAsunci\xC3\xB3n\n";
-  in.en_bg_list = cp1251::from_utf8("apple ябълка\r\nbook книга\r\ncity град\r\n");
+  in.en_bg_list = cp1251::from_utf8("apple ябълка\r\nbook книга\r\n");
   in.corpus = {"Жената чете в града. Градът е нов, жената пише.\n", "Жена в града, в града!\n"};
   // Subtitle frequencies: книга is ranked by them alone; an English list
   // ordered by frequency and word counts.
@@ -130,13 +130,11 @@ TEST(StartFolder, StoreAndWordFormsLoadIt) {
   // the subtitles' list (70,000 per million) but not in the texts, whose
   // floor is one word in 14 (71,400), is discounted as much as the words
   // seen once are by the list's floor: rank 3 with them; град never seen,
-  // but a form of a lemma whose forms were, and a translation of the
-  // dictionary: it ranks after every word seen; градове, the same but no
-  // translation: no rank; кон and its forms never seen: no rank; the
-  // abbreviation is a word.
+  // but a form of a lemma whose forms were: it ranks after every word seen;
+  // кон and its forms never seen: no rank; the abbreviation is a word.
   const std::map<std::string, std::string> expected_ranks = {
       {"града", "1"}, {"жената", "2"}, {"книга", "3"}, {"чете", "3"}, {"нов", "3"},
-      {"жена", "3"},  {"градът", "3"}, {"град", "9"},   {"градове", ""}, {"Пловдив", ""}, {"кон", ""},
+      {"жена", "3"},  {"градът", "3"}, {"град", "9"},   {"Пловдив", ""}, {"кон", ""},
       {"т.е.", ""}};
   for (const auto& [word, rank] : expected_ranks) {
     SCOPED_TRACE(word);
@@ -246,7 +244,7 @@ msgstr "Затваряне на прозореца"
   EXPECT_EQ(b.report.pack_ranks, expected.pack_ranks);
   before = b.pairs;
   write_en_bg_dictionary(b);
-  EXPECT_EQ(b.pairs - before, 3);  // the dictionary's three entries
+  EXPECT_EQ(b.pairs - before, 2);
   before = b.pairs;
   write_report_lists(b);
   long listed = 0;
@@ -273,6 +271,7 @@ msgstr "Затваряне на прозореца"
       {"bulgarian_words", got.bulgarian_words, expected.bulgarian_words},
       {"ranked_words", got.ranked_words, expected.ranked_words},
       {"inherited_ranks", got.inherited_ranks, expected.inherited_ranks},
+      {"unborne_forms", got.unborne_forms, expected.unborne_forms},
       {"english_words", got.english_words, expected.english_words},
       {"english_ranked", got.english_ranked, expected.english_ranked},
       {"english_names", got.english_names, expected.english_names},

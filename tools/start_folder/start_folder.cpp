@@ -266,11 +266,13 @@ void add_pack_ranks(FolderBuild& b) {
 void write_ranked_bulgarian(FolderBuild& b) {
   FolderReport& report = b.report;
   const long shown = long(b.frequencies.size());
-  // A form that no source shows is ranked through its lemma only where
-  // the dictionary's translations hold it too: the paradigm alone is no
-  // evidence that a form is used.
-  const std::unordered_set<std::string> translated = translation_words(b.in.en_bg_list);
-  inherit_frequencies(b.frequencies, b.families, b.known, general_floor(b.sources), &translated);
+  // A form that no source shows is ranked through its lemma, but for one
+  // that only the paradigm makes where real text should show its group
+  // and the dictionary does not hold it.
+  const std::unordered_set<std::string> unborne =
+      unborne_forms(b.report.induction.lemmas, b.counts.counts, translation_words(b.in.en_bg_list));
+  inherit_frequencies(b.frequencies, b.families, b.known, general_floor(b.sources), &unborne);
+  report.unborne_forms = long(unborne.size());
   report.ranks = rank_frequencies(b.frequencies, b.known);
   if (b.in.rank_table_rows)
     report.rank_tables = rank_table("Bulgarian", b.sources, b.frequencies, report.ranks, b.in.rank_table_rows);

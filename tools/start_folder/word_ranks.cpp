@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -444,7 +445,7 @@ std::vector<double> lemma_uses(const Frequencies& f, const std::vector<std::vect
 
 void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::string>>& families,
                          const std::unordered_set<std::string>& known, double bound,
-                         const std::unordered_set<std::string>* borne_out) {
+                         const std::unordered_set<std::string>* unborne) {
   const std::vector<double> uses = lemma_uses(f, families, known);
   Frequencies inherited;
   for (size_t i = 0; i < families.size(); ++i) {
@@ -455,7 +456,7 @@ void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::stri
     double share = uses[i] * kInheritedShare / double(listed);
     if (bound > 0) share /= 1 + share / bound;
     for (const std::string& w : family)
-      if (known.count(w) && !f.count(w) && (!borne_out || borne_out->count(w))) {
+      if (known.count(w) && !f.count(w) && !(unborne && unborne->count(w))) {
         auto [it, fresh] = inherited.try_emplace(w, share);
         if (!fresh) it->second = std::max(it->second, share);
       }
@@ -631,6 +632,75 @@ std::unordered_set<std::string> translation_words(std::string_view list) {
     if (!word.empty()) out.insert(std::move(word));
   }
   return out;
+}
+
+namespace {
+
+// The group of a form's slot: a verb's present, aorist, imperfect,
+// imperative, and each participle and the gerund apart; one group for
+// every other word.
+int slot_group(int type, int k) {
+  if (!ascii_verb[type]) return 0;
+  constexpr int kStarts[] = {0, 6, 12, 18, 20, 29, 38, 47, 56};
+  int g = 0;
+  for (int i = 0; i < int(std::size(kStarts)); ++i)
+    if (k >= kStarts[i]) g = i;
+  return g;
+}
+
+}  // namespace
+
+std::unordered_set<std::string> unborne_forms(const std::vector<InducedLemma>& lemmas,
+                                              const std::unordered_map<std::string, long>& counts,
+                                              const std::unordered_set<std::string>& second, double expected) {
+  const auto count_of = [&](const std::string& w) {
+    const auto it = counts.find(w);
+    return it == counts.end() ? 0L : it->second;
+  };
+  // Each lemma's forms by group (folded, each once a group).
+  struct Groups {
+    int type;
+    std::map<int, std::vector<std::string>> forms;
+  };
+  std::vector<Groups> all;
+  all.reserve(lemmas.size());
+  std::string form;
+  for (const InducedLemma& l : lemmas) {
+    Groups g{l.type, {}};
+    for (int k = 0; k < fixed_suff_ct(l.type); ++k) {
+      if (ending_is_none(l.type, k) || ending_flag(l.type, k) == 2 || !build_form(l.lemma, l.type, k, form)) continue;
+      std::vector<std::string>& v = g.forms[slot_group(l.type, k)];
+      std::string low = cp1251::to_lower(form);
+      if (std::find(v.begin(), v.end(), low) == v.end()) v.push_back(std::move(low));
+    }
+    all.push_back(std::move(g));
+  }
+  // Each group's share of the use of its type's lemmas.
+  std::map<std::pair<int, int>, double> group_use;
+  std::map<int, double> type_use;
+  for (const Groups& g : all)
+    for (const auto& [group, forms] : g.forms)
+      for (const std::string& w : forms) {
+        group_use[{g.type, group}] += double(count_of(w));
+        type_use[g.type] += double(count_of(w));
+      }
+  std::unordered_set<std::string> unborne, borne;
+  for (const Groups& g : all) {
+    double lemma_use = 0;
+    for (const auto& [group, forms] : g.forms)
+      for (const std::string& w : forms) lemma_use += double(count_of(w));
+    const double type_total = type_use[g.type];
+    for (const auto& [group, forms] : g.forms) {
+      long shown = 0;
+      for (const std::string& w : forms) shown += count_of(w);
+      const double predicted = type_total > 0 ? lemma_use * group_use[{g.type, group}] / type_total : 0;
+      for (const std::string& w : forms)
+        if (shown > 0 || predicted < expected) borne.insert(w);
+        else unborne.insert(w);
+    }
+  }
+  std::erase_if(unborne, [&](const std::string& w) { return borne.count(w) || second.count(w) || count_of(w) > 0; });
+  return unborne;
 }
 
 }  // namespace wb::start_folder
