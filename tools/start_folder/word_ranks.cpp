@@ -1,6 +1,7 @@
 #include "tools/start_folder/word_ranks.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <cctype>
@@ -12,6 +13,7 @@
 #include "morphology/inflection_types.h"
 #include "text/cp1251.h"
 #include "tools/start_folder/lemma_induction.h"
+#include "tools/start_folder/sort_on_cores.h"
 
 namespace wb::start_folder {
 
@@ -653,53 +655,55 @@ int slot_group(int type, int k) {
 std::unordered_set<std::string> unborne_forms(const std::vector<InducedLemma>& lemmas,
                                               const std::unordered_map<std::string, long>& counts,
                                               const std::unordered_set<std::string>& second, double expected) {
-  const auto count_of = [&](const std::string& w) {
-    const auto it = counts.find(w);
-    return it == counts.end() ? 0L : it->second;
+  constexpr int kGroups = 9;
+  // What one lemma's forms tell: the use of each group, and the forms no
+  // text shows, with their group.
+  struct Seen {
+    double use[kGroups] = {};
+    std::vector<std::pair<int, std::string>> unshown;
   };
-  // Each lemma's forms by group (folded, each once a group).
-  struct Groups {
-    int type;
-    std::map<int, std::vector<std::string>> forms;
-  };
-  std::vector<Groups> all;
-  all.reserve(lemmas.size());
-  std::string form;
-  for (const InducedLemma& l : lemmas) {
-    Groups g{l.type, {}};
-    for (int k = 0; k < fixed_suff_ct(l.type); ++k) {
-      if (ending_is_none(l.type, k) || ending_flag(l.type, k) == 2 || !build_form(l.lemma, l.type, k, form)) continue;
-      std::vector<std::string>& v = g.forms[slot_group(l.type, k)];
-      std::string low = cp1251::to_lower(form);
-      if (std::find(v.begin(), v.end(), low) == v.end()) v.push_back(std::move(low));
-    }
-    all.push_back(std::move(g));
-  }
-  // Each group's share of the use of its type's lemmas.
-  std::map<std::pair<int, int>, double> group_use;
-  std::map<int, double> type_use;
-  for (const Groups& g : all)
-    for (const auto& [group, forms] : g.forms)
-      for (const std::string& w : forms) {
-        group_use[{g.type, group}] += double(count_of(w));
-        type_use[g.type] += double(count_of(w));
+  std::vector<Seen> seen(lemmas.size());
+  constexpr size_t kSlice = 4096;
+  for_each_on_cores((lemmas.size() + kSlice - 1) / kSlice, build_threads(), [&](size_t slice) {
+    std::string form;
+    for (size_t i = slice * kSlice; i < std::min(lemmas.size(), (slice + 1) * kSlice); ++i) {
+      const InducedLemma& l = lemmas[i];
+      Seen& s = seen[i];
+      // Each form once a group: a form of two groups (трябва, the present
+      // and the aorist) is evidence for each.
+      std::vector<std::pair<int, std::string>> done;
+      for (int k = 0; k < fixed_suff_ct(l.type); ++k) {
+        if (ending_is_none(l.type, k) || ending_flag(l.type, k) == 2 || !build_form(l.lemma, l.type, k, form))
+          continue;
+        cp1251::lower_in_place(form);
+        const int g = slot_group(l.type, k);
+        if (std::find(done.begin(), done.end(), std::pair{g, form}) != done.end()) continue;
+        done.emplace_back(g, form);
+        const auto it = counts.find(form);
+        if (it != counts.end() && it->second > 0) s.use[g] += double(it->second);
+        else s.unshown.emplace_back(g, form);
       }
+    }
+  });
+  // Each group's share of the use of its type's lemmas.
+  std::unordered_map<int, std::array<double, kGroups + 1>> by_type;  // the groups, then the whole
+  for (size_t i = 0; i < lemmas.size(); ++i) {
+    auto& t = by_type[lemmas[i].type];
+    for (int g = 0; g < kGroups; ++g) t[size_t(g)] += seen[i].use[g], t[kGroups] += seen[i].use[g];
+  }
   std::unordered_set<std::string> unborne, borne;
-  for (const Groups& g : all) {
+  for (size_t i = 0; i < lemmas.size(); ++i) {
+    const Seen& s = seen[i];
+    const auto& t = by_type[lemmas[i].type];
     double lemma_use = 0;
-    for (const auto& [group, forms] : g.forms)
-      for (const std::string& w : forms) lemma_use += double(count_of(w));
-    const double type_total = type_use[g.type];
-    for (const auto& [group, forms] : g.forms) {
-      long shown = 0;
-      for (const std::string& w : forms) shown += count_of(w);
-      const double predicted = type_total > 0 ? lemma_use * group_use[{g.type, group}] / type_total : 0;
-      for (const std::string& w : forms)
-        if (shown > 0 || predicted < expected) borne.insert(w);
-        else unborne.insert(w);
+    for (double u : s.use) lemma_use += u;
+    for (const auto& [g, form] : s.unshown) {
+      const double predicted = t[kGroups] > 0 ? lemma_use * t[size_t(g)] / t[kGroups] : 0;
+      if (s.use[g] > 0 || predicted < expected) borne.insert(form);
+      else unborne.insert(form);
     }
   }
-  std::erase_if(unborne, [&](const std::string& w) { return borne.count(w) || second.count(w) || count_of(w) > 0; });
+  std::erase_if(unborne, [&](const std::string& w) { return borne.count(w) || second.count(w); });
   return unborne;
 }
 
