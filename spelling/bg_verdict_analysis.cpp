@@ -289,17 +289,18 @@ void put_endings(Call& c, std::string_view number, const std::vector<std::string
   }
 }
 
-// The suggestions for what follows a number and a hyphen: a name is never
-// one after a part in small letters (40-градусова is no 40-Гераскова).
-// Empty when there are none.
-std::string second_part_suggestions(const char* second, uint8_t mode) {
+// The suggestions for what follows a number and a hyphen, each after the
+// number and the hyphen: a name is never one after a part in small letters
+// (40-градусова is no 40-Гераскова). Empty when there are none.
+std::string second_part_suggestions(std::string_view number, const char* second, uint8_t mode) {
   if (!ask_suggestions(second, mode)) return {};
   const bool small = !cp1251::is_upper(second[0]);
   std::string kept;
   for (const char* p = spelling_sh; *p;) {
     const char* bar = std::strstr(p, " | ");
     const std::string_view item(p, bar ? size_t(bar - p) : std::strlen(p));
-    if (!(small && !item.empty() && cp1251::is_upper(item[0]))) kept.append(kept.empty() ? "" : " | ").append(item);
+    if (!(small && !item.empty() && cp1251::is_upper(item[0])))
+      kept.append(kept.empty() ? "" : " | ").append(number).append("-").append(item);
     if (!bar) break;
     p = bar + 3;
   }
@@ -335,10 +336,10 @@ void digits_case(Call& c) {
       c.out.put(" (second part fixed)");
     } else if (in_b(row::b_bulgarian, second)) {
       no_suggestions(c, " (incorrect second part)");
-    } else if (const std::string fixed = second_part_suggestions(second, c.mode); fixed.empty()) {
+    } else if (const std::string fixed = second_part_suggestions(number, second, c.mode); fixed.empty()) {
       no_suggestions(c, " (second part not found)");
     } else {
-      c.out.putf(" -> %.*s-%s (second part fixed)", dn, w, fixed.c_str());
+      c.out.putf(" -> %s (second part fixed)", fixed.c_str());
     }
     return;
   }
@@ -393,8 +394,9 @@ void mixed_case(Call& c) {
                           ? " -> %s (incorrect second part, mixed Cyrillic %i Latin %i digits %i)"
                           : nullptr;
     if (fmt) c.out.putf(fmt, copy, t.cyrillic(), t.latin(), t.digits);
-    else if (const std::string fixed = second_part_suggestions(second, c.mode); fixed.empty()) no_suggestions(c, note);
-    else c.out.putf(" -> %.*s-%s%s", dn, copy, fixed.c_str(), note);
+    else if (const std::string fixed = second_part_suggestions(number, second, c.mode); fixed.empty())
+      no_suggestions(c, note);
+    else c.out.putf(" -> %s%s", fixed.c_str(), note);
     return;
   }
   if (d > 0) {

@@ -441,6 +441,7 @@ TEST_F(BgVerdictTest, NumberCompoundsTakeAdjectivesAfterTheHyphen) {
       {"1ри", " -> 1-ви", 0},
       {"5-голям", " -> no suggestions (incorrect second part)", 0},
       {"5-дом", " -> no suggestions (incorrect second part)", 0},
+      {"5-годишн", " -> 5-годишен | 5-годишна (second part fixed)", 0},  // the number before each
       {"5-гoдишен", " -> 5-годишен (correct second part, mixed Cyrillic 6 Latin 1 digits 1)", 0},
       {"1-рu", " -> 1-ви (mixed Cyrillic 1 Latin 1 digits 1)", 0},
   };
