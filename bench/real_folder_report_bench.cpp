@@ -46,6 +46,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,7 @@
 #include "foundation/list_store_load.h"
 #include "foundation/settings.h"
 #include "morphology/inflection_types.h"
+#include "morphology/queries_core.h"
 #include "morphology/word_forms.h"
 #include "pipeline/run/colours.h"
 #include "pipeline/checks/punctuation_block.h"
@@ -468,6 +470,74 @@ void BM_PlantedErrors(benchmark::State& state) {
   state.counters["found_pct"] = pct;
 }
 BENCHMARK(BM_PlantedErrors)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Many capitals, each alone in its stretch of text, planted in rounds into
+// one text and looked for in the capitals check's report: the share of
+// slips of the shift key that the check's rules for names let pass.
+// Arg 0: fortunes-bg; 1: the held-out prose; 2: the literary prose's
+// development half.
+void BM_PlantedCapitals(benchmark::State& state) {
+  if (!ready(state)) return;
+  World& w = world();
+  const long arg = state.range(0);
+  const std::string* file_text[] = {nullptr, &w.held_out, &w.literary_dev};
+  const char* names[] = {"fortunes-bg", "the held-out prose", "the literary prose (its development half)"};
+  if (arg > 0 && file_text[arg]->empty()) {
+    state.SkipWithError("no prose for it: scripts/bench fetches it");
+    return;
+  }
+  const std::string base = arg > 0 ? pane_text(*file_text[arg]) : prose(10'000);
+  const std::vector<size_t> starts = word_starts(base);
+  std::vector<Edit> all;
+  inner_capitals(base, starts, 400, all);
+  const PunctuationCheck* check = nullptr;
+  for (const PunctuationCheck& c : punctuation_checks())
+    if (std::string_view(c.name) == "capitals inside a sentence") check = &c;
+  // Rounds of plants 8 apart in the list, each lemma once in a round: a
+  // word the text writes capitalised again and again is a name, and
+  // planting one word twice in a round would make it look like one.
+  std::vector<std::vector<Edit>> rounds(8);
+  std::vector<std::set<std::string>> lemmas(8);
+  for (size_t k = 0; k < all.size(); ++k) {
+    char lemma[128] = {};
+    const std::string word = cp1251::to_lower(all[k].insert);
+    const std::string key = GetBgLemma(word.c_str(), -1, lemma) >= 0 && lemma[0] ? std::string(lemma) : word;
+    size_t r = k % 8;
+    while (r < rounds.size() && lemmas[r].count(key)) r += 8;
+    if (r >= rounds.size()) {
+      rounds.resize(r + 1);
+      lemmas.resize(r + 1);
+    }
+    rounds[r].push_back(all[k]);
+    lemmas[r].insert(key);
+  }
+  int found = 0, planted = 0;
+  std::vector<std::string> missed;
+  for (auto _ : state) {
+    found = planted = 0;
+    missed.clear();
+    for (const std::vector<Edit>& edits : rounds) {
+      std::string text = base;
+      for (auto e = edits.rbegin(); e != edits.rend(); ++e) text.replace(e->at, e->erase, e->insert);
+      bench::PreparedRun run;
+      bench::prepare_run(w.src, w.report, text, run);
+      w.report.set_text(u"");
+      PunctuationPass pass(*run.run);
+      if (check && (!check->enabled || check->enabled(pass))) check->run(pass);
+      const std::string report = cp1251::from_utf16(w.report.get_text());
+      for (const Edit& e : edits) {
+        ++planted;
+        if (report.find(e.context) != std::string::npos) ++found;
+        else missed.push_back(e.context);
+      }
+    }
+  }
+  std::printf("\nPlanted capitals in %s: %d of %d found\n", names[arg], found, planted);
+  for (const std::string& m : missed) std::printf("  not found: %s\n", cp1251::to_utf8(m).c_str());
+  state.counters["planted"] = planted;
+  state.counters["found_pct"] = planted ? 100.0 * found / planted : 0;
+}
+BENCHMARK(BM_PlantedCapitals)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ------------------------------------------------------------ deep pass
 
