@@ -18,6 +18,7 @@
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
 #include "morphology/queries_lemmas.h"
+#include "pipeline/checks/capital_names.h"
 #include "pipeline/checks/check_words.h"
 #include "pipeline/checks/lexical_checks.h"
 #include "pipeline/run/report_list.h"
@@ -124,18 +125,9 @@ std::string capit_pair(std::string_view w, std::string_view next) {
   return key;
 }
 
-// The lemma a word is counted under: its first analysis's, else the word.
-std::string lemma_key(std::string_view w) {
-  char lemma[128] = {};
-  const std::string word = s(w);
-  if (GetBgLemma(word.c_str(), -1, lemma) < 0 || !lemma[0]) return lower(word);
-  return lower(lemma);
-}
-
 std::span<const TokenCounter> entries() {
   return {g_floor4[kSlot], size_t(g_nd4[kSlot] - g_floor4[kSlot])};
 }
-
 
 }  // namespace
 
@@ -161,7 +153,7 @@ void capitals_inside_sentence(PunctuationPass& p) {
     if (collected++ == 0) ResetGmake4(kSlot);
     PutInG4(kSlot, s(w).c_str());
   }
-  std::vector<std::string> frequent;
+  std::unordered_set<std::string> frequent;  // in small letters
   if (collected > 0) {
     FinishGmake4(kSlot);
     const auto all = entries();
@@ -174,7 +166,7 @@ void capitals_inside_sentence(PunctuationPass& p) {
       unsigned n = 0;
       for (const TokenCounter& e : all) {
         if (e.count < 4) break;
-        frequent.emplace_back(e.text);
+        frequent.insert(lower(e.text));
         const std::string tail = " -> " + lower(e.text);
         list.row(counted_row(++n, e.text, e.count, tail));
       }
@@ -195,31 +187,7 @@ void capitals_inside_sentence(PunctuationPass& p) {
     if (c > 0 && (visited.empty() || visited.back() < c - 1)) visited.push_back(c - 1);
     visited.push_back(c);
   }
-  // A word of which the text writes two forms or more with a capital
-  // inside a sentence (Шамана, Шаманите), each more often so than in small
-  // letters, is a name in this text (of a people, a body, a place), not a
-  // slip of the shift key. One form written so is judged as before: a name
-  // when it comes four times or more.
-  std::unordered_map<std::string, std::unordered_set<std::string>> capital_forms;  // by lemma
-  std::unordered_map<std::string, int> capital_count, small_count;                 // by form, in small letters
-  for (const long i : capitals)
-    if (i > 0 && candidate(p, i) && !capital(p.word(i - 1))) {
-      const std::string form = lower(p.word(i));
-      capital_forms[lemma_key(p.word(i))].insert(form);
-      ++capital_count[form];
-      small_count.try_emplace(form, 0);
-    }
-  for (long i = 0; i < p.size() && !small_count.empty(); ++i) {
-    const std::string_view w = p.word(i);
-    if (w.empty() || capital(w)) continue;
-    if (auto it = small_count.find(s(w)); it != small_count.end()) ++it->second;
-  }
-  const auto name_here = [&](std::string_view w) {
-    const auto forms = capital_forms.find(lemma_key(w));
-    if (forms == capital_forms.end() || forms->second.size() < 2) return false;
-    return std::all_of(forms->second.begin(), forms->second.end(),
-                       [&](const std::string& f) { return capital_count[f] > small_count[f]; });
-  };
+  const TextNames names(p, capitals, [&](long i) { return candidate(p, i); }, frequent);
   long skipped = -1;  // the second word of a listed pair
   for (const long i : visited) {
     if (i == skipped) continue;
@@ -233,10 +201,11 @@ void capitals_inside_sentence(PunctuationPass& p) {
     // A capitalised word after another one is a name of two words
     // ("Емил Кротки"), as pass 1 takes it.
     if (capital(prev) && !one_of(w, kAfterCapitalised)) continue;
-    if (name_here(w) || one_of(lemma_key(prev), kNamingLemmas)) continue;
+    if (frequent.count(lower(w))) continue;
+    // A name by the word before it (град София, умение Засада) or by what
+    // the rest of the text shows.
+    if (one_of(lemma_key(prev), kNamingLemmas) || names.name_at(i)) continue;
     const std::string_view sep = p.separator(i);
-    if (std::any_of(frequent.begin(), frequent.end(), [&](const std::string& f) { return same_word(f, w); }))
-      continue;
     const std::string lw = lower(w), pv = s(prev), sp = s(sep), wd = s(w);
     // Each pair once.
     if (!reported.insert(pv + sp + wd).second) continue;
