@@ -415,6 +415,125 @@ TEST_F(CapitalTest, NamesOfTheTextAndPoliteForms) {
   }
 }
 
+// What the rest of the text shows of a capitalised word: a slip of the
+// shift key comes once, a name comes again or stands among names.
+class CapitalNamesTest : public CapitalTest {
+ protected:
+  void SetUp() override {
+    CapitalTest::SetUp();
+    const int masc = type_id_of_code("7"), fem = type_id_of_code("41"), adj = type_id_of_code("76");
+    const int verb = type_id_of_code("159az");
+    word_forms({
+        {"войн", nullptr, "войн", masc, 0},
+        {"войни", nullptr, "войн", masc, 3},
+        {"зона", nullptr, "зона", fem, 0},
+        {"зоната", nullptr, "зона", fem, 1},
+        {"калай", nullptr, "калай", masc, 0},
+        {"нови", nullptr, "нов", adj, 7},
+        {"новите", nullptr, "нов", adj, 8},
+        {"огнени", nullptr, "огнен", adj, 7},
+        {"огнените", nullptr, "огнен", adj, 8},
+        {"огнено", nullptr, "огнен", adj, 5},
+        {"останали", nullptr, "остана", verb, 27},
+        {"останалите", nullptr, "остана", verb, 28},
+        {"сърца", nullptr, "сърце", type_id_of_code("54"), 2},
+        {"сърце", nullptr, "сърце", type_id_of_code("54"), 0},
+        {"шамана", nullptr, "шаман", masc, 1},
+        {"шаманите", nullptr, "шаман", masc, 4},
+    });
+    bulgarian_keys({"бал", "войн", "войни", "дом", "е", "зона", "зоната", "калай", "каза", "на", "огнено", "огнените",
+                    "сърце", "шамана", "шаманите"});
+  }
+};
+
+// A noun the text writes with a capital inside a sentence twice or more, in
+// any of its forms, and in small letters less than ten times as often.
+TEST_F(CapitalNamesTest, NounsTheTextCapitalisesAgain) {
+  std::string often_small = "Дойде на Зона и видя Зона там.";
+  for (int k = 0; k < 20; ++k) often_small += " Ето зоната.";
+  const Case cases[] = {
+      {"Дойде на Зона и видя Зона там.", {}},
+      {"Дойде на Зона и видя Зоната там.", {}},
+      {"Дойде на Зона, видя Зоната, зона, зона и зоната там.", {}},
+      {often_small.c_str(), {"на Зона -> на зона", "видя Зона -> видя. Зона | видя! Зона | видя зона"}},
+      // At the start of a sentence a capital tells nothing.
+      {"Дойде на Зона. Зона е там.", {"на Зона -> на зона"}},
+      // An adjective written so twice is no name by itself.
+      {"Той беше Огнено и тя стана Огнено.",
+       {"беше Огнено -> беше. Огнено | беше! Огнено | беше огнено",
+        "стана Огнено -> стана. Огнено | стана! Огнено | стана огнено"}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kRareCapitals, k);
+  }
+}
+
+// Capitalised words joined by "и" or "или", the preposition said again or
+// not; the first of them stands inside the sentence.
+TEST_F(CapitalNamesTest, ListsOfCapitalisedWords) {
+  const Case cases[] = {
+      {"Той видя Дом и Бал днес.", {}},
+      {"Търси на Дом или на Бал днес.", {}},
+      {"Търси на Дом и в Бал днес.", {"на Дом -> на дом", "в Бал -> в. Бал | в! Бал | в бал"}},
+      {"Той каза. Дом и Бал са тук.", {"и Бал -> и. Бал | и! Бал | и бал"}},
+      {"Той видя Дом, и Бал днес.", {"видя Дом -> видя. Дом | видя! Дом | видя дом", "и Бал -> и. Бал | и! Бал | и бал"}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kRareCapitals, k);
+  }
+}
+
+// A plural noun in a sentence with a plural name of the text: kinds named
+// side by side. A singular one, or one in another sentence, is printed.
+TEST_F(CapitalNamesTest, KindsNamedSideBySide) {
+  const Case cases[] = {
+      {"Видях Шаманите там. Срещу Шаманите стоят Войни сега.", {}},
+      {"Видях Шаманите там. Срещу Шаманите стоеше Войн сега.", {"стоеше Войн -> стоеше. Войн | стоеше! Войн | стоеше войн"}},
+      {"Видях Шаманите там. Срещу Шаманите стоят. Идват и Войни сега.", {"и Войни -> и. Войни | и! Войни | и войни"}},
+      {"Видях Шаманите и Войни.", {}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kRareCapitals, k);
+  }
+}
+
+// A capitalised adjective and its noun, a pair the text writes elsewhere
+// and never with the adjective in small letters.
+TEST_F(CapitalNamesTest, AdjectiveAndNounNamesThatRecur) {
+  const char* line = "рядко Огнено -> рядко. Огнено | рядко! Огнено | рядко огнено";
+  const Case cases[] = {
+      {"Огнените сърца нямат сила. Много рядко Огнено сърце дойде.", {}},
+      {"Много рядко Огнено сърце дойде.", {line}},
+      {"Видях огнените сърца. Много рядко Огнено сърце дойде.", {line}},
+      {"Огнените сърца нямат сила. Видях огнени сърца. Много рядко Огнено сърце дойде.", {line}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kRareCapitals, k);
+  }
+}
+
+// A singular noun after a word that can only be an articled plural
+// adjective or participle is not the common word: the name of a people. An
+// indefinite plural participle is a verb as often (са останали Калай).
+TEST_F(CapitalNamesTest, WordsThatCannotBeTheCommonWord) {
+  const Case cases[] = {
+      {"Накрая останалите Калай се върнаха.", {}},
+      {"Накрая новите Калай се върнаха.", {}},
+      {"Накрая останали Калай се върнаха.",
+       {"останали Калай -> останали. Калай | останали! Калай | останали калай"}},
+      {"Накрая нови Калай се върнаха.", {"нови Калай -> нови. Калай | нови! Калай | нови калай"}},
+      {"Накрая новите Войни се върнаха.", {"новите Войни -> новите. Войни | новите! Войни | новите войни"}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kRareCapitals, k);
+  }
+}
+
 TEST_F(CapitalTest, OffWithoutItsSwitch) {
   gl_FIND_NO_STOP = 0;
   run("Той каза Ще дойда.");
