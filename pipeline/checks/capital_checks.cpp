@@ -1,6 +1,7 @@
 // Capitalised common words inside a sentence, and words that a text
 // recognition error in one letter turns into other known words.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -187,7 +188,12 @@ void capitals_inside_sentence(PunctuationPass& p) {
     if (c > 0 && (visited.empty() || visited.back() < c - 1)) visited.push_back(c - 1);
     visited.push_back(c);
   }
-  const TextNames names(p, capitals, [&](long i) { return candidate(p, i); }, frequent);
+  // What the rest of the text shows, read once a capital is left to judge.
+  std::optional<TextNames> names;
+  const auto name_by_text = [&](long i) {
+    if (!names) names.emplace(p, capitals, [&](long k) { return candidate(p, k); }, frequent);
+    return names->name_at(i);
+  };
   long skipped = -1;  // the second word of a listed pair
   for (const long i : visited) {
     if (i == skipped) continue;
@@ -204,7 +210,7 @@ void capitals_inside_sentence(PunctuationPass& p) {
     if (frequent.count(lower(w))) continue;
     // A name by the word before it (град София, умение Засада) or by what
     // the rest of the text shows.
-    if (one_of(lemma_key(prev), kNamingLemmas) || names.name_at(i)) continue;
+    if (one_of(lemma_key(prev), kNamingLemmas) || name_by_text(i)) continue;
     const std::string_view sep = p.separator(i);
     const std::string lw = lower(w), pv = s(prev), sp = s(sep), wd = s(w);
     // Each pair once.
