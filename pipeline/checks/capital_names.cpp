@@ -194,7 +194,9 @@ bool TextNames::coordinated(long i) const {
 // A plural noun in a sentence that holds a plural name of the text (За
 // разлика от Бойците ..., Стрелци се представят): kinds named side by side.
 bool TextNames::among_kinds(long i) const {
-  return kind_sentences_.count(sentence_[size_t(i)]) && plural_noun(p_.word(i));
+  // No sentence is counted when no capital stands inside one.
+  if (size_t(i) >= sentence_.size() || !kind_sentences_.count(sentence_[size_t(i)])) return false;
+  return plural_noun(p_.word(i));
 }
 
 // A capitalised adjective before its noun, a pair the text writes
