@@ -53,7 +53,11 @@ const std::string_view kNamingLemmas[] = {
     "книга"_cp,    "роман"_cp,    "песен"_cp,     "филм"_cp,     "вестник"_cp,  "списание"_cp, "град"_cp,
     "село"_cp,     "река"_cp,     "планина"_cp,   "връх"_cp,     "остров"_cp,   "море"_cp,    "езеро"_cp,
     "улица"_cp,    "площад"_cp,   "булевард"_cp,  "квартал"_cp,  "кралство"_cp, "отбор"_cp,   "клуб"_cp,
-    "партия"_cp,   "фирма"_cp,    "наричам"_cp,   "нарека"_cp,   "кръстя"_cp};
+    "партия"_cp,   "фирма"_cp,    "наричам"_cp,   "нарека"_cp,   "кръстя"_cp,
+    // Honorifics and titles before a name (сър Дракон, капитан Стрела).
+    "господин"_cp, "госпожа"_cp,  "госпожица"_cp, "сър"_cp,      "лорд"_cp,     "лейди"_cp,   "крал"_cp,
+    "кралица"_cp,  "принц"_cp,    "принцеса"_cp,  "цар"_cp,      "царица"_cp,   "княз"_cp,    "граф"_cp,
+    "барон"_cp,    "херцог"_cp,   "император"_cp, "капитан"_cp,  "генерал"_cp,  "вожд"_cp,    "магистър"_cp};
 
 // Words of b_bulgarian_comma1 that do not ask for a small letter after them.
 const std::string_view kCommaWordsNotPrepositions[] = {

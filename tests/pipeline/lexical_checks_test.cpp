@@ -534,6 +534,25 @@ TEST_F(CapitalNamesTest, WordsThatCannotBeTheCommonWord) {
   }
 }
 
+// A capital after a title, or where direct speech or a new thought opens
+// (a colon, a dash, a quote, an ellipsis), is no slip.
+TEST_F(CapitalTest, TitlesAndSpeechOpeners) {
+  const Case cases[] = {
+      {"Видя капитан Дом днес.", {}},
+      {"Видя сър Дом днес.", {}},
+      {"Видя капитанът, Дом днес.", {"капитанът, Дом -> капитанът, дом | капитанът. Дом"}},
+      {"Той каза: Дом е тук.", {}},
+      {"Той каза – Дом е тук.", {}},
+      {"Той каза „Дом е тук“.", {}},
+      {"Той каза… Дом е тук.", {}},
+      {"Той каза... Дом е тук.", {}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kRareCapitals, k);
+  }
+}
+
 TEST_F(CapitalTest, OffWithoutItsSwitch) {
   gl_FIND_NO_STOP = 0;
   run("Той каза Ще дойда.");
