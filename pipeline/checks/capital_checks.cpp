@@ -53,8 +53,11 @@ const std::string_view kNamingLemmas[] = {
     "книга"_cp,    "роман"_cp,    "песен"_cp,     "филм"_cp,     "вестник"_cp,  "списание"_cp, "град"_cp,
     "село"_cp,     "река"_cp,     "планина"_cp,   "връх"_cp,     "остров"_cp,   "море"_cp,    "езеро"_cp,
     "улица"_cp,    "площад"_cp,   "булевард"_cp,  "квартал"_cp,  "кралство"_cp, "отбор"_cp,   "клуб"_cp,
-    "партия"_cp,   "фирма"_cp,    "наричам"_cp,   "нарека"_cp,   "кръстя"_cp,
-    // Honorifics and titles before a name (сър Дракон, капитан Стрела).
+    "партия"_cp,   "фирма"_cp,    "наричам"_cp,   "нарека"_cp,   "кръстя"_cp};
+
+// Honorifics and titles before a person's name (сър Дракон, капитан
+// Стрела): the name after them is a noun or an adjective.
+const std::string_view kTitleLemmas[] = {
     "господин"_cp, "госпожа"_cp,  "госпожица"_cp, "сър"_cp,      "лорд"_cp,     "лейди"_cp,   "крал"_cp,
     "кралица"_cp,  "принц"_cp,    "принцеса"_cp,  "цар"_cp,      "царица"_cp,   "княз"_cp,    "граф"_cp,
     "барон"_cp,    "херцог"_cp,   "император"_cp, "капитан"_cp,  "генерал"_cp,  "вожд"_cp,    "магистър"_cp};
@@ -123,6 +126,14 @@ class Candidates {
   }();
   std::unordered_map<std::string_view, bool> words_;
 };
+
+// A word that may be a person's name after a title: one read as a noun or
+// an adjective (капитан Стрела), not a verb or an adverb alone (цар Завзел).
+// A place may bear a verb's form (река Тича).
+bool can_name(std::string_view w) {
+  const std::string word = s(w);
+  return TypeHasAscii(word.c_str(), ascii_noun) >= 0 || TypeHasAscii(word.c_str(), ascii_adj) >= 0;
+}
 
 std::string capit_pair(std::string_view w, std::string_view next) {
   std::string key = s(w) + "_" + s(next);
@@ -214,7 +225,8 @@ void capitals_inside_sentence(PunctuationPass& p) {
     if (frequent.count(lower(w))) continue;
     // A name by the word before it (град София, умение Засада) or by what
     // the rest of the text shows.
-    if (one_of(lemma_key(prev), kNamingLemmas) || name_by_text(i)) continue;
+    const std::string before = lemma_key(prev);
+    if (one_of(before, kNamingLemmas) || (one_of(before, kTitleLemmas) && can_name(w)) || name_by_text(i)) continue;
     const std::string_view sep = p.separator(i);
     const std::string lw = lower(w), pv = s(prev), sp = s(sep), wd = s(w);
     // Each pair once.

@@ -441,8 +441,8 @@ class CapitalNamesTest : public CapitalTest {
         {"шамана", nullptr, "шаман", masc, 1},
         {"шаманите", nullptr, "шаман", masc, 4},
     });
-    bulgarian_keys({"бал", "войн", "войни", "дом", "е", "зона", "зоната", "калай", "каза", "на", "огнено", "огнените",
-                    "сърце", "шамана", "шаманите"});
+    bulgarian_keys({"бал", "войн", "войни", "дом", "е", "зона", "зоната", "калай", "каза", "на", "новите", "огнени",
+                    "огнено", "огнените", "сърце", "шамана", "шаманите"});
   }
 };
 
@@ -535,12 +535,20 @@ TEST_F(CapitalNamesTest, WordsThatCannotBeTheCommonWord) {
 }
 
 // A capital after a title, or where direct speech or a new thought opens
-// (a colon, a dash, a quote, an ellipsis), is no slip.
+// (a colon, a dash, a quote, an ellipsis), is no slip. After a person's
+// title only a word that may be a noun or an adjective is taken for a name.
 TEST_F(CapitalTest, TitlesAndSpeechOpeners) {
+  word_forms({
+      {"дом", nullptr, "дом", type_id_of_code("7"), 0},
+      {"тече", nullptr, "тека", type_id_of_code("159az"), 0},
+  });
+  bulgarian_keys({"дом", "е", "каза", "на", "тече"});
   const Case cases[] = {
       {"Видя капитан Дом днес.", {}},
       {"Видя сър Дом днес.", {}},
       {"Видя капитанът, Дом днес.", {"капитанът, Дом -> капитанът, дом | капитанът. Дом"}},
+      {"Видя капитан Тече днес.", {"капитан Тече -> капитан. Тече | капитан! Тече | капитан тече"}},
+      {"Там река Тече днес.", {}},  // a river may bear a verb's form
       {"Той каза: Дом е тук.", {}},
       {"Той каза – Дом е тук.", {}},
       {"Той каза „Дом е тук“.", {}},
