@@ -539,6 +539,10 @@ void ParseCommandLine(Options& o, const std::vector<std::u16string>& args) {
     bool done = false;
     for (const OptionRow& row : kOptions)
       if (lower == row.name) {
+        const bool names_file = row.opt == Opt::f || row.opt == Opt::fl || row.opt == Opt::w || row.opt == Opt::vs ||
+                                row.opt == Opt::d || row.opt == Opt::cfg;
+        if (names_file && i + 1 < args.size() && args[i + 1].empty() && o.EmptyFileName.empty())
+          o.EmptyFileName = args[i];
         take([&](std::u16string_view v) { apply(o, row.opt, v, true); }, row.takes_value);
         done = true;
         break;

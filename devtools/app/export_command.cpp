@@ -53,6 +53,7 @@
 #include "base/folders.h"
 #include "base/last_file.h"
 #include "base/pane_handles.h"
+#include "devtools/app/option_number.h"
 #include "devtools/app/plain_text_pane.h"
 #include "devtools/app/usage.h"
 #include "devtools/bulk_state.h"
@@ -67,6 +68,7 @@
 #include "pipeline/tokens/token_tables.h"
 #include "platform/fatal_error.h"
 #include "platform/file_replace.h"
+#include "platform/regular_file.h"
 #include "text/cp1251.h"
 
 namespace {
@@ -143,6 +145,7 @@ int parse_export_args(int argc, char** argv, ExportArgs& a) {
   for (int i = 1; i < argc; ++i) {
     const std::string o = argv[i];
     if ((o == "--start" || o == "--results" || o == "--murcli") && i + 1 < argc) {
+      if (!wb::wbdev::option_name_value(o, argv[i + 1])) return 2;
       (o == "--start" ? a.start : o == "--results" ? a.results : a.murcli) = argv[++i];
     } else if (o == "--voice" && i + 1 < argc) {
       a.voice = argv[++i];
@@ -227,8 +230,15 @@ void export_file(const fs::path& file, ExportFiles& names, wb::wbdev::PlainTextP
     std::cerr << "wbdev: " << file.string() << ": " << why << "\n";
     tally.partial = true;
   };
-  std::error_code fec;
-  if (fs::is_directory(file, fec)) return left_out("a folder, not a text file: not exported (give the files in it)");
+  // Only a regular file is read: a FIFO is never waited on, a device never
+  // read without end; each is named, as the folder walk names them.
+  wb::platform::RegularFile probe;
+  if (probe.open(file) == wb::platform::FileOpen::folder)
+    return left_out("a folder, not a text file: not exported (give the files in it)");
+  if (probe.state() == wb::platform::FileOpen::not_regular)
+    return left_out(std::string(wb::platform::special_file_words(probe.special())) +
+                    ", not a text file: not exported");
+  probe.close();
   wb::ExportInput input;
   std::string why;
   if (!wb::read_export_input(file, wb::main_table_room(), input, why)) {
@@ -291,7 +301,7 @@ int run_export_command(int argc, char** argv) {
     std::cerr << "wbdev: " << why << "\n";
     return 2;
   }
-  if (!wb::prepare_results_folder(results, {.start = start}, why)) {
+  if (!wb::prepare_results_folder(results, {.start = start, .files = a.files}, why)) {
     std::cerr << "wbdev: " << why << "\n";
     return 1;
   }

@@ -299,6 +299,7 @@ bool read_options(int argc, char** argv, FolderRun& run, int& code) {
       }
     } else if ((a == "--start" || a == "--results" || a == "--mode") && i + 1 < argc) {
       std::string v = argv[++i];
+      if (a != "--mode" && !wb::wbdev::option_name_value(a, v)) return false;
       if (a == "--start") run.start = v;
       if (a == "--results") run.results = v;
       if (a == "--mode" && !option_number(a, v, kLastWalkMode, run.mode)) return false;

@@ -25,6 +25,7 @@
 #include "platform/file_replace.h"
 #include "platform/font_dialog.h"
 #include "platform/message_box.h"
+#include "pipeline/lookup/lookup_display.h"
 #include "platform/regular_file.h"
 #include "platform/rich_pane.h"
 #include "shell/files/opened_files.h"
@@ -191,14 +192,17 @@ void show_search_log() {
   // Made when missing; a FIFO or a device in its place is named and never
   // opened for good.
   p::RegularFile opened;
-  p::OwnFile found = p::open_own_file(file, opened);
-  if (found == p::OwnFile::missing && p::save_file_replacing(file, "")) found = p::open_own_file(file, opened);
-  std::string log;
-  if (found != p::OwnFile::regular || opened.read_all(log, INT64_MAX) != p::ReadEnd::whole) {
+  const p::OwnFile found = p::open_own_file(file, opened);
+  opened.close();
+  if (found == p::OwnFile::missing) p::save_file_replacing(file, "");
+  // Only its last part when it grew large: the log grows with every search.
+  const std::optional<std::string> log =
+      found == p::OwnFile::not_regular ? std::nullopt : p::read_growing_file(file, p::Overgrown::tail, kSearchLogShown);
+  if (!log) {
     nologfile_fg = 1;
     return;
   }
-  p::set_text_ex_a(hAddReDictionary, log, p::ST_DEFAULT, p::CP_ACP);
+  p::set_text_ex_a(hAddReDictionary, *log, p::ST_DEFAULT, p::CP_ACP);
   p::v_scroll(hAddReDictionary, p::SB_BOTTOM);
 }
 
