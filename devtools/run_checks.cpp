@@ -92,8 +92,11 @@ std::string held_over_reads(const fs::path& entry, const RunReads& reads, const 
     if (std::string is = file_of(input, "input folder"); !is.empty()) return is;
   for (const RunReads::Source& source : reads.sources)
     if (std::string is = file_of(source.folder, source.kind); !is.empty()) return is;
+  // Only a file's contents are written over (a folder has several names
+  // of its own: "." and its subfolders' "..").
+  std::error_code regular;
   const auto id = platform::file_id(entry);
-  if (!id) return {};
+  if (!id || !fs::is_regular_file(entry, regular)) return {};
   // An input kept in the output folder is itself, not another name of it:
   // the run gives its outputs other names.
   std::error_code ec;

@@ -66,6 +66,7 @@
 #include "foundation/common.h"
 #include "pipeline/run/text_run.h"
 #include "pipeline/tokens/token_tables.h"
+#include "platform/file_identity.h"
 #include "platform/fatal_error.h"
 #include "platform/file_replace.h"
 #include "platform/regular_file.h"
@@ -114,17 +115,23 @@ bool write_phrase_list(const wb::ExportRun& run) {
 // The names (1251) of the export folders, below the results' tts and
 // root, that hold one of the inputs or the start folder: no file of the run
 // may take one, or the export would write over what it reads.
+// The folders are compared by identity: a link to the results or a second
+// mount of them is seen.
 std::set<std::string> export_folders_holding(const std::vector<fs::path>& files, const fs::path& results) {
   std::set<std::string> names;
   for (const char* kind : {"tts", "root"}) {
-    std::error_code ec;
-    const fs::path folder = fs::weakly_canonical(fs::absolute(results / kind, ec), ec);
-    if (ec) continue;
+    const auto folder = wb::platform::file_id(results / kind);
+    if (!folder) continue;
     for (const fs::path& file : files) {
-      std::error_code fec;
-      const fs::path rel = fs::weakly_canonical(fs::absolute(file, fec), fec).lexically_relative(folder);
-      if (fec || std::distance(rel.begin(), rel.end()) < 2 || *rel.begin() == "..") continue;
-      names.insert(wb::cp1251::from_utf8_nearest(rel.begin()->string()));
+      std::error_code ec;
+      fs::path up = fs::canonical(file, ec).parent_path();
+      if (ec) continue;
+      // The folder just below tts or root on the way up from the file.
+      for (; up.has_relative_path() && up.parent_path().has_relative_path(); up = up.parent_path())
+        if (wb::platform::file_id(up.parent_path()) == folder) {
+          names.insert(wb::cp1251::from_utf8_nearest(up.filename().string()));
+          break;
+        }
     }
   }
   return names;
