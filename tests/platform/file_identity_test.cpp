@@ -11,12 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "tests/kit/temp_dir.h"
+#include "tests/platform/temp_folder.h"
 
 namespace wb::platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A folder for one test whose files may lie in folders of their own.
+struct Dir : platform_test::TempFolder {
+  fs::path write(const std::string& rel, std::string_view bytes) const {
+    fs::create_directories((path() / rel).parent_path());
+    TempFolder::write(rel, bytes);
+    return path() / rel;
+  }
+};
 
 // The working folder for one test: relative names are read against it.
 struct InFolder {
@@ -26,7 +35,7 @@ struct InFolder {
 };
 
 TEST(SameFile, EveryNameOfOneFileAndOnlyThose) {
-  testkit::TempDir dir;
+  Dir dir;
   const InFolder here(dir.path());
   dir.write("o.wav", "RIFF");
   dir.write("other.wav", "RIFF");
@@ -64,7 +73,7 @@ TEST(SameFile, EveryNameOfOneFileAndOnlyThose) {
 }
 
 TEST(FileIdentity, DescriptorsAndKindsOfFile) {
-  testkit::TempDir dir;
+  Dir dir;
   const fs::path a = dir.write("a.txt", "a");
   const int fd = ::open(a.c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
@@ -93,7 +102,7 @@ TEST(FileIdentity, DescriptorsAndKindsOfFile) {
 // "..", a path not made yet below it. A name that only begins like it, or
 // a folder that holds it, is not inside.
 TEST(LiesWithin, TheFoldersUpThePathAreComparedByIdentity) {
-  testkit::TempDir dir;
+  Dir dir;
   const fs::path start = dir.write("S/alt/b_en_bg.txt", "x").parent_path().parent_path();
   dir.write("other/a.txt", "a");
   fs::create_directory_symlink(start, dir.path() / "B");
@@ -130,7 +139,7 @@ TEST(LiesWithin, TheFoldersUpThePathAreComparedByIdentity) {
 // private mount namespace of a child process, which needs root; the same
 // checks run on a folder reached through a link and ".." in the test above.
 TEST(LiesWithin, ASecondMountOfTheFolderIsTheFolder) {
-  testkit::TempDir dir;
+  Dir dir;
   const fs::path start = dir.write("S/alt/b_en_bg.txt", "x").parent_path().parent_path();
   fs::create_directories(dir.path() / "B");
   const pid_t pid = ::fork();
