@@ -77,6 +77,10 @@ namespace {
 // `around` are the folders read that the output folder itself lies in (an
 // input folder that holds the results): its own files are not theirs.
 std::string held_over_reads(const fs::path& entry, const RunReads& reads, const std::vector<fs::path>& around) {
+  // Only a file's contents are written over (a folder has several names
+  // of its own: "." and its subfolders' "..").
+  std::error_code regular;
+  if (!fs::is_regular_file(entry, regular)) return {};
   auto file_of = [&](const fs::path& folder, const std::string& kind) -> std::string {
     if (std::find(around.begin(), around.end(), folder) != around.end()) return {};
     if (platform::lies_within(entry, folder)) {
@@ -92,11 +96,8 @@ std::string held_over_reads(const fs::path& entry, const RunReads& reads, const 
     if (std::string is = file_of(input, "input folder"); !is.empty()) return is;
   for (const RunReads::Source& source : reads.sources)
     if (std::string is = file_of(source.folder, source.kind); !is.empty()) return is;
-  // Only a file's contents are written over (a folder has several names
-  // of its own: "." and its subfolders' "..").
-  std::error_code regular;
   const auto id = platform::file_id(entry);
-  if (!id || !fs::is_regular_file(entry, regular)) return {};
+  if (!id) return {};
   // An input kept in the output folder is itself, not another name of it:
   // the run gives its outputs other names.
   std::error_code ec;

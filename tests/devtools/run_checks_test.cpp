@@ -171,8 +171,8 @@ TEST_F(ResultsFolderTest, FilesItHoldsThatAreFilesTheRunReadsAreRefused) {
        {.start = start}, "\"" + (start / "settings.txt").string() + "\" in the start folder"},
       {"words.txt, a hard link into an input folder", [&](const fs::path& r) { fs::create_hard_link(in_ / "a.txt", r / "words.txt"); },
        {.start = start, .walked = {in_}}, "\"" + (in_ / "a.txt").string() + "\" in the input folder"},
-      {"a folder linked into the start folder", [&](const fs::path& r) { fs::create_directory_symlink(start / "alt", r / "sub"); },
-       {.start = start}, "in the start folder"},
+      {"a file in a folder linked into the start folder", [&](const fs::path& r) { fs::create_directory_symlink(start, r / "sub"); },
+       {.start = start}, ""},  // a link to a folder is no file: the start folder's own are not looked at
       {"the export's phrases.txt over its input", [&](const fs::path& r) {
          fs::create_directories(r / "tts" / "text");
          fs::create_hard_link(text, r / "tts" / "text" / "phrases.txt");
