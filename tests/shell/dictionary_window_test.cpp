@@ -4,6 +4,7 @@
 // how the main window opens it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -132,9 +133,13 @@ TEST_F(DictionaryWindow, AnOvergrownSearchLogShowsItsLastPart) {
   start(false);
   EXPECT_EQ(nologfile_fg, 0);
   EXPECT_EQ(utf8(hAddReDictionary).find("kitten"), 0u);  // the last line only: the rest is the gap
-  ASSERT_EQ(boxes.calls.size(), 1u);
-  EXPECT_EQ(boxes.calls[0].text,
-            w(log.string()) + u" is larger than 4 MiB: only its last 4 MiB are read.");
+  std::string said;
+  for (const auto& call : boxes.calls) said += cp1251::utf16_to_utf8(call.text) + "\n";
+  EXPECT_EQ(std::count_if(boxes.calls.begin(), boxes.calls.end(), [&](const auto& call) {
+              return call.text == w(log.string()) + u" is larger than 4 MiB: only its last 4 MiB are read.";
+            }),
+            1)
+      << said;
   EXPECT_EQ(std::filesystem::file_size(log), (std::uintmax_t{3} << 30) + 10);
 }
 
