@@ -385,6 +385,14 @@ TEST_F(WbdevCommandTest, FifosAndDevicesAreNamedNotWaitedOn) {
     EXPECT_EQ(r.err, "wbdev: " + pack + "/audio: " + (std::string(kind) == "fifo" ? "a FIFO" : "a device") +
                          ", not a regular file: not read\n");
   }
+  // The start folder's pack 8 whose sound file is a FIFO.
+  dir_.write("start8/settings.txt", "REGKEY 47\n");  // maintainer mode: the plain lists are read
+  dir_.write("start8/alt/b_english_ao8.txt", "word 0 4\n");
+  fs::create_directories(at("start8/alt/audio8"));
+  ASSERT_EQ(::mkfifo(at("start8/alt/audio8/audio").c_str(), 0600), 0);
+  r = wbdev({"--audio-unpack-start", "8", "--start", at("start8"), "--out", at("out8")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("audio8/audio: a FIFO, not a regular file: not read\n"), std::string::npos) << r.err;
   fs::create_directories(at("start"));
   ASSERT_EQ(::mkfifo(at("start/settings.txt").c_str(), 0600), 0);
   r = wbdev({"--mode", "0", "--start", at("start"), "--results", at("res2"), at("in")});
