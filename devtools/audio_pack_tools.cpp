@@ -41,7 +41,7 @@ void missing_box(const std::string& name) {
 // The bounds of what the pack tools read whole: a pack's sound file, and
 // its lists or a clip.
 constexpr std::int64_t kPackFileLimit = std::int64_t{4} << 30;
-constexpr std::int64_t kListFileLimit = std::int64_t{256} << 20;
+constexpr std::int64_t kPackListLimit = std::int64_t{256} << 20;
 
 // A regular file read whole, up to `limit` bytes; a FIFO is never waited
 // on, a device never read without end. False with the reason, which
@@ -337,11 +337,11 @@ bool write_pack_folder(const fs::path& dir, const PackImage& image, std::string&
 
 bool read_pack_folder(const fs::path& dir, PackImage& image, std::string& why) {
   std::string pack, index, sums;
-  if (!read_file(dir / "audio", pack, kPackFileLimit, why) || !read_file(dir / "index.txt", index, kListFileLimit, why))
+  if (!read_file(dir / "audio", pack, kPackFileLimit, why) || !read_file(dir / "index.txt", index, kPackListLimit, why))
     return false;
   // The sums may be missing (a pack made before them).
   bool missing = false;
-  if (!read_file(dir / "sums.txt", sums, kListFileLimit, why, &missing)) {
+  if (!read_file(dir / "sums.txt", sums, kPackListLimit, why, &missing)) {
     if (!missing) return false;
     why.clear();
   }
@@ -373,7 +373,7 @@ bool read_clip_folder(const fs::path& dir, std::vector<PackClip>& clips, std::st
   std::sort(files.begin(), files.end());
   for (const fs::path& f : files) {
     std::string bytes;
-    if (!read_file(f, bytes, kListFileLimit, why)) return false;
+    if (!read_file(f, bytes, kPackListLimit, why)) return false;
     clips.push_back({clip_from_file_name(f.filename().string()), std::vector<uint8_t>(bytes.begin(), bytes.end())});
   }
   return true;
