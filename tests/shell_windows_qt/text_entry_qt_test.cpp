@@ -238,21 +238,27 @@ TEST_F(TextEntryQt, SavingInTheQuestionShowsTheFileAsSaved) {
   QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
   QTest::keyClicks(text, " Edited.");
   QCoreApplication::processEvents();
-  // The save dialog takes the file it offers.
-  p::FileChooser& qt_files = p::file_chooser();
-  p::ScriptedFileChooser& files = p::default_file_chooser();
-  p::set_file_chooser(&files);
-  files.clear();
-  files.answers.push_back(cp1251::utf8_to_utf16(file.string()));
+  // The save dialog takes the file it offers (and no other comes up).
+  struct Scripted {
+    p::FileChooser& qt_files = p::file_chooser();
+    p::ScriptedFileChooser& files = p::default_file_chooser();
+    Scripted() {
+      files.clear();
+      p::set_file_chooser(&files);
+    }
+    ~Scripted() {
+      files.clear();
+      p::set_file_chooser(&qt_files);
+    }
+  } scripted;
+  scripted.files.answers.push_back(cp1251::utf8_to_utf16(file.string()));
   wb::testing::when_modal<QMessageBox>([](QMessageBox* box) {
     for (QAbstractButton* b : box->buttons())
       if (b->text() == QString::fromUtf8("Запиши")) b->click();
   });
   entry_drop_file(text, file);
-  p::set_file_chooser(&qt_files);
-  ASSERT_EQ(files.requests.size(), 1u);
-  EXPECT_EQ(files.requests[0].name, u"one.txt");
-  files.clear();
+  ASSERT_EQ(scripted.files.requests.size(), 1u);
+  EXPECT_EQ(scripted.files.requests[0].name, u"one.txt");
   EXPECT_EQ(entry_file_bytes(file), "\xEF\xBB\xBF" "One. Edited.");  // as Save as UTF-8 writes a 1251 file's text
   EXPECT_EQ(p::get_text(hBigReRight), u"One. Edited.");
   ASSERT_EQ(shown_boxes.others.size(), 1u);
@@ -260,6 +266,7 @@ TEST_F(TextEntryQt, SavingInTheQuestionShowsTheFileAsSaved) {
   // Nothing of the user's is left unsaved: no box stands in the way.
   p::set_message_box_host(&program.boxes);
   program.boxes.clear();
+  program.boxes.answers.push_back(p::IDCANCEL);  // were it asked
   text->setFocus();
   QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
   QTest::keyClicks(text, "x");
