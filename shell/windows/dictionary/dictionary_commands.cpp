@@ -53,6 +53,7 @@
 #include "shell/windows/info/word_entry_window.h"
 #include "shell/windows/curation/work_list.h"
 #include "shell/windows/main/main_commands.h"
+#include "shell/files/text_pane_file.h"
 #include "speech/word_pronunciation.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
@@ -176,6 +177,7 @@ void copy_to_main_window() {
     rtf.resize(StreamRichEditInfoString(rtf.data(), rtf.size(), hAddReShort));
     gl_stream_bottom = rtf.c_str();
     StreamRtfStringIntoRichEdit(std::string_view(rtf), hBigReRight);
+    text_pane_from_no_file();  // the field's text: no file of the text pane's holds it
     std::string list(size_t(dictionary_size) + 65536, '\0');
     list.resize(StreamRichEditInfoString(list.data(), list.size(), hAddReDictionary));
     StreamRtfStringIntoRichEdit(std::string_view(list), hBigReLeft);
