@@ -102,16 +102,16 @@ class KeysOnX : public ::testing::TestWithParam<bool> {
     gl_cancel = 0;
   }
 
-  // The keys typed on the server's keyboard into `at`, once its window is
-  // active and it has the focus; the events they make are served until
-  // `done` holds (bounded only against a hang).
+  // The keys (a blank between two) typed on the server's keyboard into
+  // `at`, once its window is active and it has the focus; the events they
+  // make are served until `done` holds (bounded only against a hang).
   void type_on_x(QWidget* at, const char* keys, const std::function<bool()>& done) {
     at->activateWindow();
     at->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(at->window()));
     ASSERT_TRUE(QTest::qWaitFor([at] { return at->hasFocus(); }, 10000));
     QProcess x;
-    x.start(xdotool, {"key", "--clearmodifiers", keys});
+    x.start(xdotool, QStringList{"key", "--clearmodifiers"} + QString(keys).split(' '));
     ASSERT_TRUE(x.waitForStarted(5000));
     QElapsedTimer waited;
     waited.start();
@@ -152,6 +152,16 @@ TEST_P(KeysOnX, EveryKeyOfTheTableWorks) {
     fs::remove(d.start_dir() / "FIXED.txt");
     gl_cancel = 0;
   }
+}
+
+// Esc in the text pane with nothing running changes nothing: no "(cancel)"
+// (a standing cancel mode would change every later run of the text). The
+// F5 after it shows the Esc was handled (the keys come in order).
+TEST_P(KeysOnX, EscInTheIdleTextPaneDoesNothing) {
+  const int runs = gl_main_runs;
+  type_on_x(edit(hBigReRight), "Escape F5", [&] { return gl_main_runs == runs + 1; });
+  EXPECT_EQ(gl_cancel, 0);
+  EXPECT_EQ(host->item_text(hBig, kBigLabelUp), u"");
 }
 
 INSTANTIATE_TEST_SUITE_P(DictionaryWindow, KeysOnX, ::testing::Bool(),
