@@ -293,10 +293,11 @@ inline std::string varied_bulgarian_1251(long max_words = 2'000'000, const char*
   return text;
 }
 
-// Varied real prose to type into, nothing repeated: the fortunes-bg
-// sayings, the held-out prose (`held_out`, UTF-8, which scripts/bench
-// fetches; left out when missing) and the Bulgarian translations of the
-// message catalogues (catalogue_lines_1251), 40 lines of each source in
+// Varied real prose to type into, each source taken once (no copies of
+// one text): the fortunes-bg sayings, the held-out prose (`held_out`,
+// UTF-8, which scripts/bench fetches; left out when missing) and the
+// Bulgarian translations of the message catalogues
+// (catalogue_lines_1251), 40 lines of each source in
 // turn. The text is its first `words` words (`words_in`, whole lines, each
 // ended by `eol`); the keys are the Cyrillic words after them, letter by
 // letter with a space after each, `key_count` keys (1251 letters, ' ' for a

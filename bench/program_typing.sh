@@ -9,7 +9,7 @@
 #
 # TEXT "sayings" (the default): the text is the sayings of fortunes-bg
 # (some 6,000 words; more words and keys than they hold are refused, never
-# made of copies). TEXT "varied": varied real prose, nothing repeated
+# made of copies). TEXT "varied": varied real prose, each source taken once
 # (build/bench/typing_text: the sayings, the held-out prose scripts/bench
 # fetches into build/prose and the message catalogues' Bulgarian messages,
 # 40 lines of each in turn), for long texts.

@@ -1,10 +1,10 @@
 // typing_text WORDS KEYS HELD_OUT_PROSE TEXT_FILE KEY_FILE
 //
 // Writes the text and the keys the typing rows type into the running
-// program (bench/program_typing.sh): varied real prose, nothing repeated
-// (bench_text.h, typing_text_1251: the fortunes-bg sayings, the held-out
-// prose HELD_OUT_PROSE and the message catalogues' Bulgarian messages, 40
-// lines of each in turn). TEXT_FILE gets the first WORDS words (Windows-1251,
+// program (bench/program_typing.sh): varied real prose, each source taken
+// once (bench_text.h, typing_text_1251: the fortunes-bg sayings, the
+// held-out prose HELD_OUT_PROSE and the message catalogues' Bulgarian
+// messages, 40 lines of each in turn). TEXT_FILE gets the first WORDS words (Windows-1251,
 // whole lines); KEY_FILE the Cyrillic words after them letter by letter
 // with a space after each, KEYS keys (UTF-8, one a line, "space" for a
 // space). Prints "words=N keys=N"; fails when the sources hold fewer.
