@@ -156,11 +156,22 @@ def stamps_of(text):
 ENV_ASSIGNMENT = re.compile(r"^[A-Z_][A-Z0-9_]*=")
 
 
+# Programs that run the command after them, with how many of their own
+# words come first (taskset -c CPUS, timeout SECONDS).
+WRAPPERS = {"taskset": 2, "timeout": 1}
+
+
 def command_words(command):
-    """A command's words without the environment settings before it."""
+    """A command's words without the environment settings and the wrappers
+    (taskset, timeout) before it."""
     words = command.split()
-    while words and ENV_ASSIGNMENT.match(words[0]):
-        words.pop(0)
+    while words:
+        if ENV_ASSIGNMENT.match(words[0]):
+            words.pop(0)
+        elif words[0] in WRAPPERS and len(words) > WRAPPERS[words[0]] + 1:
+            del words[:WRAPPERS[words[0]] + 1]
+        else:
+            break
     return words
 
 

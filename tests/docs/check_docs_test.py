@@ -187,7 +187,7 @@ class RecordedOutputTest(unittest.TestCase):
         write_run(self.root, "pack.txt", "2026-12-18", "1ee970ec", [
             ("build/tools/build_start_folder --converter x --pack-words 3000 data/sample /tmp/f",
              "plain twins: 28.2 MB (53.7 MB with them)\nrecorded pack: 9,164 clips, 391.43 MB\n"),
-            ("WB_READING_FOLDER=/tmp/f build/bench/reading_run_bench --benchmark_filter=held_out|fortunes",
+            ("WB_READING_FOLDER=/tmp/f taskset -c 0-2 build/bench/reading_run_bench --benchmark_filter=held_out|fortunes",
              "BM_ReadAloud/fortunes syllable_pct=6.4612\nBM_ReadAloud/held_out syllable_pct=19.5833\n"),
         ])
 
