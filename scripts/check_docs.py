@@ -157,13 +157,13 @@ ENV_ASSIGNMENT = re.compile(r"^[A-Z_][A-Z0-9_]*=")
 
 
 # Programs that run the command after them, with how many of their own
-# words come first (taskset -c CPUS, timeout SECONDS).
-WRAPPERS = {"taskset": 2, "timeout": 1}
+# words come first (env, taskset -c CPUS, timeout SECONDS).
+WRAPPERS = {"env": 0, "taskset": 2, "timeout": 1}
 
 
 def command_words(command):
     """A command's words without the environment settings and the wrappers
-    (taskset, timeout) before it."""
+    (env, taskset, timeout) before it."""
     words = command.split()
     while words:
         if ENV_ASSIGNMENT.match(words[0]):
@@ -231,13 +231,20 @@ def numbers_of(output):
     return found
 
 
+# A size may be quoted from the bytes an output prints ("du -sb").
+BYTES_IN = {"MB": 1e6, "MiB": 2 ** 20, "GB": 1e9, "GiB": 2 ** 30}
+
+
 def figure_in(figure, numbers):
     """Whether a figure ("24.6 MB", "2,557 s") is one of the numbers as
-    written or rounded to as many decimals as the figure shows."""
+    written or rounded to as many decimals as the figure shows; a size, also
+    a number of bytes so rounded in the figure's unit."""
     text = re.match(r"[\d,.]*\d", figure).group(0).replace(",", "")
     value = float(text)
     decimals = len(text.split(".", 1)[1]) if "." in text else 0
-    return any(abs(round(n, decimals) - value) < 10 ** -(decimals + 3) for n in numbers)
+    unit = figure[len(re.match(r"[\d,.]*\d", figure).group(0)):].strip()
+    scales = [1.0] + ([BYTES_IN[unit]] if unit in BYTES_IN else [])
+    return any(abs(round(n / scale, decimals) - value) < 10 ** -(decimals + 3) for n in numbers for scale in scales)
 
 
 def same_commit(a, b):
@@ -249,7 +256,14 @@ def output_problems(stamp, figures, fallback, runs):
     runs of its command (empty: each is in one)."""
     if not figures:
         return []
-    own = [c for c in stamp["commands"] if program_source(c) or c.startswith("-")]
+    candidates = [run for run in runs if any(same_commit(run["commit"], c) for c in stamp["commits"])
+                  and run["date"] in stamp["dates"]]
+    # A command of the tree, an option of one, or another program whose run
+    # is recorded (du, cat).
+    recorded = {command_words(c)[0].rsplit("/", 1)[-1] for run in candidates for c, _ in run["sections"]
+                if command_words(c)}
+    own = [c for c in stamp["commands"] if program_source(c) or c.startswith("-") or
+           (command_words(c) and command_words(c)[0] in recorded and not program_source(c) and " " in c)]
     programs = [c for c in own if not c.startswith("-")]
     options = [c for c in own if c.startswith("-")]
     named = programs or [c for c in fallback if program_source(c)]
@@ -258,9 +272,7 @@ def output_problems(stamp, figures, fallback, runs):
         return [f"figures {', '.join(figures[:4])}: their stamp names no command whose run is recorded"]
     required = programs + options
     matching = []
-    for run in runs:
-        if not any(same_commit(run["commit"], c) for c in stamp["commits"]) or run["date"] not in stamp["dates"]:
-            continue
+    for run in candidates:
         sections = [(c, out) for c, out in run["sections"] if any(runs_command(n, c) for n in named)]
         if sections and all(any(runs_command(n, c) for c, _ in run["sections"]) for n in required):
             matching.append((run, sections))

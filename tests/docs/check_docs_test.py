@@ -232,6 +232,15 @@ class RecordedOutputTest(unittest.TestCase):
                 self.assertEqual(len(problems), 1, problems)
                 self.assertIn(expected, problems[0])
 
+    def test_a_size_may_be_the_bytes_a_recorded_command_printed(self):
+        write_run(self.root, "du.txt", "2026-12-18", "1ee970ec",
+                  [("du -sb /tmp/f", "43655118\t/tmp/f"), ("env X=1 build/tools/check_forms /tmp/f", "98.3%")])
+        self.assertEqual(self.check(
+            "# R\n\nThe folder holds 43.7 MB (2026-12-18, commit `1ee970ec`, `du -sb`); forms 98.3 % right "
+            "(2026-12-18, commit `1ee970ec`, `check_forms`).\n"), [])
+        self.assertEqual(len(self.check(
+            "# R\n\nThe folder holds 45.7 MB (2026-12-18, commit `1ee970ec`, `du -sb`).\n")), 1)
+
     def test_a_rows_options_take_their_program_from_the_caption(self):
         table = ("# R\n\nBy `build_start_folder --pack-words N`, then "
                  "`build/bench/reading_run_bench --benchmark_filter=held_out|fortunes`:\n\n"
