@@ -18,9 +18,9 @@
       holds a stamp (a date, a commit in backticks and a command in
       backticks), or the caption right before its table does, or its
       section's stamp line does ("Figures: DATE, commit
-      `HASH`, `COMMAND`" right under the heading). A paragraph whose
-      figures are limits or settings, not measurements, says so with the
-      comment <!-- limits -->.
+      `HASH`, `COMMAND`" right under the heading). A sentence whose figures
+      are limits or settings, not measurements, says so with the comment
+      <!-- limits --> in it or right after its end.
       The stamp is the figure's own: in a paragraph, list item or row, a
       figure stands before the stamp that covers it or in its sentence (a
       figure in a later sentence carries another figure's). A stamp that
@@ -270,11 +270,12 @@ def output_problems(stamp, figures, fallback, runs):
     named = list(dict.fromkeys(named + options))
     if named == options:
         return [f"figures {', '.join(figures[:4])}: their stamp names no command whose run is recorded"]
-    required = programs + options
     matching = []
     for run in candidates:
+        # The run of one of the commands the stamp names, with every option
+        # it names; the figures are in the output of those it ran.
         sections = [(c, out) for c, out in run["sections"] if any(runs_command(n, c) for n in named)]
-        if sections and all(any(runs_command(n, c) for c, _ in run["sections"]) for n in required):
+        if sections and all(any(runs_command(o, c) for c, _ in run["sections"]) for o in options):
             matching.append((run, sections))
     what = " and ".join(f"`{n}`" for n in named)
     if not matching:
@@ -412,6 +413,24 @@ def piece_problems(piece, caption, history, runs, context=""):
     return problems
 
 
+LIMITS = "<!-- limits -->"
+
+
+def without_limits(piece):
+    """The piece without the sentences marked as limits or settings: the
+    marker stands in its sentence, or right after the sentence's end."""
+    if LIMITS not in piece:
+        return piece
+    ends = [0] + [m.end() for m in SENTENCE_END.finditer(piece)] + [len(piece)]
+    dropped = set()
+    for m in re.finditer(re.escape(LIMITS), piece):
+        k = max(i for i in range(len(ends) - 1) if ends[i] <= m.start())
+        if k > 0 and not piece[ends[k]:m.start()].strip():
+            k -= 1  # right after a sentence's end: that sentence's
+        dropped.add(k)
+    return "".join(piece[ends[i]:ends[i + 1]] for i in range(len(ends) - 1) if i not in dropped)
+
+
 def check_figures(root):
     root = Path(root)
     history = History(root)
@@ -429,8 +448,9 @@ def check_figures(root):
             for k, (piece, caption) in enumerate(parts):
                 line = text.count("\n", 0, a + section.find(piece.strip()[:40])) + 1
                 where = f"{md.relative_to(root)}:{line}: "
-                if "<!-- limits -->" in piece or (heading_stamp and k == 0):
+                if heading_stamp and k == 0:
                     continue
+                piece = without_limits(piece)
                 stamp_caption = caption if caption and stamps_of(caption) else heading_stamp
                 if stamps_of(piece) or stamp_caption:
                     problems += [where + p for p in piece_problems(piece, stamp_caption, history, runs, caption)]

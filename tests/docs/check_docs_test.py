@@ -162,6 +162,13 @@ class FiguresTest(unittest.TestCase):
         self.assertEqual(len(problems), 1, problems)
         self.assertIn("0.52 s", problems[0])
 
+    def test_a_limits_mark_covers_its_own_sentence_only(self):
+        problems = self.check(
+            "# R\n\nA cache holds at most 1 MiB. <!-- limits --> A look-up takes 12 ms.\n\n"
+            "Lines of up to 64 MiB <!-- limits --> are read whole; each takes 3 ms.\n")
+        self.assertEqual(len(problems), 1, problems)
+        self.assertIn("figures 12 ms carry no", problems[0])
+
     def test_a_stamp_covers_only_its_own_section(self):
         problems = self.check(
             "# R\n\nFigures: 2026-12-15, commit `1a2b3c4d`, `scripts/bench`.\n\nIt takes 0.41 s.\n\n"
