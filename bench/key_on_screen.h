@@ -46,6 +46,9 @@ class TypedKeyWatch {
  public:
   explicit TypedKeyWatch(Frame before) : before_(std::move(before)), bg_(background_of(before_)) {}
 
+  // Whether any pixel of `now` differs from the picture before the key.
+  bool changed(const Frame& now) const { return now.pixels != before_.pixels; }
+
   // Whether `now` shows the key.
   bool shown(const Frame& now) const {
     if (before_.width != now.width || before_.height != now.height || before_.pixels.empty()) return false;

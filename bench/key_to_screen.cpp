@@ -9,7 +9,8 @@
 // background, in two columns or more, or the caret moved), so that a
 // run's colours written back and the caret's blinking, which change the
 // pixels too, do not count. Prints one line a key: the milliseconds, or -1
-// when the key did not show within 2 s.
+// when the key did not show within 2 s, and beside them those to the first
+// change of any pixel of the rectangle (-1: none), for comparison.
 //
 // The rectangle should hold the text's end, where the keys go.
 #include <sys/wait.h>
@@ -99,15 +100,18 @@ int main(int argc, char** argv) {
       return 1;
     }
     const Clock::time_point sent = Clock::now();
-    double ms = -1;
+    double ms = -1, first_change_ms = -1;
     while (Clock::now() - sent < std::chrono::seconds(2)) {
-      if (watch.shown(pixels(c, window, x, y, width, height))) {
-        ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+      const wb::bench::Frame now = pixels(c, window, x, y, width, height);
+      const double at = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+      if (first_change_ms < 0 && watch.changed(now)) first_change_ms = at;
+      if (watch.shown(now)) {
+        ms = at;
         break;
       }
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    std::printf("%.1f\n", ms);
+    std::printf("%.1f %.1f\n", ms, first_change_ms);
     std::fflush(stdout);
     const auto spent = Clock::now() - start0;
     if (spent < std::chrono::milliseconds(delay_ms)) std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms) - spent);

@@ -49,8 +49,9 @@
 # Prints "words=... keys=... mode=... cpu_ms_per_key=...
 # small_text_cpu_ms_per_key=..." and with MODE "on" "a_keys_cpu_ms_per_key=...";
 # with MODE "latency" "key_to_screen_median_ms=... key_to_screen_max_ms=...
-# keys_over_2s=... final_report_ms=... cpu_ms_per_key=..." (a key not shown
-# within 2 s counts as 2 s).
+# keys_over_2s=... final_report_ms=... cpu_ms_per_key=...
+# first_change_median_ms=..." (a key not shown within 2 s counts as 2 s; the
+# last, the median time to the first change of any pixel, for comparison).
 # A busy machine inflates both; compare them with each other, not across
 # machines.
 set -euo pipefail
@@ -317,8 +318,14 @@ run_both() {
       END { if (n == 0) exit 1; printf "%.1f %.1f %d", v[int((n + 1) / 2)], v[n], slow }')" ||
       { echo "program_typing: no key timed" >&2; exit 1; }
     read -r median slowest over <<<"$figures"
+    # Beside it, the first change of any pixel (what the row timed before):
+    # its median over the keys that changed a pixel.
+    local first_change
+    first_change="$(tail -n +2 "$work/latency.txt" | awk '$2 >= 0 { print $2 }' | sort -g |
+      awk '{ v[++n] = $1 } END { printf "%.1f", n ? v[int((n + 1) / 2)] : -1 }')"
     echo "words=$words keys=$keys mode=$mode key_to_screen_median_ms=$median key_to_screen_max_ms=$slowest" \
-      "keys_over_2s=$over final_report_ms=$(cat "$work/final_ms.txt") cpu_ms_per_key=$cpu"
+      "keys_over_2s=$over final_report_ms=$(cat "$work/final_ms.txt") cpu_ms_per_key=$cpu" \
+      "first_change_median_ms=$first_change"
     return
   fi
   local big small a_keys=""

@@ -76,7 +76,8 @@ BENCHMARK(BM_ProgramTypingLongOff)->Unit(benchmark::kSecond)->Iterations(1);
 // final text's report.
 void BM_ProgramTypingLongOn(benchmark::State& state) {
   program_typing(state, "200000 20 100 latency varied",
-                 {"key_to_screen_median_ms", "key_to_screen_max_ms", "keys_over_2s", "final_report_ms", "cpu_ms_per_key"});
+                 {"key_to_screen_median_ms", "key_to_screen_max_ms", "keys_over_2s", "final_report_ms", "cpu_ms_per_key",
+                  "first_change_median_ms"});
 }
 BENCHMARK(BM_ProgramTypingLongOn)->Unit(benchmark::kSecond)->Iterations(1);
 
