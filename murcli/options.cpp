@@ -88,7 +88,7 @@ constexpr OptionRow kOptions[] = {
     {u"-vs", Opt::vs, true, Help::main, "<file_name>", "create text file with synchronized visemes", Match::prefix,
      Value::blank},
     {u"-sub", Opt::sub, false, Help::main, "", "process input text as subtitles", Match::exact, Value::none},
-    {u"-tray", Opt::tray, false, Help::main, "", "show icon in system tray", Match::exact, Value::none},
+    {u"-tray", Opt::tray, false, Help::main, "", "accepted; shows no icon (murcli has no tray icon)", Match::exact, Value::none},
     {u"-ln", Opt::ln, true, Help::main, "<integer>", "select line by number (or range, e.g. 12-79)", Match::prefix,
      Value::blank},
     {u"-fr", Opt::fr, true, Help::main, "<integer>", "set output audio sampling frequency in kHz (from 8 to 48)",

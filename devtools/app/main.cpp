@@ -175,10 +175,14 @@ class HeadlessPanes : public p::PaneListener {
   std::intptr_t on_pane_notify(p::RichPane& pane, const p::PaneNotification& n) override {
     if (n.code != p::EN_CHANGE) return 0;
     std::string text;
+    // The pane's text in UTF-16 too, as the main window gives it: the words
+    // with letters outside Windows-1251 are listed from it.
+    std::u16string wide;
     wb::translate_text({.text = text,
                         .src = &pane,
                         .report = &report_,
                         .label = wb::hBigLabel,
+                        .wtext = &wide,
                         .tag = wb::kTagMainReport});
     if (out_ != nullptr) {
       // A paragraph ends in CR in the pane, in CR LF in the file.

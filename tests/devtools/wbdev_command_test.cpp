@@ -793,6 +793,22 @@ TEST_F(WbdevCommandTest, PaneReportsHoldTheWindowsSectionsWithTheirHeadings) {
   EXPECT_EQ(report.find(" - (2 -):"), std::string::npos) << report;
 }
 
+// Words with letters outside Windows-1251 are listed as the main window
+// lists them: a short one in its list, one too long for that list's set by
+// its place.
+TEST_F(WbdevCommandTest, PaneReportsListTheWordsWithLettersOutside1251) {
+  std::string long_word;
+  for (int i = 0; i < 120; ++i) long_word += "αβ";  // 240 bytes
+  dir_.write("in/text.txt", "Дом αβγ и " + long_word + ".\r\n");
+  const Outcome r = wbdev({"--pane", "--start", WB_SAMPLE_DIR, "--results", at("res"), at("in")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string report = cp1251::to_utf8(read(at("res/pane_reports.txt")));
+  EXPECT_NE(report.find("думи с нестандартни букви"), std::string::npos) << report;
+  EXPECT_NE(report.find("Думите с букви извън Windows-1251, по-дълги от 235 байта, не са в списъка. Места: 10"),
+            std::string::npos)
+      << report;
+}
+
 // Common verbs of the start folder made from Debian's data have their own
 // tables: реша is "decide" (решите, реши), държа no form of държам and
 // държите no noun, отбележи a present beside the imperative, so correct
