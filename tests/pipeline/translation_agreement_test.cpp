@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "pipeline/translation/english_forms.h"
 #include "tests/pipeline/translation_fixture.h"
 
 namespace wb::testkit {
@@ -116,3 +117,32 @@ TEST_F(AgreementWorld, BracketsAndMarksStayInTheirPlace) {
 
 }  // namespace
 }  // namespace wb::testkit
+
+namespace wb {
+namespace {
+
+// What a spelling says of an English word's form: the irregular tables
+// (a past spelt as a base is none), the bases of an -ed form.
+TEST(EnglishForms, PastsParticiplesAndPlurals) {
+  EXPECT_TRUE(irregular_past("saw"));
+  EXPECT_TRUE(irregular_past("Went"));
+  EXPECT_FALSE(irregular_past("read"));  // the base too
+  EXPECT_FALSE(irregular_past("seen"));
+  EXPECT_TRUE(irregular_participle("seen"));
+  EXPECT_TRUE(irregular_participle("read"));
+  EXPECT_FALSE(irregular_participle("play"));
+  const std::pair<const char*, std::vector<std::string>> bases[] = {
+      {"played", {"play", "playe"}},
+      {"stopped", {"stopp", "stoppe", "stop"}},
+      {"studied", {"study", "studi", "studie"}},
+      {"agreed", {"agre", "agree"}},
+      {"red", {}},
+  };
+  for (const auto& [word, expected] : bases) EXPECT_EQ(regular_past_bases(word), expected) << word;
+  EXPECT_EQ(irregular_singular("children"), "child");
+  EXPECT_EQ(irregular_singular("Men"), "man");
+  EXPECT_EQ(irregular_singular("cats"), "");
+}
+
+}  // namespace
+}  // namespace wb
