@@ -292,10 +292,13 @@ bool SentenceTranslator::is_noun_key(const std::string& key) const {
 }
 
 const char* SentenceTranslator::verb_value(const std::string& key) const {
-  for (auto rows : {std::span<const int>(kAz), std::span<const int>(kDa)})
+  auto first_of = [&](auto rows) -> const char* {
     for (int row : rows)
       if (const char* v = value_of(find_in_c(row, key.c_str()))) return v;
-  return nullptr;
+    return nullptr;
+  };
+  const char* v = first_of(kAz);
+  return v ? v : first_of(kDa);
 }
 
 std::string sentence_text(std::span<const SentenceWord> words) {
