@@ -57,8 +57,9 @@ void full_articles(std::vector<TranslationToken>& rec) {
     while (k > 0 && article_record(rec[k - 1])) --k;
     const TranslationToken* before = k > 0 ? &rec[k - 1] : nullptr;
     if (before && nominal(*before)) continue;
-    // The object of a verb or a preposition keeps the short article.
-    if (before && (before->set_index == mt_class::prep ||
+    // The object of a verb or a preposition keeps the short article ("to"
+    // is filed as the particle да).
+    if (before && (before->set_index == mt_class::prep || cp1251::icmp(before->english, "to") == 0 ||
                    ((before->set_index == mt_class::az || before->set_index == mt_class::da) &&
                     !be_word(before->english))))
       continue;

@@ -23,7 +23,7 @@ class AgreementWorld : public TranslationWorld {
     add("c_pron11", {{"you", "ти"}, {"he", "той"}, {"she", "тя"}, {"it", "то"}, {"we", "ние"}, {"they", "те"},
                      {"what", "какво"}, {"who", "кой"}});
     add("c_interj11", {{"what", "какво!"}});
-    add("c_misc11", {{"will", "ще"}, {"at_home", "вкъщи"}, {"how_are_you", "как си?"}});
+    add("c_misc11", {{"will", "ще"}, {"to", "да"}, {"at_home", "вкъщи"}, {"how_are_you", "как си?"}});
     add("c_adv11", {{"today", "днес"}});
     add("c_adv_where11", {{"where", "къде"}});
     add("c_az11", {{"am", "съм"},      {"is", "е"},         {"are", "са"},     {"was", "беше"},
@@ -87,6 +87,7 @@ TEST_F(AgreementWorld, MasculineSubjectsTakeTheFullArticle) {
       {"The city is big", ".", "Градът е голям"},
       {"The window is open", ".", "Прозорецът е отворен"},  // an adjective after "be", not the verb
       {"I read the letter in the city", ".", "Аз чета писмото в града"},  // after a preposition: short
+      {"I read the letter to the city", ".", "Аз чета писмото да града"},  // "to" too, though filed as да
   });
 }
 
