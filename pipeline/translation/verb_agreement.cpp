@@ -264,7 +264,9 @@ void be_questions(std::vector<TranslationToken>& rec, std::string_view end) {
   const size_t at = end.find_first_not_of(' ');
   if (at == std::string_view::npos || end[at] != '?' || rec.size() < 3 || !be_word(rec[0].english)) return;
   TranslationToken& last = rec.back();
-  if (last.bulgarian.empty() || is_verb_record(last) || subject_of(last).person) return;
+  if (last.bulgarian.empty() || is_verb_record(last) ||
+      any_of_ci(last.english, {"I", "you", "he", "she", "it", "we", "they"}))
+    return;
   last.bulgarian += " " + std::string("ли"_cp) + " " + rec[0].bulgarian;
   rec[0].bulgarian.clear();
   rec[1].separator = " ";

@@ -96,6 +96,7 @@ TEST_F(AgreementWorld, QuestionsFindTheirSubjectAfterTheVerb) {
       {"Where are the children", "?", "Къде са децата"},
       {"Who are you", "?", "Кой си ти"},
       {"Is the water cold", "?", "Водата студена ли е"},
+      {"Is the child in the city", "?", "Детето в града ли е"},
   });
 }
 
