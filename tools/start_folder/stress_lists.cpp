@@ -579,7 +579,7 @@ long reviewed_lemmas(const std::vector<ReviewedStress>& reviewed, const std::vec
   for (size_t i = 0; i < lemma_list.size(); ++i) at.emplace(cp1251::to_lower(lemma_list[i].first), i);
   std::unordered_map<std::string, std::vector<const ReviewedStress*>> by_word;
   for (const ReviewedStress& r : reviewed)
-    if (r.corrected && r.part != "form") by_word[cp1251::to_lower(r.word)].push_back(&r);
+    if (applied(r) && r.part != "form") by_word[cp1251::to_lower(r.word)].push_back(&r);
   long set = 0;
   for (const auto& [lemma, type] : lemmas) {
     const auto w = by_word.find(cp1251::to_lower(lemma));
@@ -607,7 +607,7 @@ long reviewed_lemmas(const std::vector<ReviewedStress>& reviewed, const std::vec
 bool corrected_reading(const std::vector<ReviewedStress>& reviewed, const std::vector<Analysis>& analyses) {
   return std::any_of(analyses.begin(), analyses.end(), [&](const Analysis& a) {
     return std::any_of(reviewed.begin(), reviewed.end(),
-                       [&](const ReviewedStress& r) { return r.corrected && reviewed_reading(r, a.lemma, a.type); });
+                       [&](const ReviewedStress& r) { return applied(r) && reviewed_reading(r, a.lemma, a.type); });
   });
 }
 
@@ -616,9 +616,10 @@ bool corrected_reading(const std::vector<ReviewedStress>& reviewed, const std::v
 long reviewed_forms(const std::vector<ReviewedStress>& reviewed, StressLists& lists) {
   long n = 0;
   for (const ReviewedStress& r : reviewed) {
-    if (!r.corrected || r.part != "form") continue;
+    if (!applied(r) || r.part != "form") continue;
     const auto same = [&](const ListEntry& e) { return cp1251::icmp(e.first, r.word) == 0; };
-    for (std::vector<ListEntry>* list : {&lists.prefer, &lists.own_lemma, &lists.single}) std::erase_if(*list, same);
+    for (std::vector<ListEntry>* list : {&lists.prefer, &lists.own_lemma, &lists.single, &lists.most_used})
+      std::erase_if(*list, same);
     (GetType(r.word.c_str()) >= 0 ? lists.prefer : lists.single).push_back({r.word, r.stressed});
     ++n;
   }
