@@ -26,8 +26,12 @@ constexpr ShiftRowText kClassRowTable[] = {
     // unprefixed че́тох, па́сох keep the rows before).
     {106, "145da: any; 1451az: except паса, треса; 1451da: any",
      "6-8, 20, 23, 25, 27, 38 > V; 9-11, 24, 26, 28, 41, 43, 45 > V-1; 21, 22, 39, 40, 42, 44, 46 > V-2"},
-    // бъда: би́хме, би́хте, би́ха.
-    {107, "143: any", "9-11 > V-1"},
+    // Their participle in -ъл keeps the stress before it: доне́съл,
+    // отне́съл (донесла́, донесли́ as above; espeak-ng says don'es@L).
+    {119, "1451az: except паса, треса; 1451da: any", "20 > V-1"},
+    // бъда (бъ́да, бъ́деш): би́хме, би́хте, би́ха; the second aorist
+    // бидо́х, биде́, бидо́хме; бидѐйки.
+    {107, "143: any", "9-11 > V-1; 57, 58 > V; 59-61, 67 > V-1"},
     // The verbs of (за)по́чна and (за)ми́на, the present on the root, the
     // aorist and participles on their а: започна́х, мина́, замина́хме;
     // започна́л, замина́ла; започна́т (ста́нах keeps the root).
@@ -56,9 +60,9 @@ constexpr ShiftRowText kClassRowTable[] = {
     // Adjectives of one vowel stressed on the ending: права́, право́,
     // прави́; прави́ят, права́та.
     {117, "76: прав, жив, млад, скъп, твърд, гол", "3, 5, 7 > V; 1, 2, 4, 6, 8 > V-1"},
-    // промя́на: про́мени, про́мените (the я of the singular, е before the
-    // plural's и, the stress on the prefix).
-    {118, "43: промяна", "2 > V-2; 3 > V-3"},
+    // па́ра (steam): its plural is the coin пара́'s, the money пари́,
+    // пари́те, as the clause rules stress it.
+    {127, "41: пара", "2 > V; 3 > V-1"},
 };
 
 }  // namespace

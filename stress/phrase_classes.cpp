@@ -160,15 +160,26 @@ bool object_before(const Context& c) {
           !some_analysis(p2, [](const Analysis& a) { return numeral_type(a.type); }));
 }
 
+// The word before a verb once the short pronouns between are passed over
+// (да се в`идя, ще го к`упя).
+const std::string& before_clitics(const Context& c) {
+  int k = 1;
+  while (k < 4 && short_object(c.P(k))) ++k;
+  return c.P(k);
+}
+
 std::optional<std::string> class_decision(const Context& c, const std::vector<ClassReading>& readings) {
   const auto kind_in = [&](std::initializer_list<ClassKind> kinds) {
     return single_form(readings, [&](const ClassReading& r) { return std::find(kinds.begin(), kinds.end(), r.kind) != kinds.end(); });
   };
   const std::string& prev = c.P(1);
   const std::string& next = c.N(1);
-  // A verb after "да", "ще", "нека": the present.
-  if (one_of(prev, {"да"_cp, "ще"_cp, "нека"_cp, "дано"_cp}))
-    return single_form(readings, [](const ClassReading& r) { return r.kind == ClassKind::finite && r.suf <= 5; });
+  // A verb after "да", "ще", "нека", "ако" (its short pronouns between):
+  // the present.
+  if (one_of(before_clitics(c), {"да"_cp, "ще"_cp, "нека"_cp, "дано"_cp, "ако"_cp}))
+    if (auto f = single_form(readings, [](const ClassReading& r) { return r.kind == ClassKind::finite && r.suf <= 5; }))
+      return f;
+  if (one_of(prev, {"да"_cp, "ще"_cp, "нека"_cp, "дано"_cp})) return std::nullopt;
   if (all_digits(prev) || some_analysis(prev, [](const Analysis& a) { return numeral_type(a.type); }))
     return kind_in({ClassKind::noun});
   if (has_type(prev, kPrepositionType) && !finite_form(prev)) return kind_in({ClassKind::noun, ClassKind::adjective, ClassKind::other});

@@ -65,6 +65,13 @@ bool single_lemma_form(const std::string& form) {
   return one;
 }
 
+// съм and бъда: each paradigm its own, their slots' shares unknown to the
+// ranks, and their forms (бил`и, бил`а) the commonest of all.
+bool copula(int type) {
+  const std::string_view code = kTypeCodes[size_t(type)];
+  return code == "142" || code == "143";
+}
+
 // A paradigm's kind for the slots' shares: its size, and for a verb its
 // aspect (a perfective verb's aorist is used far more, its present less).
 int paradigm_kind(int type, int size) { return size * 2 + (ascii_verb_da[type] ? 1 : 0); }
@@ -99,7 +106,18 @@ struct UseReading {
   bool one_form = false;
   bool evidence = false;
   bool sure = false;
+  unsigned kinds = 0;  // part_bit of the reading's type
+  bool unweighed = false;  // a reading of the copula
 };
+
+// The part of speech of a reading, as a bit: a verb's finite forms, a
+// noun, an adjective (a participle with them), other.
+unsigned part_bit(int type, int suf) {
+  if (ascii_verb[type]) return suf < 20 ? 1 : 4;
+  if (ascii_noun[type]) return 2;
+  if (ascii_adj[type]) return 4;
+  return 8;
+}
 
 }  // namespace
 
@@ -150,6 +168,7 @@ std::vector<StressUse> ReadingUse::by_stress(const std::string& folded) {
     const std::vector<std::string> forms = paradigm_forms(std::string(a.lemma), a.type);
     const std::string key = std::string(a.lemma) + "_" + kTypeCodes[size_t(a.type)];
     UseReading r{built_forms[i]};
+    r.kinds = part_bit(a.type, a.suf);
     r.sure = !data_->guessed || !data_->guessed(key);
     const int n = int(forms.size());
     const long distinct = std::count_if(forms.begin(), forms.end(), [](const std::string& f) { return !f.empty(); });
@@ -164,7 +183,8 @@ std::vector<StressUse> ReadingUse::by_stress(const std::string& folded) {
       const auto sh = data_->shares.find({paradigm_kind(a.type, n), a.suf});
       const double share = sh == data_->shares.end() ? 0.0 : std::min(sh->second, 0.95);
       r.use = at->second * share / (1.0 - share);
-      r.evidence = at->second > 0;
+      r.unweighed = copula(a.type);
+      r.evidence = at->second > 0 && !r.unweighed;
       inflected += r.use;
     }
     readings.push_back(std::move(r));
@@ -183,6 +203,8 @@ std::vector<StressUse> ReadingUse::by_stress(const std::string& folded) {
     same->use += r.use;
     same->evidence = same->evidence || r.evidence;
     same->sure = same->sure || r.sure;
+    same->kinds |= r.kinds;
+    same->unweighed = same->unweighed || r.unweighed;
   }
   std::stable_sort(out.begin(), out.end(), [](const StressUse& a, const StressUse& b) { return a.use > b.use; });
   return out;
@@ -191,7 +213,15 @@ std::vector<StressUse> ReadingUse::by_stress(const std::string& folded) {
 std::string ReadingUse::most_used(const std::string& folded) {
   const std::vector<StressUse> by = by_stress(folded);
   if (by.empty() || by[0].use <= 0 || by[0].use < kReadingMargin * by[1].use) return {};
-  const bool evidence = std::all_of(by.begin(), by.end(), [](const StressUse& s) { return s.evidence; });
+  // A lemma none of whose other forms the ranks show is not used: its
+  // stress gives way to a reading of the same part of speech that the
+  // ranks show (държ`ах of държа before д`ържах of държам; the participle
+  // подобр`ени before the adjective под`обрени); of another part of speech
+  // it may be a form the ranks cannot tell (the noun минало, all of whose
+  // forms are a participle's too), and decides nothing.
+  const bool evidence = by[0].evidence && std::all_of(by.begin() + 1, by.end(), [&](const StressUse& s) {
+    return s.evidence || (s.use <= 0 && !s.unweighed && (s.kinds & ~by[0].kinds) == 0);
+  });
   const bool sure = by[0].sure || std::none_of(by.begin(), by.end(), [](const StressUse& s) { return s.sure; });
   return evidence && sure ? by[0].form : std::string();
 }

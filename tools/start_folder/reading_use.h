@@ -12,7 +12,10 @@
 //
 // A word takes its most used stress only where the ranks say something of
 // every stress (each has a reading of one form, or of a lemma with ranked
-// forms of its own) and the most used is as sure as the others: a reading
+// forms of its own; a lemma with no ranked form but this word counts as
+// unused, so its stress gives way to one of the same part of speech that
+// the ranks show) and the most used
+// is as sure as the others: a reading
 // whose lemma stress is only guessed outweighs none whose lemma stress the
 // dictionary gives (printed or inferred) or a one-vowel lemma makes
 // certain (the guessed adverb до́бро does not outweigh добър's добро́).
@@ -50,6 +53,10 @@ struct StressUse {
   double use = 0;
   bool evidence = false;
   bool sure = false;
+  unsigned kinds = 0;  // the parts of speech of its readings (bits)
+  // A reading of the copula (съм's бил`и), whose slots the ranks cannot
+  // weigh: no evidence, and never unused.
+  bool unweighed = false;
 };
 
 // The expected use of a word's readings, grouped by the stress each gives,
