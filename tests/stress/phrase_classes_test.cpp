@@ -83,8 +83,8 @@ TEST_F(PhraseClasses, NeighboursChooseTheReading) {
       {"той прави", 1, 1},         // the verb of the subject's person
       {"на мина", 1, 1},           // a noun after a preposition
       {"той мина", 1, 2},          // the aorist after a subject
-      {"15 коли", 1, 1},           // a noun after a number
-      {"три коли", 1, 1},
+      {"15 рани", 1, 1},           // a noun after a number, not the verb's рани́
+      {"три рани", 1, 1},
       {"те са дали", 2, 1},        // a participle after the copula, not the conjunction
       {"плащам наема", 1, 1},      // an object noun after a verb
       {"фирмата наема", 1, 2},     // the verb after a subject noun
@@ -95,6 +95,14 @@ TEST_F(PhraseClasses, NeighboursChooseTheReading) {
       {"нови рани", 1, 1},         // a noun after an adjective, not the verb's рани́
       {"той рани", 1, 2},
       {"да се видя", 2, 1},        // the present after да and its short pronoun
+      {"сега той ходи", 2, 1},     // a time word of the present
+      {"вчера той ходи", 2, 2},    // a time word of the past: the aorist ходи́
+      {"сложи книгата", 0, 2},     // the imperative opening its clause, before its object
+      {"той сложи книгата", 1, 1}, // the aorist after its subject
+      {"линиите са прави", 2, 1},  // "straight" of a thing
+      {"по време на полета", 3, 1},  // the flight, not the fields
+      {"правата на", 0, 2},        // the rights of
+      {"правата линия", 0, 1},     // the straight line
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.phrase);

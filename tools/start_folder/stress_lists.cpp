@@ -451,6 +451,28 @@ std::unordered_set<std::string> explained_lemmas(const std::vector<Classified>& 
 // stressed lemmas taught (LearnedStress), else the guess for unknown
 // words. Lemmas left unstressed on purpose (да, между) stay so.
 // `seconded` counts the guesses the second opinion moved.
+// The verbs of the second conjugation made from an adjective are stressed
+// on their ending (пъ́лен: пълня́, пълни́ш; о́стър: остря́), so that their
+// present stands apart from the adjective's plural (пълни́ against пъ́лни);
+// a guess, which the adjective's stress sways, is taken there: the verbs
+// whose third person is an adjective's plural.
+class AdjectiveVerbs {
+ public:
+  explicit AdjectiveVerbs(const std::vector<std::pair<std::string, int>>& lemmas) {
+    std::string form;
+    for (const auto& [lemma, type] : lemmas)
+      if (ascii_adj[type] && build_form(lemma, type, 7, form)) plurals_.insert(cp1251::to_lower(form));
+  }
+  bool has(const std::string& lemma, int type) const {
+    std::string second, third;
+    return ascii_verb[type] && build_form(lemma, type, 1, second) && second.ends_with("иш"_cp) &&
+           build_form(lemma, type, 2, third) && plurals_.count(cp1251::to_lower(third)) != 0;
+  }
+
+ private:
+  std::unordered_set<std::string> plurals_;
+};
+
 std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const std::vector<std::pair<std::string, int>>& lemmas,
                                       const StressOpinion& second, long& seconded) {
   LearnedStress learned;
@@ -478,6 +500,7 @@ std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const std::vecto
     queries.push_back({lemma, kTypeCodes[size_t(type)], second ? second(lemma) : std::vector<int>{}});
   }
   const std::vector<LearnedStress::Guesses> all = learned.guesses(queries);
+  const AdjectiveVerbs adjective_verbs(lemmas);
   std::vector<ListEntry> out;
   for (size_t i = 0; i < taken.size(); ++i) {
     const auto& [lemma, type] = *taken[i];
@@ -489,6 +512,7 @@ std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const std::vecto
       at = g.seconded;
     }
     if (at == 0) at = guess_stress_from_suggestion_text(lemma.c_str(), "");
+    if (adjective_verbs.has(lemma, type)) at = get_ct_stress(lemma.c_str());
     std::string marked = lemma;
     if (add_stress(marked, at) == 1) out.push_back({key, marked});
   }
