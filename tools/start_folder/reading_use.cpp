@@ -228,22 +228,74 @@ std::string ReadingUse::most_used(const std::string& folded) {
 
 const std::unordered_map<std::string, double>& ReadingUse::ranked() const { return data_->uses; }
 
+// The readings of a word whose paradigm stresses it as `stressed`: their
+// lemma (folded) and slot.
+std::vector<std::pair<std::string, int>> readings_stressed(const std::string& word, const std::string& stressed) {
+  std::vector<std::pair<std::string, int>> out;
+  walk_analyses(word.c_str(), [&](const Analysis& a) {
+    char built[kStressWordSize] = {};
+    const std::u16string lemma16 = cp1251::to_utf16(std::string(a.lemma));
+    if (stressed_form_of_lemma(lemma16.c_str(), built, a.type, a.suf) == 1 && cp1251::icmp(built, stressed) == 0)
+      out.push_back({cp1251::to_lower(std::string(a.lemma)), a.suf});
+    return false;
+  });
+  return out;
+}
+
 std::vector<ListEntry> most_used_readings(const std::vector<std::pair<std::string, int>>& lemmas,
                                           const GuessedLemma& guessed, ReadingUseCounts* counts) {
   ReadingUse use(lemmas, guessed);
   ReadingUseCounts local;
   ReadingUseCounts& c = counts ? *counts : local;
   std::vector<ListEntry> out;
+  const auto first_reading = [](const std::string& word) {
+    char first[kStressWordSize] = {};
+    return get_stress_from_nonlemma(word.c_str(), first) == 1 ? std::string(first) : std::string();
+  };
+  std::unordered_map<std::string, std::string> decided;  // word -> the stress its use decides
   for (const auto& [word, own] : use.ranked()) {
     if (use.by_stress(word).empty()) continue;
     ++c.homographs;
     const std::string chosen = use.most_used(word);
     if (chosen.empty()) continue;
     ++c.decided;
-    char first[kStressWordSize] = {};
-    if (get_stress_from_nonlemma(word.c_str(), first) == 1 && cp1251::icmp(chosen, first) == 0) continue;
+    decided.emplace(word, chosen);
+    if (cp1251::icmp(chosen, first_reading(word)) == 0) continue;
     ++c.changed;
     out.push_back({word, chosen});
+  }
+  // A prefixed form whose own use decides nothing takes the stress its
+  // unprefixed form's use decides, where a reading of the prefixed lemma in
+  // the same slot stresses it so (въздърж`ах of въздържа as държ`ах of
+  // държа, not of въздържам), every reading of it a verb's finite form.
+  static constexpr std::string_view kPrefixes[] = {
+      "в", "въз", "вз", "до", "за", "из", "на", "над", "о", "об", "от", "по", "под", "пре", "пред", "при", "про", "раз",
+      "с", "съ", "у"};
+  for (const auto& [base, chosen] : decided) {
+    for (std::string_view utf8 : kPrefixes) {
+      const std::string prefix = cp1251::from_utf8(utf8);
+      const std::string word = prefix + base;
+      if (decided.count(word)) continue;
+      const std::vector<StressUse> by = use.by_stress(word);
+      // A verb's finite forms only: a noun or participle beside them
+      // (`изпита, the exam; сл`ети, merged) may be what text uses most.
+      if (by.empty() || std::any_of(by.begin(), by.end(), [](const StressUse& s) { return (s.kinds & ~1u) != 0; }))
+        continue;
+      const std::string stressed = prefix + chosen;
+      if (std::none_of(by.begin(), by.end(), [&](const StressUse& s) { return cp1251::icmp(s.form, stressed) == 0; }))
+        continue;
+      const auto base_readings = readings_stressed(base, chosen);
+      const auto own = readings_stressed(word, stressed);
+      const bool same = std::any_of(own.begin(), own.end(), [&](const std::pair<std::string, int>& r) {
+        return std::any_of(base_readings.begin(), base_readings.end(), [&](const std::pair<std::string, int>& b) {
+          return r.second == b.second && r.first == prefix + b.first;
+        });
+      });
+      if (!same) continue;
+      ++c.by_prefix;
+      if (cp1251::icmp(stressed, first_reading(word)) == 0) continue;
+      out.push_back({word, stressed});
+    }
   }
   std::sort(out.begin(), out.end());
   return out;

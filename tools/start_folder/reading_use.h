@@ -40,6 +40,7 @@ struct ReadingUseCounts {
   long homographs = 0;  // ranked words whose readings are stressed apart
   long decided = 0;     // of them with a most used stress by the margin
   long changed = 0;     // of those where it is not the first reading's
+  long by_prefix = 0;   // prefixed forms that take their unprefixed form's
 };
 
 // Whether a lemma's stress ("<lemma>_<type code>") is only guessed.
@@ -82,7 +83,10 @@ class ReadingUse {
 };
 
 // The words whose most used stress is not their first reading's, with that
-// stress (for b_S3_prefer). Needs the folder's word forms and b_bulgarian
+// stress (for b_S3_prefer); and the prefixed forms (въз-, за-, из- ...) of
+// words whose use decides, where their own does not, with the stress the
+// unprefixed form takes when one of their readings gives it (въздърж`ах as
+// държ`ах). Needs the folder's word forms and b_bulgarian
 // loaded and every lemma stress in the lemma rows; `lemmas` as the word
 // forms hold them (lemma, type id).
 std::vector<ListEntry> most_used_readings(const std::vector<std::pair<std::string, int>>& lemmas,

@@ -772,7 +772,7 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& printed,
     lists.most_used = most_used_readings(
         lemmas, [&](const std::string& key) { return guessed_keys.count(cp1251::to_lower(key)) != 0; }, &use);
     c.homographs = use.homographs;
-    c.most_used = use.changed;
+    c.most_used = long(lists.most_used.size());
     // A word the use decides takes no other stress of its spelling's, the
     // dictionary's printed one included: it prints the reading it
     // translates, not the one text uses most.
