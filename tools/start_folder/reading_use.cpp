@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "foundation/list_store.h"
 #include "foundation/list_store_types.h"
@@ -108,6 +109,7 @@ struct UseReading {
   bool sure = false;
   unsigned kinds = 0;  // part_bit of the reading's type
   bool unweighed = false;  // a reading of the copula
+  bool unknown = false;    // of a lemma with no form of its own
 };
 
 // The part of speech of a reading, as a bit: a verb's finite forms, a
@@ -125,6 +127,7 @@ struct ReadingUse::Data {
   RankUses uses;
   std::map<std::pair<int, int>, double> shares;
   std::unordered_map<std::string, double> lemma_use;  // "lemma_type" -> its own forms' use
+  std::unordered_set<std::string> no_own_forms;        // "lemma_type" of no form its own but the word
   GuessedLemma guessed;
 };
 
@@ -177,9 +180,20 @@ std::vector<StressUse> ReadingUse::by_stress(const std::string& folded) {
       ++one_forms;
     } else {
       auto [at, fresh] = data_->lemma_use.try_emplace(key, 0.0);
-      if (fresh)
+      if (fresh) {
+        bool own_form = false;
         for (const std::string& f : forms)
-          if (!f.empty() && f != folded && single_lemma_form(f)) at->second += rank_use(data_->uses, f);
+          if (!f.empty() && f != folded && single_lemma_form(f)) {
+            at->second += rank_use(data_->uses, f);
+            own_form = true;
+          }
+        if (!own_form) data_->no_own_forms.insert(key);
+      }
+      // A lemma all of whose forms are another's too (the adjective ми́нал,
+      // a participle's forms) may be used however the ranks show nothing,
+      // where its stress is no guess (a guessed adjective made of a
+      // participle, р`ешен, gives way to the participle's реш`ен).
+      r.unknown = r.sure && data_->no_own_forms.count(key) != 0;
       const auto sh = data_->shares.find({paradigm_kind(a.type, n), a.suf});
       const double share = sh == data_->shares.end() ? 0.0 : std::min(sh->second, 0.95);
       r.use = at->second * share / (1.0 - share);
@@ -204,7 +218,7 @@ std::vector<StressUse> ReadingUse::by_stress(const std::string& folded) {
     same->evidence = same->evidence || r.evidence;
     same->sure = same->sure || r.sure;
     same->kinds |= r.kinds;
-    same->unweighed = same->unweighed || r.unweighed;
+    same->unweighed = same->unweighed || r.unweighed || r.unknown;
   }
   std::stable_sort(out.begin(), out.end(), [](const StressUse& a, const StressUse& b) { return a.use > b.use; });
   return out;

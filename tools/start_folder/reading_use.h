@@ -56,7 +56,9 @@ struct StressUse {
   bool sure = false;
   unsigned kinds = 0;  // the parts of speech of its readings (bits)
   // A reading of the copula (съм's бил`и), whose slots the ranks cannot
-  // weigh: no evidence, and never unused.
+  // weigh, or of a lemma none of whose forms is its own and whose stress
+  // is no guess (the printed adjective ми́нал, whose forms are мина's
+  // participle's too): never unused.
   bool unweighed = false;
 };
 
