@@ -46,6 +46,12 @@ FIGURES = [
          program="real_folder_report_bench", bench="BM_CheckAlarms/1/iterations:1",
          value="counter:worst_per_1000", goal=("<=", 2, "per 1,000"),
          beside="none (a count of alarms)"),
+    dict(name="check-alarms-literary",
+         what="report checks, the worst check's lines per 1,000 words of literary prose (story and dialogue, "
+              "the half no rule was worked on)",
+         program="real_folder_report_bench", bench="BM_CheckAlarms/3/iterations:1",
+         value="counter:worst_per_1000", goal=("<=", 1, "per 1,000"),
+         beside="none (a count of alarms)"),
     dict(name="stress-unknown",
          what="unknown-word stress with suggestions: every word the word forms lack and as many real misspellings, "
               "once (fixed work, the median of 5 takes)",

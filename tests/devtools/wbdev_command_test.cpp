@@ -864,7 +864,7 @@ TEST_F(WbdevCommandTest, RealFolderVerdictsOfHyphensNumbersAndCommonNouns) {
   const std::string report = real_pane_report(start,
                                               "Данните не се предоставят на трети лица.\r\n"
                                               "Брат ми има 5-годишен син и 12-часов работен ден.\r\n"
-                                              "Банката дава 10-процентов лихвен процент за 4-ри години.\r\n"
+                                              "Банката дава 10-процентов лихвен процент за 4 години.\r\n"
                                               "Прочетох статия от броя на списанието, за слоя и за боя.\r\n"
                                               "Той дойде току-що и провери е-пощата си горе-долу навреме.\r\n"
                                               "Не съм знал, че го знаеш.\r\n"
@@ -876,6 +876,31 @@ TEST_F(WbdevCommandTest, RealFolderVerdictsOfHyphensNumbersAndCommonNouns) {
   for (const char* line : {"за-това -> затова", "от-тук -> оттук", "на-вън -> навън", "до-като -> докато",
                            "не-знам -> не знам", "все-пак -> все пак"})
     EXPECT_NE(wrong.find(line), std::string::npos) << line << " in " << wrong;
+}
+
+// What the real folder makes of the judged cases of hyphens, numerals and
+// verbs: знам is a verb, кроя after a preposition the noun крой's, a
+// compound written apart is one word, an ending must be its number's own,
+// a part in small letters is never fixed to a name.
+TEST_F(WbdevCommandTest, RealFolderJudgedHyphensNumeralsAndVerbs) {
+  const fs::path start = real_start();
+  if (start.empty()) GTEST_SKIP() << "no start folder built from Debian data";
+  const std::string right = real_pane_report(start,
+                                             "Искам да знам истината.\r\n"
+                                             "Говорихме за кроя на роклята и от настроя на публиката.\r\n"
+                                             "Това е българо-английски речник, най-накрая, ала-бала.\r\n"
+                                             "Беше 1-ви, 2-ри, 3-ти, 4-ти, 5-и, 7-ми, 22-ри и 100-тен.\r\n",
+                                             "res");
+  EXPECT_EQ(right.find(" -> "), std::string::npos) << right;
+  const std::string wrong =
+      real_pane_report(start, "високо-качествен по-вече не-латински 1-ри 4-ри 5-ра 40-градусова\r\n", "res2");
+  for (const char* line : {"високо-качествен -> висококачествен", "по-вече -> повече", "не-латински -> нелатински",
+                           "1-ри -> 1-ви", "4-ри -> 4-ти", "5-ра -> 5-а | 5-та"})
+    EXPECT_NE(wrong.find(line), std::string::npos) << line << " in " << wrong;
+  const size_t degrees = wrong.find("40-градусова -> ");
+  ASSERT_NE(degrees, std::string::npos) << wrong;
+  const std::string line = wrong.substr(degrees, wrong.find('\r', degrees) - degrees);
+  EXPECT_EQ(line.find("Гераскова"), std::string::npos) << line;
 }
 
 // A file whose name is as long as the file system allows is exported, and
