@@ -451,8 +451,10 @@ int run_tool(int argc, char** argv) {
 
   FolderInputs in;
   read_our_lists(t, in);
-  const std::vector<ReviewedStress> reviewed = read_reviewed_stress(
-      read_file(t.lists / "reviewed_stress.txt"), (t.lists / "reviewed_stress.txt").string());
+  const std::string reviewed_file = (t.lists / "reviewed_stress.txt").string();
+  std::vector<ReviewedStress> reviewed = read_reviewed_stress(read_file(reviewed_file), reviewed_file);
+  for (const std::string& w : drop_unsupported_corrections(reviewed, reviewed_file))
+    std::fprintf(stderr, "build_start_folder: warning: %s\n", w.c_str());
   const fs::path settings = t.args[0];
   const fs::path out = fs::absolute(t.args[1]);
   const fs::path fresh = out.string() + ".new";
