@@ -201,6 +201,33 @@ build_ci_gcc() {
   build "$CI_GCC_DIR" -DCMAKE_BUILD_TYPE=Release -DWB_TEST_PROGRAMS=OFF -DWB_BENCH=OFF -DWB_PACK_WORDS=3000
 }
 
+# run_program_once BUILD_DIR: wordbench started on BUILD_DIR/data_real as
+# scripts/run starts it (from that folder), on a private X server, and
+# closed once its windows are up (--quit-after-start; its boxes, the
+# first-run message among them, answered on standard error). What the run
+# left in the folder (its run counter, ...) stays there for the tests that
+# follow, which read the folder as built (BUILD_DIR/data_real_pristine)
+# and must not depend on it. Fails when the program does not end well.
+run_program_once() {
+  local build="$ROOT/$1"
+  local folder="$build/data_real"
+  [ -f "$folder/settings.txt" ] || {
+    echo "No start folder at $folder to run the program on" >&2
+    return 1
+  }
+  local status=0
+  (cd "$folder" && WB_HANG_SECONDS=300 "$ROOT/tests/kit/with_xvfb.sh" 1280x1024x24 \
+    "$build/shell/wordbench" --quit-after-start --boxes-to-stderr) >"$build/run_once.log" 2>&1 || status=$?
+  if ((status)); then
+    echo "wordbench on $folder ended with status $status; its output:" >&2
+    cat "$build/run_once.log" >&2
+    return "$status"
+  fi
+  local changed
+  changed=$(diff -rq "$build/data_real_pristine" "$folder" 2>/dev/null | wc -l || true)
+  echo "wordbench ran on $folder and was closed after its start ($changed files differ from the folder as built)"
+}
+
 # CI builds at one path for every clone: clang writes the absolute paths of
 # its precompiled headers into them, and the compiler cache serves another
 # clone's objects only when those bytes agree. The path is a link to this
