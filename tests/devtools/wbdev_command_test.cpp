@@ -716,7 +716,7 @@ TEST_F(WbdevCommandTest, CommonWordsOfTheRealFolderRaiseNoAlarm) {
 // misspellings are, with their spelling first.
 TEST_F(WbdevCommandTest, RealFolderVerdictsOfHyphensNumbersAndCommonNouns) {
   const fs::path start = real_start();
-  if (start.empty()) GTEST_SKIP() << "no start folder built from Debian data";
+  if (start.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   const std::string report = real_pane_report(start,
                                               "Данните не се предоставят на трети лица.\r\n"
                                               "Брат ми има 5-годишен син и 12-часов работен ден.\r\n"
