@@ -1,7 +1,5 @@
 #include "tools/speech_pack/pack_merge.h"
 
-#include "tools/speech_pack/speech_pack.h"
-
 namespace wb::speech_pack {
 namespace {
 
@@ -18,7 +16,7 @@ PlacedClip PackMerge::add(const std::string& key, const RenderedKey& rendered) {
   const std::vector<uint8_t>& clip = rendered.clip;
   PlacedClip placed;
   if (writer_.pack().size() >= budget_) {
-    ++report_.over_budget;
+    ++counts_.over_budget;
     return placed;
   }
   const size_t tail = silent_tail(clip);
@@ -37,11 +35,11 @@ PlacedClip PackMerge::add(const std::string& key, const RenderedKey& rendered) {
     parts.push_back(silence);
   }
   if (!added || !writer_.add_word(key, parts)) {
-    ++report_.failed;
+    ++counts_.failed;
     return placed;
   }
-  ++report_.clips;
-  report_.clip_bytes += clip.size();
+  ++counts_.clips;
+  counts_.clip_bytes += clip.size();
   placed = {offset, static_cast<int32_t>(sound.size()), own_silence ? std::string() : parts[1], rendered.cuts};
   return placed;
 }

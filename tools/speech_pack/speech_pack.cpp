@@ -414,7 +414,7 @@ PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voic
                              const std::filesystem::path& alt, const PackRender& how) {
   const auto t0 = std::chrono::steady_clock::now();
   PackReport report;
-  PackMerge merge(how.budget, report);
+  PackMerge merge(how.budget);
   // The clips that may lend their parts to joined words, by key.
   std::map<std::string, size_t> source_of;
   if (how.joins)
@@ -462,6 +462,10 @@ PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voic
   const auto index = merge.writer().part_index(), lists = merge.writer().part_lists();
   write_file(alt / "_b_english_ao8.d", start_folder::packed_list(PackWriter::list_text(index)));
   write_file(alt / "_b_english_ao82.d", start_folder::packed_list(PackWriter::list_text(lists)));
+  report.clips = merge.counts().clips;
+  report.failed = merge.counts().failed;
+  report.over_budget = merge.counts().over_budget;
+  report.clip_bytes = merge.counts().clip_bytes;
   report.sound_bytes = pack.size();
   report.pairs = static_cast<long>(index.size() + lists.size());
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
