@@ -36,10 +36,24 @@ void missing_box(const std::string& name) {
                         platform::MB_OK | platform::MB_ICONERROR);
 }
 
-bool read_file(const fs::path& p, std::string& out) {
+// The whole file, read into bytes of its size where it has one (a pack is
+// hundreds of MB: no second copy, no growing buffer).
+template <typename Bytes>
+bool read_file(const fs::path& p, Bytes& out) {
   std::ifstream in(p, std::ios::binary);
   if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::error_code ec;
+  const uintmax_t size = fs::is_regular_file(p, ec) ? fs::file_size(p, ec) : 0;
+  if (!ec && size > 0) {
+    out.resize(size_t(size));
+    in.read(reinterpret_cast<char*>(out.data()), std::streamsize(size));
+    if (size_t(in.gcount()) != size) return false;
+    if (in.peek() == std::char_traits<char>::eof()) return true;
+    in.clear();  // grown since: the rest too
+  } else {
+    out.clear();
+  }
+  for (int c; (c = in.get()) != std::char_traits<char>::eof();) out.push_back(static_cast<typename Bytes::value_type>(c));
   return !in.bad();
 }
 
@@ -200,7 +214,7 @@ bool pack_clips(std::vector<PackClip> clips, PackImage& image, std::string& why)
   return true;
 }
 
-std::vector<PackProblem> unpack_clips(const PackImage& image, std::vector<PackClip>& clips) {
+std::vector<PackProblem> unpack_clips(const PackImage& image, const std::function<bool(PackClip& clip)>& take) {
   std::vector<PackProblem> problems;
   std::map<std::string, std::string> sums;
   for (const auto& [name, value] : image.sums) sums[name] = value;
@@ -241,9 +255,16 @@ std::vector<PackProblem> unpack_clips(const PackImage& image, std::vector<PackCl
       problems.push_back({name, "sound differs from its name (" +
                                     part_content_name(clip.bytes.data(), clip.bytes.size()) + ")"});
     }
-    clips.push_back(std::move(clip));
+    if (!take(clip)) break;
   }
   return problems;
+}
+
+std::vector<PackProblem> unpack_clips(const PackImage& image, std::vector<PackClip>& clips) {
+  return unpack_clips(image, [&clips](PackClip& clip) {
+    clips.push_back(std::move(clip));
+    return true;
+  });
 }
 
 std::string clip_file_name(const std::string& clip) {
@@ -309,8 +330,8 @@ bool write_pack_folder(const fs::path& dir, const PackImage& image, std::string&
 }
 
 bool read_pack_folder(const fs::path& dir, PackImage& image, std::string& why) {
-  std::string pack, index, sums;
-  if (!read_file(dir / "audio", pack)) {
+  std::string index, sums;
+  if (!read_file(dir / "audio", image.pack)) {
     why = (dir / "audio").string() + ": cannot be read";
     return false;
   }
@@ -319,7 +340,6 @@ bool read_pack_folder(const fs::path& dir, PackImage& image, std::string& why) {
     return false;
   }
   read_file(dir / "sums.txt", sums);
-  image.pack.assign(pack.begin(), pack.end());
   image.index = read_list(index);
   image.sums = read_list(sums);
   return true;
@@ -327,11 +347,14 @@ bool read_pack_folder(const fs::path& dir, PackImage& image, std::string& why) {
 
 bool write_clip_folder(const fs::path& dir, const std::vector<PackClip>& clips, std::string& why) {
   if (!make_output_folder(dir, why)) return false;
-  for (const PackClip& c : clips) {
-    const std::string_view bytes(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
-    if (!save_output(dir / clip_file_name(c.name), bytes, why)) return false;
-  }
+  for (const PackClip& c : clips)
+    if (!write_clip(dir, c, why)) return false;
   return true;
+}
+
+bool write_clip(const fs::path& dir, const PackClip& clip, std::string& why) {
+  const std::string_view bytes(reinterpret_cast<const char*>(clip.bytes.data()), clip.bytes.size());
+  return save_output(dir / clip_file_name(clip.name), bytes, why);
 }
 
 bool read_clip_folder(const fs::path& dir, std::vector<PackClip>& clips, std::string& why) {
@@ -364,12 +387,10 @@ bool store_pack_image(int pack, PackImage& image, std::string& why) {
     image.index.emplace_back(p.key ? p.key : "", p.value ? p.value : "");
   }
   const fs::path file = dir_alt / ("audio" + std::to_string(pack)) / "audio";
-  std::string bytes;
-  if (!read_file(file, bytes)) {
+  if (!read_file(file, image.pack)) {
     why = file.string() + ": cannot be read";
     return false;
   }
-  image.pack.assign(bytes.begin(), bytes.end());
   return true;
 }
 
