@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "speech/packs.h"
 #include "text/cp1251.h"
@@ -23,14 +24,18 @@ void sort_pairs(std::vector<std::pair<std::string, std::string>>& pairs) {
 }  // namespace
 
 bool PackWriter::add_part(const std::string& name, const std::vector<uint8_t>& bytes) {
-  if (bytes.size() > INT32_MAX || !name_part(name, static_cast<int64_t>(pack_.size()), static_cast<int32_t>(bytes.size())))
-    return false;
+  if (bytes.size() > INT32_MAX || !name_part(name, size(), static_cast<int32_t>(bytes.size()))) return false;
   pack_.insert(pack_.end(), bytes.begin(), bytes.end());
   return true;
 }
 
+std::vector<uint8_t> PackWriter::take_pack() {
+  taken_ += static_cast<int64_t>(pack_.size());
+  return std::exchange(pack_, {});
+}
+
 bool PackWriter::add_range(const std::string& name, int64_t offset, int32_t length) {
-  if (offset < 0 || length < 0 || offset + length > static_cast<int64_t>(pack_.size())) return false;
+  if (offset < 0 || length < 0 || offset + length > size()) return false;
   return name_part(name, offset, length);
 }
 
