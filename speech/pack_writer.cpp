@@ -25,13 +25,20 @@ void sort_pairs(std::vector<std::pair<std::string, std::string>>& pairs) {
 
 bool PackWriter::add_part(const std::string& name, const std::vector<uint8_t>& bytes) {
   if (bytes.size() > INT32_MAX || !name_part(name, size(), static_cast<int32_t>(bytes.size()))) return false;
-  pack_.insert(pack_.end(), bytes.begin(), bytes.end());
+  if (sink_) {
+    sink_(bytes);
+    sent_ += static_cast<int64_t>(bytes.size());
+  } else {
+    pack_.insert(pack_.end(), bytes.begin(), bytes.end());
+  }
   return true;
 }
 
-std::vector<uint8_t> PackWriter::take_pack() {
-  taken_ += static_cast<int64_t>(pack_.size());
-  return std::exchange(pack_, {});
+void PackWriter::send_bytes_to(ByteSink sink) {
+  if (!pack_.empty()) sink(pack_);
+  sent_ += static_cast<int64_t>(pack_.size());
+  pack_ = {};
+  sink_ = std::move(sink);
 }
 
 bool PackWriter::add_range(const std::string& name, int64_t offset, int32_t length) {

@@ -107,29 +107,27 @@ TEST_F(Packs, APartMayNameAStretchOfAnotherPartsBytes) {
   EXPECT_EQ(audio_to_buffer("d", kPackListFirst + 8, out), -1);
 }
 
-// A writer whose bytes are taken away as it goes (the set-up's large pack)
-// places its later parts, and stretches over taken bytes, as one that kept
-// them all: the pieces taken, end to end, are the pack.
-TEST_F(Packs, BytesTakenAwayLeaveThePartsWhereTheyWere) {
-  PackWriter whole, taken;
+// A writer whose bytes go to a sink as it goes (the set-up's large pack)
+// places its later parts, and stretches over bytes sent, as one that kept
+// them all: the bytes sent, in order, are the pack.
+TEST_F(Packs, BytesSentAwayLeaveThePartsWhereTheyWere) {
+  PackWriter whole, sent;
   std::vector<uint8_t> pack;
-  for (PackWriter* w : {&whole, &taken}) {
+  for (PackWriter* w : {&whole, &sent}) {
     ASSERT_TRUE(w->add_part("a", speech_test::tone(6, 1)));
-    if (w == &taken) pack = taken.take_pack();
+    if (w == &sent)
+      sent.send_bytes_to([&](std::span<const uint8_t> b) { pack.insert(pack.end(), b.begin(), b.end()); });
     EXPECT_EQ(w->size(), 6);
     ASSERT_TRUE(w->add_part("b", speech_test::tone(4, 2)));
-    ASSERT_TRUE(w->add_range("c", 4, 4));  // over taken bytes and held ones
+    ASSERT_TRUE(w->add_range("c", 4, 4));  // over the end of a and the start of b
     EXPECT_FALSE(w->add_range("d", 8, 3));
     ASSERT_TRUE(w->add_word("ab", {"a", "c"}));
   }
-  EXPECT_EQ(taken.pack().size(), 4u);
-  const std::vector<uint8_t> rest = taken.take_pack();
-  pack.insert(pack.end(), rest.begin(), rest.end());
-  EXPECT_TRUE(taken.pack().empty());
-  EXPECT_EQ(taken.size(), 10);
+  EXPECT_TRUE(sent.pack().empty());
+  EXPECT_EQ(sent.size(), 10);
   EXPECT_EQ(pack, whole.pack());
-  EXPECT_EQ(taken.part_index(), whole.part_index());
-  EXPECT_EQ(taken.part_lists(), whole.part_lists());
+  EXPECT_EQ(sent.part_index(), whole.part_index());
+  EXPECT_EQ(sent.part_lists(), whole.part_lists());
 }
 
 // Fresh part names are all different, letter case folded, and of two or

@@ -43,8 +43,8 @@ class PackMerge {
   // cut is outside its clip's sound or the part names are used up.
   bool join(const std::string& word, const PlacedClip& a, int32_t a_cut, const PlacedClip& b, int32_t b_cut);
   const PackWriter& writer() const { return writer_; }
-  // The pack's bytes held since the last take (PackWriter::take_pack).
-  std::vector<uint8_t> take_pack() { return writer_.take_pack(); }
+  // Each part's bytes to `sink` as they come (PackWriter::send_bytes_to).
+  void send_bytes_to(PackWriter::ByteSink sink) { writer_.send_bytes_to(std::move(sink)); }
   const MergeCounts& counts() const { return counts_; }
 
  private:

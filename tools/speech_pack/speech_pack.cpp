@@ -43,7 +43,6 @@ constexpr size_t kFade = kRate * 2 / 1000;   // samples
 constexpr size_t kKeptQuiet = kRate * 4 / 1000;
 constexpr size_t kTailPast = kRate * 4 / 1000;
 constexpr int kQuiet = 300;                  // samples below this at the ends are cut
-constexpr size_t kHeldPackBytes = 4 << 20;   // of the pack, before they go to its file
 
 void write_file(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::create_directories(path.parent_path());
@@ -416,17 +415,17 @@ PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voic
   const auto t0 = std::chrono::steady_clock::now();
   PackReport report;
   PackMerge merge(how.budget);
-  // The pack goes to its file as it grows: this process forks the
-  // renderers all along, and holds a few MB of it, not the whole.
+  // The pack goes to its file part by part: this process forks the
+  // renderers all along, and a pack held whole (or a buffer written over
+  // again) would be memory the forks share and its writes copy.
   const std::filesystem::path pack_file = alt / "audio8" / "audio";
   std::filesystem::create_directories(pack_file.parent_path());
   platform::FileSave out;
   std::string why;
   if (!out.open(pack_file, why)) throw std::runtime_error("cannot write " + pack_file.string() + ": " + why);
-  auto write_held = [&](size_t at_least) {
-    if (merge.writer().pack().size() < at_least) return;
-    if (!out.write(merge.take_pack(), why)) throw std::runtime_error("cannot write " + pack_file.string() + ": " + why);
-  };
+  merge.send_bytes_to([&](std::span<const uint8_t> bytes) {
+    if (!out.write(bytes, why)) throw std::runtime_error("cannot write " + pack_file.string() + ": " + why);
+  });
   // The clips that may lend their parts to joined words, by key.
   std::map<std::string, size_t> source_of;
   if (how.joins)
@@ -452,7 +451,6 @@ PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voic
                           const PlacedClip placed = merge.add(distinct[i]->key, clip);
                           if (placed.offset >= 0) recorded.insert(cp1251::to_lower(distinct[i]->key));
                           if (const size_t* s = source(*distinct[i])) sources[*s] = placed;
-                          write_held(kHeldPackBytes);
                         },
                     .processes = how.workers,
                     .chunk_keys = how.chunk_keys,
@@ -469,7 +467,6 @@ PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voic
     if (!unjoined.empty()) render(distinct_keys(unjoined));
     for (const PackKey& k : unjoined) report.passed_recorded += recorded.count(cp1251::to_lower(k.key));
   }
-  write_held(0);
   if (!out.commit(why)) throw std::runtime_error("cannot write " + pack_file.string() + ": " + why);
   const auto index = merge.writer().part_index(), lists = merge.writer().part_lists();
   write_file(alt / "_b_english_ao8.d", start_folder::packed_list(PackWriter::list_text(index)));
