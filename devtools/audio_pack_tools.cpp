@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 
 #include "base/folders.h"
 #include "foundation/char_classes.h"
@@ -16,6 +18,7 @@
 #include "platform/box_title.h"
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "speech/packs.h"
 #include "speech/pack_writer.h"
 #include "text/cp1251.h"
@@ -36,25 +39,86 @@ void missing_box(const std::string& name) {
                         platform::MB_OK | platform::MB_ICONERROR);
 }
 
-// The whole file, read into bytes of its size where it has one (a pack is
-// hundreds of MB: no second copy, no growing buffer).
-template <typename Bytes>
-bool read_file(const fs::path& p, Bytes& out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::error_code ec;
-  const uintmax_t size = fs::is_regular_file(p, ec) ? fs::file_size(p, ec) : 0;
-  if (!ec && size > 0) {
-    out.resize(size_t(size));
-    in.read(reinterpret_cast<char*>(out.data()), std::streamsize(size));
-    if (size_t(in.gcount()) != size) return false;
-    if (in.peek() == std::char_traits<char>::eof()) return true;
-    in.clear();  // grown since: the rest too
-  } else {
-    out.clear();
+// The bounds of what the pack tools read whole: a pack's sound file, and
+// its lists or a clip.
+constexpr std::int64_t kPackFileLimit = std::int64_t{4} << 30;
+constexpr std::int64_t kPackListLimit = std::int64_t{256} << 20;
+
+// A regular file read whole, up to `limit` bytes; a FIFO is never waited
+// on, a device never read without end. False with the reason, which
+// names the file (`missing` set when it is not there).
+bool read_file(const fs::path& p, std::string& out, std::int64_t limit, std::string& why, bool* missing = nullptr) {
+  platform::RegularFile file;
+  switch (file.open(p)) {
+    case platform::FileOpen::regular: break;
+    case platform::FileOpen::folder:
+    case platform::FileOpen::not_regular:
+      why = p.string() + ": " + platform::special_file_words(file.special()) + ", not a regular file: not read";
+      return false;
+    case platform::FileOpen::failed:
+      if (missing) *missing = file.error() == ENOENT;
+      why = p.string() + ": cannot be read (" + std::strerror(file.error()) + ")";
+      return false;
   }
-  for (int c; (c = in.get()) != std::char_traits<char>::eof();) out.push_back(static_cast<typename Bytes::value_type>(c));
-  return !in.bad();
+  switch (file.read_all(out, limit)) {
+    case platform::ReadEnd::whole: return true;
+    case platform::ReadEnd::too_large:
+      why = p.string() + ": larger than " + std::to_string(limit >> 20) + " MiB: not read";
+      return false;
+    case platform::ReadEnd::failed: break;
+  }
+  why = p.string() + ": cannot be read (" + std::strerror(file.error()) + ")";
+  return false;
+}
+
+// A pack's sound file read whole into `out` through the same checked open,
+// straight into bytes of its size (a pack is hundreds of MB: no second
+// copy). Up to `limit` bytes; false with the reason otherwise.
+bool read_pack_bytes(const fs::path& p, std::vector<uint8_t>& out, std::int64_t limit, std::string& why) {
+  out.clear();
+  platform::RegularFile file;
+  switch (file.open(p)) {
+    case platform::FileOpen::regular: break;
+    case platform::FileOpen::folder:
+    case platform::FileOpen::not_regular:
+      why = p.string() + ": " + platform::special_file_words(file.special()) + ", not a regular file: not read";
+      return false;
+    case platform::FileOpen::failed:
+      why = p.string() + ": cannot be read (" + std::strerror(file.error()) + ")";
+      return false;
+  }
+  const std::int64_t size = file.size();
+  if (size > limit) {
+    why = p.string() + ": larger than " + std::to_string(limit >> 20) + " MiB: not read";
+    return false;
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(file.release_stream(), &std::fclose);
+  if (!in) {
+    why = p.string() + ": cannot be read (" + std::strerror(errno) + ")";
+    return false;
+  }
+  out.resize(size_t(size));
+  size_t got = size ? std::fread(out.data(), 1, out.size(), in.get()) : 0;
+  if (got != out.size()) {
+    why = p.string() + ": cannot be read (" + (std::ferror(in.get()) ? std::strerror(errno) : "shorter than it was") + ")";
+    out.clear();
+    return false;
+  }
+  // Grown since it was opened: the rest too, up to the limit.
+  for (int c; (c = std::fgetc(in.get())) != EOF;) {
+    if (std::int64_t(out.size()) >= limit) {
+      why = p.string() + ": larger than " + std::to_string(limit >> 20) + " MiB: not read";
+      out.clear();
+      return false;
+    }
+    out.push_back(uint8_t(c));
+  }
+  if (std::ferror(in.get())) {
+    why = p.string() + ": cannot be read (" + std::strerror(errno) + ")";
+    out.clear();
+    return false;
+  }
+  return true;
 }
 
 // "key value" lines (CR LF or LF), split at the first blank.
@@ -331,15 +395,14 @@ bool write_pack_folder(const fs::path& dir, const PackImage& image, std::string&
 
 bool read_pack_folder(const fs::path& dir, PackImage& image, std::string& why) {
   std::string index, sums;
-  if (!read_file(dir / "audio", image.pack)) {
-    why = (dir / "audio").string() + ": cannot be read";
+  if (!read_pack_bytes(dir / "audio", image.pack, kPackFileLimit, why) || !read_file(dir / "index.txt", index, kPackListLimit, why))
     return false;
+  // The sums may be missing (a pack made before them).
+  bool missing = false;
+  if (!read_file(dir / "sums.txt", sums, kPackListLimit, why, &missing)) {
+    if (!missing) return false;
+    why.clear();
   }
-  if (!read_file(dir / "index.txt", index)) {
-    why = (dir / "index.txt").string() + ": cannot be read";
-    return false;
-  }
-  read_file(dir / "sums.txt", sums);
   image.index = read_list(index);
   image.sums = read_list(sums);
   return true;
@@ -370,10 +433,7 @@ bool read_clip_folder(const fs::path& dir, std::vector<PackClip>& clips, std::st
   std::sort(files.begin(), files.end());
   for (const fs::path& f : files) {
     std::string bytes;
-    if (!read_file(f, bytes)) {
-      why = f.string() + ": cannot be read";
-      return false;
-    }
+    if (!read_file(f, bytes, kPackListLimit, why)) return false;
     clips.push_back({clip_from_file_name(f.filename().string()), std::vector<uint8_t>(bytes.begin(), bytes.end())});
   }
   return true;
@@ -387,10 +447,7 @@ bool store_pack_image(int pack, PackImage& image, std::string& why) {
     image.index.emplace_back(p.key ? p.key : "", p.value ? p.value : "");
   }
   const fs::path file = dir_alt / ("audio" + std::to_string(pack)) / "audio";
-  if (!read_file(file, image.pack)) {
-    why = file.string() + ": cannot be read";
-    return false;
-  }
+  if (!read_pack_bytes(file, image.pack, kPackFileLimit, why)) return false;
   return true;
 }
 

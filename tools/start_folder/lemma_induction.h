@@ -107,6 +107,7 @@
 //     Августин); any other "name_place" (a name or a place).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
