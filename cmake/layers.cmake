@@ -42,6 +42,14 @@ function(wb_layer_check)
   add_test(NAME layer_check_selftest
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/scripts/check_layers_test.py
                    ${PROJECT_SOURCE_DIR}/scripts/check_layers.py)
+  # No new circle of modules: files whose headers include one another
+  # (scripts/module_circles.txt lists the known ones).
+  add_test(NAME module_circles
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_circles.py
+                   ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/scripts/module_circles.txt)
+  add_test(NAME module_circles_selftest
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/scripts/check_circles_test.py
+                   ${PROJECT_SOURCE_DIR}/scripts/check_circles.py)
 endfunction()
 
 # The reset check: every process-wide variable of a library is put back by

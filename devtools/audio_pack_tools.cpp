@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 
 #include "base/folders.h"
 #include "foundation/char_classes.h"
@@ -68,6 +69,56 @@ bool read_file(const fs::path& p, std::string& out, std::int64_t limit, std::str
   }
   why = p.string() + ": cannot be read (" + std::strerror(file.error()) + ")";
   return false;
+}
+
+// A pack's sound file read whole into `out` through the same checked open,
+// straight into bytes of its size (a pack is hundreds of MB: no second
+// copy). Up to `limit` bytes; false with the reason otherwise.
+bool read_pack_bytes(const fs::path& p, std::vector<uint8_t>& out, std::int64_t limit, std::string& why) {
+  out.clear();
+  platform::RegularFile file;
+  switch (file.open(p)) {
+    case platform::FileOpen::regular: break;
+    case platform::FileOpen::folder:
+    case platform::FileOpen::not_regular:
+      why = p.string() + ": " + platform::special_file_words(file.special()) + ", not a regular file: not read";
+      return false;
+    case platform::FileOpen::failed:
+      why = p.string() + ": cannot be read (" + std::strerror(file.error()) + ")";
+      return false;
+  }
+  const std::int64_t size = file.size();
+  if (size > limit) {
+    why = p.string() + ": larger than " + std::to_string(limit >> 20) + " MiB: not read";
+    return false;
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(file.release_stream(), &std::fclose);
+  if (!in) {
+    why = p.string() + ": cannot be read (" + std::strerror(errno) + ")";
+    return false;
+  }
+  out.resize(size_t(size));
+  size_t got = size ? std::fread(out.data(), 1, out.size(), in.get()) : 0;
+  if (got != out.size()) {
+    why = p.string() + ": cannot be read (" + (std::ferror(in.get()) ? std::strerror(errno) : "shorter than it was") + ")";
+    out.clear();
+    return false;
+  }
+  // Grown since it was opened: the rest too, up to the limit.
+  for (int c; (c = std::fgetc(in.get())) != EOF;) {
+    if (std::int64_t(out.size()) >= limit) {
+      why = p.string() + ": larger than " + std::to_string(limit >> 20) + " MiB: not read";
+      out.clear();
+      return false;
+    }
+    out.push_back(uint8_t(c));
+  }
+  if (std::ferror(in.get())) {
+    why = p.string() + ": cannot be read (" + std::strerror(errno) + ")";
+    out.clear();
+    return false;
+  }
+  return true;
 }
 
 // "key value" lines (CR LF or LF), split at the first blank.
@@ -227,7 +278,7 @@ bool pack_clips(std::vector<PackClip> clips, PackImage& image, std::string& why)
   return true;
 }
 
-std::vector<PackProblem> unpack_clips(const PackImage& image, std::vector<PackClip>& clips) {
+std::vector<PackProblem> unpack_clips(const PackImage& image, const std::function<bool(PackClip& clip)>& take) {
   std::vector<PackProblem> problems;
   std::map<std::string, std::string> sums;
   for (const auto& [name, value] : image.sums) sums[name] = value;
@@ -268,9 +319,16 @@ std::vector<PackProblem> unpack_clips(const PackImage& image, std::vector<PackCl
       problems.push_back({name, "sound differs from its name (" +
                                     part_content_name(clip.bytes.data(), clip.bytes.size()) + ")"});
     }
-    clips.push_back(std::move(clip));
+    if (!take(clip)) break;
   }
   return problems;
+}
+
+std::vector<PackProblem> unpack_clips(const PackImage& image, std::vector<PackClip>& clips) {
+  return unpack_clips(image, [&clips](PackClip& clip) {
+    clips.push_back(std::move(clip));
+    return true;
+  });
 }
 
 std::string clip_file_name(const std::string& clip) {
@@ -336,8 +394,8 @@ bool write_pack_folder(const fs::path& dir, const PackImage& image, std::string&
 }
 
 bool read_pack_folder(const fs::path& dir, PackImage& image, std::string& why) {
-  std::string pack, index, sums;
-  if (!read_file(dir / "audio", pack, kPackFileLimit, why) || !read_file(dir / "index.txt", index, kPackListLimit, why))
+  std::string index, sums;
+  if (!read_pack_bytes(dir / "audio", image.pack, kPackFileLimit, why) || !read_file(dir / "index.txt", index, kPackListLimit, why))
     return false;
   // The sums may be missing (a pack made before them).
   bool missing = false;
@@ -345,7 +403,6 @@ bool read_pack_folder(const fs::path& dir, PackImage& image, std::string& why) {
     if (!missing) return false;
     why.clear();
   }
-  image.pack.assign(pack.begin(), pack.end());
   image.index = read_list(index);
   image.sums = read_list(sums);
   return true;
@@ -353,11 +410,14 @@ bool read_pack_folder(const fs::path& dir, PackImage& image, std::string& why) {
 
 bool write_clip_folder(const fs::path& dir, const std::vector<PackClip>& clips, std::string& why) {
   if (!make_output_folder(dir, why)) return false;
-  for (const PackClip& c : clips) {
-    const std::string_view bytes(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
-    if (!save_output(dir / clip_file_name(c.name), bytes, why)) return false;
-  }
+  for (const PackClip& c : clips)
+    if (!write_clip(dir, c, why)) return false;
   return true;
+}
+
+bool write_clip(const fs::path& dir, const PackClip& clip, std::string& why) {
+  const std::string_view bytes(reinterpret_cast<const char*>(clip.bytes.data()), clip.bytes.size());
+  return save_output(dir / clip_file_name(clip.name), bytes, why);
 }
 
 bool read_clip_folder(const fs::path& dir, std::vector<PackClip>& clips, std::string& why) {
@@ -387,9 +447,7 @@ bool store_pack_image(int pack, PackImage& image, std::string& why) {
     image.index.emplace_back(p.key ? p.key : "", p.value ? p.value : "");
   }
   const fs::path file = dir_alt / ("audio" + std::to_string(pack)) / "audio";
-  std::string bytes;
-  if (!read_file(file, bytes, kPackFileLimit, why)) return false;
-  image.pack.assign(bytes.begin(), bytes.end());
+  if (!read_pack_bytes(file, image.pack, kPackFileLimit, why)) return false;
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,11 @@ struct PackProblem {
 // or whose sound differs from its check sum (or, for a content-named part
 // without a sum, from its name) gives a problem naming it.
 std::vector<PackProblem> unpack_clips(const PackImage& image, std::vector<PackClip>& clips);
+// The same, each clip handed to `take` as it is read, so that no more than
+// one is held (a pack's parts may name overlapping stretches of it: its
+// clips can take several times the pack's size); a false from `take` ends
+// the walk.
+std::vector<PackProblem> unpack_clips(const PackImage& image, const std::function<bool(PackClip& clip)>& take);
 
 // A pack folder: "audio", "index.txt" and "sums.txt" (list files, 1251,
 // CR LF). A clip folder: one file per clip, named by the clip (UTF-8; a
@@ -73,6 +79,8 @@ bool write_pack_folder(const std::filesystem::path& dir, const PackImage& image,
 // A missing sums.txt is no error (the set-up packs have none).
 bool read_pack_folder(const std::filesystem::path& dir, PackImage& image, std::string& why);
 bool write_clip_folder(const std::filesystem::path& dir, const std::vector<PackClip>& clips, std::string& why);
+// One clip into a clip folder that exists.
+bool write_clip(const std::filesystem::path& dir, const PackClip& clip, std::string& why);
 bool read_clip_folder(const std::filesystem::path& dir, std::vector<PackClip>& clips, std::string& why);
 std::string clip_file_name(const std::string& clip);
 std::string clip_from_file_name(const std::string& file);

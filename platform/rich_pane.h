@@ -157,6 +157,13 @@ struct PaneNotification {
   std::vector<std::u16string> files;  // EN_DROPFILES
 };
 
+inline PaneNotification pane_notification(unsigned code, CHARRANGE selection) {
+  PaneNotification n;
+  n.code = code;
+  n.selection = selection;
+  return n;
+}
+
 class RichPane;
 
 // The owner of a pane. A non-zero answer to EN_MSGFILTER swallows the message.
@@ -638,6 +645,8 @@ class MemoryRichPane : public PaneCore {
 // Turns "\r\n", "\n" and "\r" into one '\r' each.
 std::u16string normalise_breaks(std::u16string_view text);
 void normalise_breaks_in_place(std::u16string& text);
+// The paragraph breaks (CR) of a pane's text.
+long count_breaks(std::u16string_view text);
 // One 1251 byte per unit, as the program reads a pane to analyse it: ѝ and
 // ѐ (and capitals) become their base letters, any other unit 1251 lacks
 // default_char (cp1251::to_analysed). Files are written with

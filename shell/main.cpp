@@ -1,7 +1,8 @@
 // wordbench: starts on a start folder (the current folder, or a folder named
 // on the command line) and opens its windows; a file named on the command
 // line opens in the main window, or in the copy that already runs.
-// --console performs the start-up only and prints what it loaded.
+// --console performs the start-up only and prints what it loaded; the
+// windows need a graphical display, and without one the program says so.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "text/cp1251.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
+#include "platform/qt/system_clipboard.h"
 #include "platform/start_trace.h"
 #include "shell/qt/wordbench_app.h"
 #include "shell/startup/startup.h"
@@ -58,5 +60,10 @@ int main(int argc, char** argv) {
   if (!cl.error.empty()) return wb::refuse_argument(argc, argv, cl);
   if (!cl.folder_error.empty()) return wb::refuse_start(argc, argv, cl);
   if (cl.console) return console_start(cl);
+  // Without a display Qt would abort with a misleading word on its plugins.
+  if (const std::string why = wb::platform::missing_display(); !why.empty()) {
+    std::fprintf(stderr, "wordbench: a graphical display is needed (%s)\n", why.c_str());
+    return 1;
+  }
   return wb::run_windowed(argc, argv, cl);
 }

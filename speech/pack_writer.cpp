@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "speech/packs.h"
 #include "text/cp1251.h"
@@ -23,14 +24,25 @@ void sort_pairs(std::vector<std::pair<std::string, std::string>>& pairs) {
 }  // namespace
 
 bool PackWriter::add_part(const std::string& name, const std::vector<uint8_t>& bytes) {
-  if (bytes.size() > INT32_MAX || !name_part(name, static_cast<int64_t>(pack_.size()), static_cast<int32_t>(bytes.size())))
-    return false;
-  pack_.insert(pack_.end(), bytes.begin(), bytes.end());
+  if (bytes.size() > INT32_MAX || !name_part(name, size(), static_cast<int32_t>(bytes.size()))) return false;
+  if (sink_) {
+    sink_(bytes);
+    sent_ += static_cast<int64_t>(bytes.size());
+  } else {
+    pack_.insert(pack_.end(), bytes.begin(), bytes.end());
+  }
   return true;
 }
 
+void PackWriter::send_bytes_to(ByteSink sink) {
+  if (!pack_.empty()) sink(pack_);
+  sent_ += static_cast<int64_t>(pack_.size());
+  pack_ = {};
+  sink_ = std::move(sink);
+}
+
 bool PackWriter::add_range(const std::string& name, int64_t offset, int32_t length) {
-  if (offset < 0 || length < 0 || offset + length > static_cast<int64_t>(pack_.size())) return false;
+  if (offset < 0 || length < 0 || offset + length > size()) return false;
   return name_part(name, offset, length);
 }
 

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +28,15 @@ class PackWriter {
   // key or a key with a blank.
   bool add_word(const std::string& key, const std::vector<std::string>& parts);
 
+  // The pack's bytes (none once they go to a sink); its size in bytes,
+  // those sent included, where the next part goes.
   const std::vector<uint8_t>& pack() const { return pack_; }
+  int64_t size() const { return sent_ + static_cast<int64_t>(pack_.size()); }
+  // From now on each part's bytes go to `sink` as the part is added (those
+  // held first), and the writer keeps none: a large pack is written out as
+  // it grows. The parts' places still count from the pack's start.
+  using ByteSink = std::function<void(std::span<const uint8_t> bytes)>;
+  void send_bytes_to(ByteSink sink);
   // {key, value} pairs of the part index (b_english_ao8) and of the part
   // lists (b_english_ao82), sorted without regard to case.
   std::vector<std::pair<std::string, std::string>> part_index() const;
@@ -43,6 +53,8 @@ class PackWriter {
  private:
   bool name_part(const std::string& name, int64_t offset, int32_t length);
   std::vector<uint8_t> pack_;
+  int64_t sent_ = 0;
+  ByteSink sink_;
   std::map<std::string, std::pair<int64_t, int32_t>> parts_;  // by folded name
   std::map<std::string, std::string> stored_name_;
   std::map<std::string, std::string> words_;  // folded key -> "key\tcompressed"

@@ -34,15 +34,24 @@ int report_problems(const std::vector<PackProblem>& problems) {
   return problems.empty() ? 0 : 1;
 }
 
+// Each clip written as it is read: the clips of a pack whose parts overlap
+// can take several times its size.
 int unpack(const PackImage& image, const fs::path& out) {
-  std::vector<PackClip> clips;
-  const int status = report_problems(unpack_clips(image, clips));
   std::string why;
-  if (!write_clip_folder(out, clips, why)) {
+  size_t clips = 0;
+  bool written = write_clip_folder(out, {}, why);
+  int status = 0;
+  if (written)
+    status = report_problems(unpack_clips(image, [&](PackClip& clip) {
+      written = write_clip(out, clip, why);
+      if (written) ++clips;
+      return written;
+    }));
+  if (!written) {
     std::cerr << "wbdev: " << why << "\n";
     return 1;
   }
-  std::printf("clips %zu, damaged %s\n", clips.size(), status ? "some (see above)" : "none");
+  std::printf("clips %zu, damaged %s\n", clips, status ? "some (see above)" : "none");
   return status;
 }
 

@@ -84,7 +84,6 @@ void oops(std::string_view text_1251, unsigned icon = p::MB_ICONERROR) {
 
 void status_line(std::string_view text) { p::set_status_text_a(hBig, kBigStatusLine, text); }
 
-double seconds_since_start() { return double(wordbench_mdate() - gl_start_time_text3) / 1e6; }
 
 // A long text without normal punctuation is slow to check.
 bool slow_text(const TextRun& run, bool text_was_read) {
@@ -257,7 +256,7 @@ bool end_of_report(TextRun& run) {
   }
   if (fg_from_dropped || fg_from_clipboard) p::ex_set_sel(run.src, 0, 0);
   if (run.tokens_seen >= 2) {
-    format_glMsg("Done! (%.3lf s)", seconds_since_start());
+    format_glMsg("Done! (%.3lf s)", seconds_since_run_start());
     status_line(glMsg);
   }
   const bool single = run.word_count <= 1 || run.phrase_found;
@@ -268,6 +267,19 @@ bool end_of_report(TextRun& run) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ the run's time
+
+void stamp_run_start() {
+  gl_start_time_text = (long double)(p::active_clock().cpu_time_us()) / 1e6L;
+  gl_start_time_text3 = p::active_clock().now_us();
+}
+
+double seconds_since_run_start() { return double(p::active_clock().now_us() - gl_start_time_text3) / 1e6; }
+
+double processor_seconds_since_run_start() {
+  return double((long double)(p::active_clock().cpu_time_us()) / 1e6L - gl_start_time_text);
+}
 
 // ------------------------------------------------------------ tags
 
@@ -435,8 +447,8 @@ void phases_by_mode(TextRun& run) {
   switch (run.mode()) {
     case RunMode::fast:
       if (!gl_from_audio_button) {
-        format_glMsg("Sent. done! Time: %.3lf (%.3lf)", seconds_since_start(),
-                     double(getCPUTime() - gl_start_time_text));
+        format_glMsg("Sent. done! Time: %.3lf (%.3lf)", seconds_since_run_start(),
+                     processor_seconds_since_run_start());
         status_line(glMsg);
       }
       return;

@@ -216,6 +216,13 @@ extern uint8_t gl_translate_text_running;
 int ask_slow_text();
 extern int gl_slow_text_answer;
 
+// The start of a run as its closing lines time it ("Done! (... s)", the
+// fast run's "Sent. done! Time: ..."), on the platform clock: its elapsed
+// and processor time from here.
+void stamp_run_start();
+double seconds_since_run_start();
+double processor_seconds_since_run_start();
+
 // What one run works on and where its results go.
 struct TextRunOptions {
   std::string& text;                   // the caller's text, or the pane's text once read

@@ -9,7 +9,8 @@
 #include "morphology/queries_core.h"
 #include "morphology/queries_lemmas.h"
 #include "morphology/queries_verb.h"
-#include "pipeline/stress/clause_pass.h"
+#include "pipeline/stress/clause_context.h"
+#include "pipeline/stress/clause_rules.h"
 #include "stress/clause_word_tables.h"
 #include "text/cp1251.h"
 

@@ -1,41 +1,24 @@
 #include "pipeline/stress/clause_hooks.h"
 
-#include "pipeline/stress/clause_pass.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 
-#include "base/live_settings.h"
-#include "foundation/char_classes.h"
-#include "foundation/list_tables.h"
-#include "foundation/settings.h"
 #include "foundation/text_sentence.h"
 #include "morphology/context_patterns.h"
 #include "morphology/inflection_types.h"
-#include "morphology/queries_agreement.h"
 #include "morphology/queries_compare.h"
 #include "morphology/queries_core.h"
 #include "morphology/queries_lemmas.h"
-#include "morphology/word_forms.h"
-#include "pipeline/stress/clause_governed.h"
-#include "pipeline/stress/clause_hooks.h"
-#include "pipeline/tokens/pipeline_questions.h"
-#include "platform/web_opener.h"
-#include "base/folders.h"
-#include "base/window_handles.h"
-#include "stress/verb_stress.h"
-#include "pipeline/stress/clause_imperatives.h"
-#include "pipeline/stress/clause_rules_data.h"
-#include "stress/clause_word_tables.h"
-#include "stress/context_stress.h"
-#include "stress/inflected_stress.h"
 #include "morphology/queries_verb.h"
+#include "morphology/word_forms.h"
+#include "pipeline/stress/clause_context.h"
+#include "pipeline/stress/clause_governed.h"
+#include "pipeline/stress/clause_imperatives.h"
+#include "stress/clause_word_tables.h"
 #include "stress/spoken_spelling.h"
 #include "stress/stressed_queries.h"
-#include "stress/stress_marks.h"
-#include "stress/stress_sets.h"
 #include "text/cp1251.h"
 
 namespace wb {

@@ -5,35 +5,28 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/folders.h"
 #include "base/live_settings.h"
-#include "foundation/char_classes.h"
+#include "base/window_handles.h"
 #include "foundation/list_tables.h"
 #include "foundation/settings.h"
 #include "foundation/text_sentence.h"
 #include "morphology/context_patterns.h"
-#include "morphology/inflection_types.h"
 #include "morphology/queries_agreement.h"
 #include "morphology/queries_compare.h"
+#include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
 #include "morphology/queries_lemmas.h"
-#include "morphology/word_forms.h"
-#include "pipeline/stress/clause_governed.h"
 #include "pipeline/stress/clause_hooks.h"
+#include "pipeline/stress/clause_rules_data.h"
 #include "pipeline/tokens/pipeline_questions.h"
 #include "platform/web_opener.h"
-#include "base/folders.h"
-#include "base/window_handles.h"
-#include "stress/verb_stress.h"
-#include "pipeline/stress/clause_imperatives.h"
-#include "pipeline/stress/clause_rules_data.h"
 #include "stress/clause_word_tables.h"
-#include "stress/context_stress.h"
 #include "stress/inflected_stress.h"
-#include "morphology/queries_verb.h"
 #include "stress/spoken_spelling.h"
-#include "stress/stressed_queries.h"
 #include "stress/stress_marks.h"
 #include "stress/stress_sets.h"
+#include "stress/verb_stress.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -293,26 +286,6 @@ const std::string& i_mark() {
 }
 
 }  // namespace
-
-ContextListHooks default_context_hooks() {
-  ContextListHooks h;
-  h.stress_from_conc = [](const TextToken* token, std::string& form) {
-    return get_stress_from_conc(token, form, nullptr, 1) != nullptr;
-  };
-  h.concat_no = [](int before, int after, const char* b2, const char* b1, const char* w,
-                   const char* a1, const char* a2, std::string& value) {
-    const WordPair* p = is_tsen_in_concat_NO(before, after, b2, b1, w, a1, a2);
-    if (!p) return false;
-    value = p->value ? p->value : "";
-    return true;
-  };
-  return h;
-}
-
-ContextListHooks& clause_context_hooks() {
-  static ContextListHooks h = default_context_hooks();
-  return h;
-}
 
 const RuleHooks& clause_rule_hooks() {
   static const RuleHooks h = make_clause_hooks();

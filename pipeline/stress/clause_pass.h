@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "foundation/token_bounds.h"
+#include "pipeline/stress/clause_context.h"
 #include "pipeline/stress/clause_rules.h"
 
 namespace wb {
@@ -27,24 +28,6 @@ using StressSink = std::function<bool(std::string_view separator, std::string_vi
 // the token count and the bar of 0x95 bullets.
 using ProgressSink =
     std::function<void(double percent, long index, long count, std::string_view bar)>;
-
-// The context-list services the pass calls: by default the stress
-// library's context stress (get_stress_from_conc, is_tsen_in_concat_NO);
-// tests put their own in. Unset members answer "nothing".
-struct ContextListHooks {
-  // The chosen form from the concatenation lists for the token, or false.
-  std::function<bool(const TextToken* token, std::string& form)> stress_from_conc;
-  // The value of the concatenation exception entry for the context, or
-  // false: (before, after, bare-2, bare-1, W, bare+1, bare+2).
-  std::function<bool(int before, int after, const char* b2, const char* b1, const char* w,
-                     const char* a1, const char* a2, std::string& value)>
-      concat_no;
-  // is_unknown_adj of the text pipeline: an unknown word with an adjective
-  // ending.
-  std::function<bool(const char* word)> unknown_adj;
-};
-ContextListHooks& clause_context_hooks();
-ContextListHooks default_context_hooks();
 
 // The hooks the rule tables of the pass may name (predicates name_guard,
 // noun_veto, context_veto, ...; actions comparative, ...).

@@ -41,6 +41,21 @@ std::string usable_qt_platform(std::string& reason) {
   return "xcb";
 }
 
+std::string missing_display() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+  };
+  const char* chosen = set("QT_QPA_PLATFORM");
+  const bool x_only = chosen && std::strncmp(chosen, "xcb", 3) == 0;
+  if (chosen && !x_only) return {};  // offscreen, or a platform Qt is told to try
+  const char* display = set("DISPLAY");
+  if (!x_only && set("WAYLAND_DISPLAY")) return {};
+  if (!display) return x_only ? "DISPLAY is not set" : "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  if (!display_reachable(display)) return std::string("the X display ") + display + " does not answer";
+  return {};
+}
+
 Clipboard* system_clipboard(std::string& reason) {
   if (QCoreApplication::instance()) return &qt_clipboard();
   static int argc = 3;

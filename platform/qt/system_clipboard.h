@@ -22,4 +22,11 @@ Clipboard* system_clipboard(std::string& reason);
 // ends the process on a display it cannot reach, is not started).
 std::string usable_qt_platform(std::string& reason);
 
+// Why a windowed program finds no graphical display (where Qt would end
+// it with an abort): neither DISPLAY nor WAYLAND_DISPLAY set, or the X
+// display of DISPLAY, the only one named (or the one QT_QPA_PLATFORM
+// "xcb" asks for), not answering. Empty when there is one, or when
+// QT_QPA_PLATFORM names another platform ("offscreen").
+std::string missing_display();
+
 }  // namespace wb::platform

@@ -220,6 +220,33 @@ build_ci_gcc() {
   build "$CI_GCC_DIR" -DCMAKE_BUILD_TYPE=Release -DWB_TEST_PROGRAMS=OFF -DWB_BENCH=OFF -DWB_PACK_WORDS=3000
 }
 
+# run_program_once BUILD_DIR: wordbench started on BUILD_DIR/data_real as
+# scripts/run starts it (from that folder), on a private X server, and
+# closed once its windows are up (--quit-after-start; its boxes, the
+# first-run message among them, answered on standard error). What the run
+# left in the folder (its run counter, ...) stays there for the tests that
+# follow, which read the folder as built (BUILD_DIR/data_real_pristine)
+# and must not depend on it. Fails when the program does not end well.
+run_program_once() {
+  local build="$ROOT/$1"
+  local folder="$build/data_real"
+  [ -f "$folder/settings.txt" ] || {
+    echo "No start folder at $folder to run the program on" >&2
+    return 1
+  }
+  local status=0
+  (cd "$folder" && WB_HANG_SECONDS=300 "$ROOT/tests/kit/with_xvfb.sh" 1280x1024x24 \
+    "$build/shell/wordbench" --quit-after-start --boxes-to-stderr) >"$build/run_once.log" 2>&1 || status=$?
+  if ((status)); then
+    echo "wordbench on $folder ended with status $status; its output:" >&2
+    cat "$build/run_once.log" >&2
+    return "$status"
+  fi
+  local changed
+  changed=$(diff -rq "$build/data_real_pristine" "$folder" 2>/dev/null | wc -l || true)
+  echo "wordbench ran on $folder and was closed after its start ($changed files differ from the folder as built)"
+}
+
 # CI builds at one path for every clone: clang writes the absolute paths of
 # its precompiled headers into them, and the compiler cache serves another
 # clone's objects only when those bytes agree. The path is a link to this
@@ -252,22 +279,47 @@ sanitizer_environment() {
   export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp"
 }
 
+# The start folder as built that the real-data tests of build DIR read:
+# the folder WB_REAL_DATA names in its cache, else its own.
+real_test_folder() {
+  local named
+  named=$(sed -n 's/^WB_REAL_DATA:PATH=//p' "$ROOT/$1/CMakeCache.txt" 2>/dev/null || true)
+  echo "${named:-$ROOT/$1/data_real_pristine}"
+}
+
+# Every file of a folder with its size and time, one a line, sorted.
+folder_listing() {
+  [ ! -d "$1" ] || (cd "$1" && find . -printf '%P %s %T@\n' | LC_ALL=C sort)
+}
+
 # run_tests DIR: every test program of DIR once, in one process with its
 # tests in a shuffled order, the programs side by side under ctest
 # (WB_JOBS at a time, the cores by default).
 # WB_TEST_SEED picks the seed (printed, so that a failing order can be
 # repeated). Then the summary of the test programs' own results
 # (scripts/lib/test_summary.py): the tests skipped and why, and, last,
-# whether the tests of the real start folder ran on it.
+# whether the tests of the real start folder ran on it. The run fails when
+# a test wrote into that folder (the tests read it as built, and change
+# only copies of it).
 run_tests() {
   local seed="${WB_TEST_SEED:-$(( $(date +%s) % 99999 + 1 ))}"
   local reports="$ROOT/$1/test-results"
   rm -rf "$reports"
   mkdir -p "$reports"
+  local real before
+  real=$(real_test_folder "$1")
+  before=$(folder_listing "$real")
   echo "Every test program once, tests shuffled with seed $seed (WB_TEST_SEED=$seed repeats the order)"
   local status=0
   GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" GTEST_OUTPUT="xml:$reports/" \
     ctest --test-dir "$ROOT/$1" -j "${WB_JOBS:-$(nproc)}" --output-on-failure || status=$?
   python3 "$ROOT/scripts/lib/test_summary.py" "$reports"
+  local after
+  after=$(folder_listing "$real")
+  if [ "$after" != "$before" ]; then
+    echo "A test wrote into the start folder as built, $real (tests change only copies of it):"
+    diff <(echo "$before") <(echo "$after") | grep '^[<>]' | head -20 || true
+    status=1
+  fi
   return "$status"
 }

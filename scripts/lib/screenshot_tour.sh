@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The tour of scripts/screenshots, run with DISPLAY on a private X server:
 #   screenshot_tour.sh SOURCE_ROOT OUT_DIR
-# The steps run on a fresh copy of build/data_real (the program writes into
-# its start folder), so the first-run message shows: --boxes-to-stderr
+# The steps run on a fresh copy of the start folder as the build made it
+# (build/data_real_pristine: the program writes into its start folder, and
+# scripts/run's runs into build/data_real), so the first-run message shows: --boxes-to-stderr
 # sends it, and every other box, to the log. A step whose window shows no
 # text fails the run.
 set -euo pipefail
@@ -34,7 +35,7 @@ BULGARIAN_TEXT="Къщата на баба ми е в малко село до �
 fresh_start() {
   rm -rf "$start"
   mkdir -p "$(dirname "$start")"
-  cp -r "$root/build/data_real" "$start"
+  cp -r "$root/build/data_real_pristine" "$start"
   python3 - "$start/settings.txt" "$@" <<'PY'
 import sys
 path, pairs = sys.argv[1], sys.argv[2:]

@@ -322,7 +322,9 @@ namespace fs = std::filesystem;
 using speech_test::u8;
 
 // The pack 8 the set-up recorded: unpacked, packed again and unpacked,
-// every clip comes back byte for byte.
+// every clip comes back byte for byte. The clips go round in batches: its
+// parts name overlapping stretches of the pack (the joined words), and all
+// of them at once take several times its size.
 TEST(PackToolsReal, SetUpPackRoundTrips) {
   const fs::path start = testkit::real_start_folder();
   if (start.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
@@ -332,20 +334,36 @@ TEST(PackToolsReal, SetUpPackRoundTrips) {
   std::string why;
   ASSERT_TRUE(store_pack_image(8, real, why)) << why;
   ASSERT_GT(real.index.size(), 100u);
-  std::vector<PackClip> clips;
-  const std::vector<PackProblem> problems = unpack_clips(real, clips);
+  constexpr size_t kBatchBytes = 32 << 20;
+  std::vector<PackClip> batch;
+  size_t batch_bytes = 0, read = 0, came_back = 0;
+  auto round_trip = [&] {
+    PackImage again;
+    ASSERT_TRUE(pack_clips(batch, again, why)) << why;
+    std::vector<PackClip> back;
+    EXPECT_TRUE(unpack_clips(again, back).empty());
+    ASSERT_EQ(back.size(), batch.size());
+    std::map<std::string, const PackClip*> by_name;
+    for (const PackClip& c : back) by_name[c.name] = &c;
+    for (const PackClip& c : batch) {
+      ASSERT_TRUE(by_name.count(c.name)) << u8(c.name);
+      EXPECT_EQ(by_name[c.name]->bytes, c.bytes) << u8(c.name);
+      ++came_back;
+    }
+    batch.clear();
+    batch_bytes = 0;
+  };
+  const std::vector<PackProblem> problems = unpack_clips(real, [&](PackClip& clip) {
+    ++read;
+    batch_bytes += clip.bytes.size();
+    batch.push_back(std::move(clip));
+    if (batch_bytes >= kBatchBytes) round_trip();
+    return !::testing::Test::HasFatalFailure();
+  });
   for (const PackProblem& p : problems) ADD_FAILURE() << u8(p.clip) << ": " << p.what;
-  PackImage again;
-  ASSERT_TRUE(pack_clips(clips, again, why)) << why;
-  std::vector<PackClip> back;
-  EXPECT_TRUE(unpack_clips(again, back).empty());
-  ASSERT_EQ(back.size(), clips.size());
-  std::map<std::string, const PackClip*> by_name;
-  for (const PackClip& c : back) by_name[c.name] = &c;
-  for (const PackClip& c : clips) {
-    ASSERT_TRUE(by_name.count(c.name)) << u8(c.name);
-    EXPECT_EQ(by_name[c.name]->bytes, c.bytes) << u8(c.name);
-  }
+  if (!batch.empty()) round_trip();
+  EXPECT_EQ(read, real.index.size());
+  EXPECT_EQ(came_back, read);
 }
 
 }  // namespace

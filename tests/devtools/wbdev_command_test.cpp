@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/kit/real_folder.h"
+#include "tests/kit/start_folder_copy.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
 
@@ -65,8 +66,15 @@ class WbdevCommandTest : public ::testing::Test {
     return r;
   }
   std::string at(const std::string& rel) const { return (dir_.path() / rel).string(); }
-  // The start folder built from Debian's data; empty when there is none.
-  static fs::path real_start() { return testkit::real_start_folder(); }
+  // A copy of the start folder built from Debian's data (wbdev writes into
+  // its start folder: the data images); empty when there is none.
+  fs::path real_start() {
+    const fs::path real = testkit::real_start_folder();
+    if (real.empty()) return {};
+    const fs::path copy = dir_.path() / "real_start";
+    if (!fs::exists(copy)) testkit::copy_start_folder(real, copy);
+    return copy;
+  }
   // The pane report (UTF-8) of one text (UTF-8) in the real folder, its
   // results in `results`.
   std::string real_pane_report(const fs::path& start, const std::string& text, const std::string& results) {
@@ -860,7 +868,7 @@ TEST_F(WbdevCommandTest, CommonWordsOfTheRealFolderRaiseNoAlarm) {
 // misspellings are, with their spelling first.
 TEST_F(WbdevCommandTest, RealFolderVerdictsOfHyphensNumbersAndCommonNouns) {
   const fs::path start = real_start();
-  if (start.empty()) GTEST_SKIP() << "no start folder built from Debian data";
+  if (start.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   const std::string report = real_pane_report(start,
                                               "Данните не се предоставят на трети лица.\r\n"
                                               "Брат ми има 5-годишен син и 12-часов работен ден.\r\n"

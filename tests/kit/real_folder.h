@@ -1,9 +1,12 @@
 #pragma once
-// The real start folder the build made from Debian's data (build/data_real),
-// for tests that check a feature on what users run. Empty when this build
-// made none (sanitizer builds, a machine without the language packages).
-// WB_REAL_START_DIR is defined per test program; the same name in the
-// environment points at another build's folder.
+// The real start folder the build made from Debian's data, for tests that
+// check a feature on what users run: as the build made it
+// (build/data_real_pristine), never build/data_real, where a run of the
+// program leaves its run counter, data images, recent file... A test that
+// changes files copies it first (start_folder_copy.h). Empty when this
+// build made none (sanitizer builds, a machine without the language
+// packages). WB_REAL_START_DIR is defined per test program; the same name
+// in the environment points at another build's folder.
 //
 // A test that asks for the folder and finds none is marked (the gtest
 // property real_folder="absent"), whether it then skips, with kNoRealFolder

@@ -23,7 +23,9 @@
 #include "pipeline/run/text_run.h"
 #include "foundation/pane_output.h"
 #include "platform/clipboard.h"
+#include "platform/clock.h"
 #include "platform/event_pump.h"
+#include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "platform/window_host.h"
@@ -106,18 +108,41 @@ TEST_F(MainWindowTest, EveryEditRunsTheWholeTextOnce) {
 }
 
 // A long text without commas sent to the fast run ("Yes") says the run's
-// elapsed and processor times, both measured from the run's start.
+// elapsed and processor times, both measured from the run's start: on the
+// test's clock the process ran long before the run, and a run's only time
+// is the question it asks, answered 2.5 s (1.25 s of processor) later
+// (the text put in runs first, the run asked for after it).
 TEST_F(MainWindowTest, AFastRunSaysTimesFromItsStart) {
   std::u16string text;
   while (text.size() < 4000) text += u"котка куче. ";
-  p::default_message_box_host().answers.push_back(p::IDYES);
+  p::FakeClock clock;
+  clock.advance_us(40'000'000);
+  clock.set_cpu_time_us(9'000'000);
+  struct SlowAnswer : p::MessageBoxHost {
+    p::FakeClock& clock;
+    int asked = 0;
+    explicit SlowAnswer(p::FakeClock& c) : clock(c) {}
+    int show(const p::MessageBoxCall&) override {
+      ++asked;
+      clock.advance_us(2'500'000);
+      clock.set_cpu_time_us(clock.cpu_time_us() + 1'250'000);
+      return p::IDYES;
+    }
+  } answer(clock);
+  struct Installed {
+    Installed(p::Clock& c, p::MessageBoxHost& h) {
+      p::set_clock(&c);
+      p::set_message_box_host(&h);
+    }
+    ~Installed() {
+      p::set_clock(nullptr);
+      p::set_message_box_host(nullptr);
+    }
+  } installed(clock, answer);
   p::set_text_ex(hBigReRight, text, p::ST_DEFAULT);
   windows.send(hBig, p::WM_COMMAND, kRunAgain, 0);
-  const std::string status = cp1251::utf16_to_utf8(p::status_labels().text(hBig, kBigStatusLine));
-  double elapsed = -1, processor = -1;
-  ASSERT_EQ(std::sscanf(status.c_str(), "Sent. done! Time: %lf (%lf)", &elapsed, &processor), 2) << status;
-  EXPECT_GE(elapsed, 0.0) << status;
-  EXPECT_GE(processor, 0.0) << status;
+  EXPECT_GE(answer.asked, 1);
+  EXPECT_EQ(p::status_labels().text(hBig, kBigStatusLine), u"Sent. done! Time: 2.500 (1.250)");
 }
 
 // With the plain-copy option a run writes the text without its marks and

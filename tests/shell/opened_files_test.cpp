@@ -25,6 +25,7 @@
 #include "platform/web_opener.h"
 #include "base/interface_texts.h"
 #include "base/live_settings.h"
+#include "tests/kit/real_folder.h"
 #include "tests/kit/temp_dir.h"
 
 using namespace wb;
@@ -433,8 +434,7 @@ TEST_F(OpenedFiles, MaintainerBookmarkCopiesFollowTheLineEnds) {
 TEST_F(OpenedFiles, TheStartFoldersCarryEveryHelpPage) {
   const std::filesystem::path saved = start_dir;
   std::vector<std::filesystem::path> folders{WB_SAMPLE_DIR};
-  if (std::filesystem::exists(std::filesystem::path(WB_REAL_START_DIR) / "settings.txt"))
-    folders.push_back(WB_REAL_START_DIR);
+  if (const std::filesystem::path real = testkit::real_start_folder(); !real.empty()) folders.push_back(real);
   for (const std::filesystem::path& folder : folders) {
     SCOPED_TRACE(folder.string());
     start_dir = folder;

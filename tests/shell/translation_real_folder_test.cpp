@@ -44,7 +44,7 @@ std::string translated(const SentenceTranslator& t, const std::string& sentence)
 
 TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
   const fs::path real = testkit::real_start_folder();
-  if (real.empty()) GTEST_SKIP() << "no start folder built from Debian data";
+  if (real.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   testkit::TempDir dir;
   testkit::copy_start_folder(real, dir.path() / "start");
   StartupOptions o;

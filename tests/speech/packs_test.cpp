@@ -107,6 +107,29 @@ TEST_F(Packs, APartMayNameAStretchOfAnotherPartsBytes) {
   EXPECT_EQ(audio_to_buffer("d", kPackListFirst + 8, out), -1);
 }
 
+// A writer whose bytes go to a sink as it goes (the set-up's large pack)
+// places its later parts, and stretches over bytes sent, as one that kept
+// them all: the bytes sent, in order, are the pack.
+TEST_F(Packs, BytesSentAwayLeaveThePartsWhereTheyWere) {
+  PackWriter whole, sent;
+  std::vector<uint8_t> pack;
+  for (PackWriter* w : {&whole, &sent}) {
+    ASSERT_TRUE(w->add_part("a", speech_test::tone(6, 1)));
+    if (w == &sent)
+      sent.send_bytes_to([&](std::span<const uint8_t> b) { pack.insert(pack.end(), b.begin(), b.end()); });
+    EXPECT_EQ(w->size(), 6);
+    ASSERT_TRUE(w->add_part("b", speech_test::tone(4, 2)));
+    ASSERT_TRUE(w->add_range("c", 4, 4));  // over the end of a and the start of b
+    EXPECT_FALSE(w->add_range("d", 8, 3));
+    ASSERT_TRUE(w->add_word("ab", {"a", "c"}));
+  }
+  EXPECT_TRUE(sent.pack().empty());
+  EXPECT_EQ(sent.size(), 10);
+  EXPECT_EQ(pack, whole.pack());
+  EXPECT_EQ(sent.part_index(), whole.part_index());
+  EXPECT_EQ(sent.part_lists(), whole.part_lists());
+}
+
 // Fresh part names are all different, letter case folded, and of two or
 // three bytes; past the last one there is none rather than a repeat.
 TEST(PackWriterNames, EveryPartNameIsItsOwn) {

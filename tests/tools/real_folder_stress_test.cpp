@@ -14,11 +14,11 @@
 #include "devtools/tool_world.h"
 #include "foundation/char_classes.h"
 #include "stress/phrase_stress.h"
+#include "tests/kit/real_folder.h"
 #include "text/cp1251.h"
 #include "tools/start_folder/stress_lists.h"
 #include "tools/stress_check/judged_texts.h"
 
-#ifdef WB_REAL_START_DIR
 namespace wb::start_folder {
 namespace {
 
@@ -28,8 +28,8 @@ struct Judged {
 
 // The judged words of the sentences and what the folder makes of each.
 void expect_as_judged(const std::vector<Judged>& cases) {
-  const std::filesystem::path folder = WB_REAL_START_DIR;
-  if (!std::filesystem::exists(folder / "alt")) GTEST_SKIP() << "no real start folder at " << folder;
+  const std::filesystem::path folder = testkit::real_start_folder();
+  if (folder.empty()) GTEST_SKIP() << testkit::kNoRealFolder;
   load_tool_world(folder);
   std::string text;
   for (const Judged& c : cases) text += std::string(c.sentence) + "\n";
@@ -110,4 +110,3 @@ TEST(RealFolderStress, TheMostUsedWordsKeepTheirStress) {
 
 }  // namespace
 }  // namespace wb::start_folder
-#endif

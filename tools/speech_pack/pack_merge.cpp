@@ -1,7 +1,5 @@
 #include "tools/speech_pack/pack_merge.h"
 
-#include "tools/speech_pack/speech_pack.h"
-
 namespace wb::speech_pack {
 namespace {
 
@@ -17,14 +15,14 @@ size_t silent_tail(const std::vector<uint8_t>& clip) {
 PlacedClip PackMerge::add(const std::string& key, const RenderedKey& rendered) {
   const std::vector<uint8_t>& clip = rendered.clip;
   PlacedClip placed;
-  if (writer_.pack().size() >= budget_) {
-    ++report_.over_budget;
+  if (uint64_t(writer_.size()) >= budget_) {
+    ++counts_.over_budget;
     return placed;
   }
   const size_t tail = silent_tail(clip);
   const bool own_silence = tail < kSharedSilenceMin || tail == clip.size();
   const auto sound = std::vector<uint8_t>(clip.begin(), clip.end() - std::ptrdiff_t(own_silence ? 0 : tail));
-  const int64_t offset = static_cast<int64_t>(writer_.pack().size());
+  const int64_t offset = writer_.size();
   std::vector<std::string> parts{next_name()};
   bool added = !clip.empty() && writer_.add_part(parts[0], sound);
   if (added && !own_silence) {
@@ -37,11 +35,11 @@ PlacedClip PackMerge::add(const std::string& key, const RenderedKey& rendered) {
     parts.push_back(silence);
   }
   if (!added || !writer_.add_word(key, parts)) {
-    ++report_.failed;
+    ++counts_.failed;
     return placed;
   }
-  ++report_.clips;
-  report_.clip_bytes += clip.size();
+  ++counts_.clips;
+  counts_.clip_bytes += clip.size();
   placed = {offset, static_cast<int32_t>(sound.size()), own_silence ? std::string() : parts[1], rendered.cuts};
   return placed;
 }

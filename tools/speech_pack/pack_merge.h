@@ -14,7 +14,13 @@
 
 namespace wb::speech_pack {
 
-struct PackReport;
+// What the merge counted of the clips offered.
+struct MergeCounts {
+  size_t clips = 0;         // added
+  size_t failed = 0;        // empty (the voice could not speak the key), or not added to the pack
+  size_t over_budget = 0;   // left out: the pack had reached its size
+  uint64_t clip_bytes = 0;  // of the clips added, as the readers join them
+};
 
 // Where a clip lies in the pack, with the places it may be cut at.
 struct PlacedClip {
@@ -29,7 +35,7 @@ struct PlacedClip {
 // silence, which the readers join back into the same bytes.
 class PackMerge {
  public:
-  PackMerge(uint64_t budget, PackReport& report) : budget_(budget), report_(report) {}
+  explicit PackMerge(uint64_t budget) : budget_(budget) {}
   // The clip's place (offset -1 when it was not added).
   PlacedClip add(const std::string& key, const RenderedKey& clip);
   // A word said by the start of `a` to its cut `a_cut` (a byte of its
@@ -37,6 +43,9 @@ class PackMerge {
   // cut is outside its clip's sound or the part names are used up.
   bool join(const std::string& word, const PlacedClip& a, int32_t a_cut, const PlacedClip& b, int32_t b_cut);
   const PackWriter& writer() const { return writer_; }
+  // Each part's bytes to `sink` as they come (PackWriter::send_bytes_to).
+  void send_bytes_to(PackWriter::ByteSink sink) { writer_.send_bytes_to(std::move(sink)); }
+  const MergeCounts& counts() const { return counts_; }
 
  private:
   // Shorter silences stay in their clip: a part of their own would cost
@@ -45,7 +54,7 @@ class PackMerge {
   std::string next_name() { return PackWriter::part_name(n_++); }
   std::string range(int64_t offset, int32_t length);
   uint64_t budget_;
-  PackReport& report_;
+  MergeCounts counts_;
   PackWriter writer_;
   size_t n_ = 0;
   std::map<size_t, std::string> silences_;                      // length in bytes -> part name

@@ -414,7 +414,18 @@ PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voic
                              const std::filesystem::path& alt, const PackRender& how) {
   const auto t0 = std::chrono::steady_clock::now();
   PackReport report;
-  PackMerge merge(how.budget, report);
+  PackMerge merge(how.budget);
+  // The pack goes to its file part by part: this process forks the
+  // renderers all along, and a pack held whole (or a buffer written over
+  // again) would be memory the forks share and its writes copy.
+  const std::filesystem::path pack_file = alt / "audio8" / "audio";
+  std::filesystem::create_directories(pack_file.parent_path());
+  platform::FileSave out;
+  std::string why;
+  if (!out.open(pack_file, why)) throw std::runtime_error("cannot write " + pack_file.string() + ": " + why);
+  merge.send_bytes_to([&](std::span<const uint8_t> bytes) {
+    if (!out.write(bytes, why)) throw std::runtime_error("cannot write " + pack_file.string() + ": " + why);
+  });
   // The clips that may lend their parts to joined words, by key.
   std::map<std::string, size_t> source_of;
   if (how.joins)
@@ -456,13 +467,15 @@ PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voic
     if (!unjoined.empty()) render(distinct_keys(unjoined));
     for (const PackKey& k : unjoined) report.passed_recorded += recorded.count(cp1251::to_lower(k.key));
   }
-  const auto& pack = merge.writer().pack();
-  write_file(alt / "audio8" / "audio",
-             std::string_view(reinterpret_cast<const char*>(pack.data()), pack.size()));
+  if (!out.commit(why)) throw std::runtime_error("cannot write " + pack_file.string() + ": " + why);
   const auto index = merge.writer().part_index(), lists = merge.writer().part_lists();
   write_file(alt / "_b_english_ao8.d", start_folder::packed_list(PackWriter::list_text(index)));
   write_file(alt / "_b_english_ao82.d", start_folder::packed_list(PackWriter::list_text(lists)));
-  report.sound_bytes = pack.size();
+  report.clips = merge.counts().clips;
+  report.failed = merge.counts().failed;
+  report.over_budget = merge.counts().over_budget;
+  report.clip_bytes = merge.counts().clip_bytes;
+  report.sound_bytes = uint64_t(merge.writer().size());
   report.pairs = static_cast<long>(index.size() + lists.size());
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   return report;

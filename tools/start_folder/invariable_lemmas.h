@@ -14,7 +14,7 @@
 #include "foundation/packed.h"
 #include "morphology/inflection_types.h"
 #include "tools/start_folder/affix_groups.h"
-#include "tools/start_folder/lemma_induction.h"
+#include "tools/start_folder/induction_types.h"
 
 namespace wb::start_folder::induction {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/start_folder/lemma_induction.h"
+#include "tools/start_folder/induction_types.h"
 
 namespace wb::start_folder::induction {
 

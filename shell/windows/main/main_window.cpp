@@ -451,8 +451,7 @@ void run_text(Window w) {
     pane->set_redraw(false);
     pane->hold_user_input(true);
   }
-  gl_start_time_text = getCPUTime();  // the clock the run's closing line reads
-  gl_start_time_text3 = wordbench_mdate();
+  stamp_run_start();  // the clock the run's closing line reads
   gl_fg_stress_crc = 0;
   std::string text;
   const bool from_file = fg_from_dropped && !gl_droppedW.empty();

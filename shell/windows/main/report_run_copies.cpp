@@ -221,7 +221,7 @@ void give_outputs(const KeptRun& run) {
   if (!hBig) return;
   // The time of the run is this one's.
   if (run.status.starts_with(u"Done! (")) {
-    format_glMsg("Done! (%.3lf s)", double(wordbench_mdate() - gl_start_time_text3) / 1e6);
+    format_glMsg("Done! (%.3lf s)", seconds_since_run_start());
     p::set_status_text_a(hBig, kBigStatusLine, glMsg);
   } else {
     p::status_labels().set_text(hBig, kBigStatusLine, run.status);
