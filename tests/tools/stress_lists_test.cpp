@@ -397,6 +397,41 @@ TEST_F(OwnLemmaTest, APrintedWordKeepsTheDictionarysStress) {
   EXPECT_EQ(preferred("шума"), "шум`а");
 }
 
+// An adjective of guessed stress whose forms are a verb's past passive
+// participle's takes the stress that participle is built with, whatever
+// the guess (here the second opinion's, on the root); an adjective whose
+// forms drop the е (гласен, гла́сна: the verb's participle is гласена) is
+// no participle and keeps its guess.
+class ParticipleAdjectiveTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override { load("укрепя 174da\nукрепен 76\nглася 174az\nгласен 79\n", {}); }
+  static std::string guessed(const StressLists& lists, const char* key) {
+    for (const auto& [k, v] : utf8(lists.guessed))
+      if (k == key) return v;
+    return {};
+  }
+};
+
+TEST_F(ParticipleAdjectiveTest, AGuessedParticipleAdjectiveTakesItsVerbsParticipleStress) {
+  // Right on the printed verbs, so that it weighs; on the adjectives' root.
+  const std::map<std::string, std::vector<int>> says = {
+      {"укрепя", {3}}, {"глася", {2}}, {"укрепен", {2}}, {"гласен", {1}}};
+  const StressOpinion second = [&](const std::string& w) {
+    const auto it = says.find(u8(w));
+    return it == says.end() ? std::vector<int>{} : it->second;
+  };
+  const StressLists lists =
+      make_stress_lists(dictionary_stresses("strengthen укрепя́\nvoice <v>\nглася́\n"), {}, nullptr, second);
+  EXPECT_EQ(guessed(lists, "укрепен_76"), "укреп`ен");
+  EXPECT_EQ(guessed(lists, "гласен_79"), "гл`асен");
+  const InstalledStressLists installed(lists);
+  for (auto [word, stressed] : {std::pair{"укрепените", "укреп`ените"}, {"гласна", "гл`асна"}}) {
+    char form[64] = {};
+    get_preferred_stress(cp1251::from_utf8(word).c_str(), form);
+    EXPECT_EQ(u8(form), stressed) << word;
+  }
+}
+
 }  // namespace
 }  // namespace wb::start_folder
 

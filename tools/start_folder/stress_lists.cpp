@@ -519,6 +519,57 @@ std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const std::vecto
   return out;
 }
 
+// The past passive participle's slot in a verb's paradigm (доведе́н).
+constexpr int kPassiveParticiple = 38;
+
+// Whether every form of an adjective is a form of the verb `of` too (the
+// participle укрепен, укрепена, укрепени; not гласен, гла́сна, whose е
+// the verb's гласена keeps).
+bool forms_of_verb(const std::string& lemma, int type, const Analysis& of) {
+  for (int slot = 0; slot < fixed_suff_ct(type); ++slot) {
+    std::string form;
+    if (ending_flag(type, slot) == 2 || !build_form(lemma, type, slot, form) || form.empty()) continue;
+    bool found = false;
+    walk_analyses(form.c_str(), [&](const Analysis& a) {
+      return found = a.type == of.type && cp1251::icmp(a.lemma, of.lemma) == 0;
+    });
+    if (!found) return false;
+  }
+  return true;
+}
+
+// An adjective whose stress is only guessed and whose forms are a verb's
+// past passive participle's (укрепен of укрепя́, обединен of обединя́)
+// takes the stress its verb's class builds for that participle: the
+// adjective is the participle (укрепе́ни, обедине́ните), where the guess,
+// which the adjectives it learns from sway, took the root. Needs every
+// lemma stress in its row; returns how many guesses it moved.
+long participle_adjectives(std::vector<ListEntry>& guessed) {
+  long moved = 0;
+  for (auto& [key, marked] : guessed) {
+    const size_t cut = key.rfind('_');
+    if (cut == std::string::npos) continue;
+    const int type = type_id_of_code(std::string_view(key).substr(cut + 1));
+    if (type < 0 || !ascii_adj[type]) continue;
+    const std::string lemma = key.substr(0, cut);
+    std::string participle;
+    walk_analyses(lemma.c_str(), [&](const Analysis& a) {
+      if (!ascii_verb[a.type] || a.suf != kPassiveParticiple) return false;
+      const std::string built = built_form(a);
+      std::string letters = built;
+      std::erase_if(letters, [](char c) { return c == '`' || c == '\''; });
+      if (stressed_vowels(built).size() != 1 || cp1251::icmp(letters, lemma) != 0 || !forms_of_verb(lemma, type, a))
+        return false;
+      participle = built;
+      return true;
+    });
+    if (participle.empty() || stressed_vowels(participle) == stressed_vowels(marked)) continue;
+    marked = marked_like(lemma, participle);
+    ++moved;
+  }
+  return moved;
+}
+
 // A stress for each word of b_bulgarian of two or more vowels that no
 // lemma makes and no list stresses, from the words the lists stress and
 // the forms the paradigms build of their lemmas: the place most of those
@@ -765,6 +816,11 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& printed,
     std::vector<ListEntry> every = lists.inferred;
     every.insert(every.end(), lists.guessed.begin(), lists.guessed.end());
     inferred_row.set(every);
+    if (participle_adjectives(lists.guessed) > 0) {
+      every.resize(lists.inferred.size());
+      every.insert(every.end(), lists.guessed.begin(), lists.guessed.end());
+      inferred_row.set(every);
+    }
     lists.own_lemma = own_lemma_forms(lemmas, printed, listed);
     ReadingUseCounts use;
     std::unordered_set<std::string> guessed_keys;
