@@ -193,6 +193,17 @@ TEST_F(StressListsTest, TheFolderThenStressesEveryWordAsPrintedAndHeldOutWordsAr
   EXPECT_TRUE(without.prefer.empty());
 }
 
+// A kept stress of the reviewed table that the lists no longer give is
+// named with its line; one they give, a correction, and a form are not.
+TEST_F(StressListsTest, AKeptStressTheListsNoLongerGiveIsNamed) {
+  const std::vector<ReviewedStress> reviewed = read_reviewed_stress(
+      "жена noun ж`ена kept: the review's\nкнига noun кн`ига kept: as printed\n"
+      "град noun гр`ад kept: one vowel\nжени form ж`ени kept: a form\n",
+      "reviewed.txt");
+  const StressLists lists = make_stress_lists(words_);
+  EXPECT_EQ(kept_drift(reviewed, lists), std::vector<std::string>{"1: ж`ена kept, the lists give жен`а"});
+}
+
 // A form printed as another word of the same spelling lends its lemma no
 // stress: a noun's translation is no adjective's or verb's form (мора́ва
 // "lawn", беси́ло "gallows"), a name none of a lemma written small

@@ -888,6 +888,26 @@ void write_stress_lists(const StressLists& lists, const std::filesystem::path& a
   });
 }
 
+std::vector<std::string> kept_drift(const std::vector<ReviewedStress>& reviewed, const StressLists& lists) {
+  std::unordered_map<std::string, std::vector<const ReviewedStress*>> kept;  // folded lemma -> its kept lines
+  for (const ReviewedStress& r : reviewed)
+    if (!r.corrected && r.part != "form") kept[cp1251::to_lower(r.word)].push_back(&r);
+  std::vector<std::string> out;
+  for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred, &lists.guessed})
+    for (const auto& [key, marked] : *list) {
+      const size_t cut = key.rfind('_');
+      if (cut == std::string::npos) continue;
+      const auto k = kept.find(cp1251::to_lower(key.substr(0, cut)));
+      if (k == kept.end()) continue;
+      const int type = type_id_of_code(std::string_view(key).substr(cut + 1));
+      for (const ReviewedStress* r : k->second)
+        if (reviewed_reading(*r, key.substr(0, cut), type) && stressed_vowels(r->stressed) != stressed_vowels(marked))
+          out.push_back(std::to_string(r->line) + ": " + cp1251::to_utf8(r->stressed) + " kept, the lists give " +
+                        cp1251::to_utf8(marked));
+    }
+  return out;
+}
+
 StressStep add_stress_lists(std::string_view dict_utf8, const std::filesystem::path& folder,
                             const StressOpinion& second, const std::vector<ReviewedStress>* reviewed) {
   const auto t0 = std::chrono::steady_clock::now();
@@ -895,6 +915,7 @@ StressStep add_stress_lists(std::string_view dict_utf8, const std::filesystem::p
   load_tool_world(folder);
   const std::vector<DictionaryStress> words = dictionary_stresses(dict_utf8, &step.read);
   const StressLists lists = make_stress_lists(words, {}, &step.lists, second, reviewed);
+  if (reviewed) step.drifted = kept_drift(*reviewed, lists);
   write_stress_lists(lists, folder / "alt");
   step.pairs = list_pairs(lists);
   step.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
