@@ -33,7 +33,8 @@ std::map<std::string, double> figures_of(const std::string& line) {
   return out;
 }
 
-// Runs the script with WORDS KEYS DELAY MODE and sets its figures as counters.
+// Runs the script with WORDS KEYS DELAY MODE [TEXT] and sets its figures as
+// counters.
 void program_typing(benchmark::State& state, const char* args, std::initializer_list<const char*> names) {
   const std::string cmd = std::string("'") + WB_PROGRAM_TYPING + "' '" + WB_BUILD_DIR + "' " + args;
   std::string last;
@@ -55,25 +56,28 @@ void program_typing(benchmark::State& state, const char* args, std::initializer_
   state.counters["load"] = load;
 }
 
-// Real words at the end of 5,000 words, real time on: each key runs the text.
+// Real words at the end of 5,000 words of the sayings, real time on: each
+// key runs the text.
 void BM_ProgramTyping(benchmark::State& state) {
   program_typing(state, "5000 30 150 on",
                  {"cpu_ms_per_key", "small_text_cpu_ms_per_key", "a_keys_cpu_ms_per_key"});
 }
 BENCHMARK(BM_ProgramTyping)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Real words at the end of 200,000 words, real time off (the text opened
-// as a file): a key runs nothing.
+// Real words at the end of 200,000 words of varied real prose, real time
+// off (the text opened as a file): a key runs nothing.
 void BM_ProgramTypingLongOff(benchmark::State& state) {
-  program_typing(state, "200000 30 150 off", {"cpu_ms_per_key", "small_text_cpu_ms_per_key"});
+  program_typing(state, "200000 30 150 off varied", {"cpu_ms_per_key", "small_text_cpu_ms_per_key"});
 }
 BENCHMARK(BM_ProgramTypingLongOff)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Real words at the end of 200,000 words, real time on, 10 keys a second:
-// each key to its character on the screen, and the final text's report.
+// Real words at the end of 200,000 words of varied real prose, real time
+// on, 10 keys a second: each key to its character on the screen, and the
+// final text's report.
 void BM_ProgramTypingLongOn(benchmark::State& state) {
-  program_typing(state, "200000 20 100 latency",
-                 {"key_to_screen_median_ms", "key_to_screen_max_ms", "keys_over_2s", "final_report_ms", "cpu_ms_per_key"});
+  program_typing(state, "200000 20 100 latency varied",
+                 {"key_to_screen_median_ms", "key_to_screen_max_ms", "keys_over_2s", "final_report_ms", "cpu_ms_per_key",
+                  "first_change_median_ms"});
 }
 BENCHMARK(BM_ProgramTypingLongOn)->Unit(benchmark::kSecond)->Iterations(1);
 
