@@ -204,6 +204,18 @@ TEST_F(StressListsTest, AKeptStressTheListsNoLongerGiveIsNamed) {
   EXPECT_EQ(kept_drift(reviewed, lists), std::vector<std::string>{"1: ж`ена kept, the lists give жен`а"});
 }
 
+// A type code may end in '_' or hold one (178da_, 186az_no): the key's
+// lemma ends at its first '_', so such a verb's kept stress is checked too.
+TEST(KeptDrift, AVerbWhoseTypeCodeHoldsAnUnderscoreIsChecked) {
+  const std::vector<ReviewedStress> reviewed = read_reviewed_stress(
+      "прозвуча verb прозвуч`а kept: as звуча\nзвуча verb звуч`а kept: as printed\n", "reviewed.txt");
+  StressLists lists;
+  lists.guessed = {{cp1251::from_utf8("прозвуча_178da_"), cp1251::from_utf8("прозв`уча")},
+                   {cp1251::from_utf8("звуча_178da_"), cp1251::from_utf8("звуч`а")}};
+  EXPECT_EQ(kept_drift(reviewed, lists), std::vector<std::string>{"1: прозвуч`а kept, the lists give прозв`уча"});
+  EXPECT_EQ(lemma_key_cut("прозвуча_186az_no"), std::string_view("прозвуча").size());
+}
+
 // A form printed as another word of the same spelling lends its lemma no
 // stress: a noun's translation is no adjective's or verb's form (мора́ва
 // "lawn", беси́ло "gallows"), a name none of a lemma written small

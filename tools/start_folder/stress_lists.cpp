@@ -479,7 +479,7 @@ std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const std::vecto
   std::unordered_set<std::string> stressed;
   for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
     for (const auto& [key, marked] : *list) {
-      const size_t cut = key.rfind('_');
+      const size_t cut = lemma_key_cut(key);
       learned.learn(marked, cut == std::string::npos ? std::string_view() : std::string_view(key).substr(cut + 1));
       stressed.insert(cp1251::to_lower(key));
     }
@@ -547,7 +547,7 @@ bool forms_of_verb(const std::string& lemma, int type, const Analysis& of) {
 long participle_adjectives(std::vector<ListEntry>& guessed) {
   long moved = 0;
   for (auto& [key, marked] : guessed) {
-    const size_t cut = key.rfind('_');
+    const size_t cut = lemma_key_cut(key);
     if (cut == std::string::npos) continue;
     const int type = type_id_of_code(std::string_view(key).substr(cut + 1));
     if (type < 0 || !ascii_adj[type]) continue;
@@ -578,7 +578,7 @@ std::vector<ListEntry> guessed_words(const StressLists& lists, const std::vector
   EndingStress by_ending;
   for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
     for (const auto& [key, marked] : *list) {
-      const size_t cut = key.rfind('_');
+      const size_t cut = lemma_key_cut(key);
       const int type = cut == std::string::npos ? -1 : type_id_of_code(key.substr(cut + 1));
       if (type < 0) continue;
       const std::u16string lemma = cp1251::to_utf16(key.substr(0, cut));
@@ -895,7 +895,7 @@ std::vector<std::string> kept_drift(const std::vector<ReviewedStress>& reviewed,
   std::vector<std::string> out;
   for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred, &lists.guessed})
     for (const auto& [key, marked] : *list) {
-      const size_t cut = key.rfind('_');
+      const size_t cut = lemma_key_cut(key);
       if (cut == std::string::npos) continue;
       const auto k = kept.find(cp1251::to_lower(key.substr(0, cut)));
       if (k == kept.end()) continue;

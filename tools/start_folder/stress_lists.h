@@ -201,6 +201,11 @@ struct StressStep {
 // settings, lists and word-form dictionary), the lists made from the
 // dictionary text and written. The store's capacity must then grow by
 // `pairs`.
+// The place of the '_' that parts a lists' key into its lemma and its
+// type code (the first: codes hold '_' too, as прозвуча_178da_ does);
+// npos for a key without one.
+inline size_t lemma_key_cut(std::string_view key) { return key.find('_'); }
+
 // The reviewed table's kept lemma stresses that the lists no longer give
 // (a guess the table's corrections retrained moved since the review), as
 // lines "<line>: <the kept stress> kept, the lists give <theirs>" (UTF-8):
