@@ -212,6 +212,7 @@ TEST(KeptDrift, AVerbWhoseTypeCodeHoldsAnUnderscoreIsChecked) {
   StressLists lists;
   lists.guessed = {{cp1251::from_utf8("прозвуча_178da_"), cp1251::from_utf8("прозв`уча")},
                    {cp1251::from_utf8("звуча_178da_"), cp1251::from_utf8("звуч`а")}};
+  lists.inferred = {lists.guessed[0]};  // named once though two lists hold it
   EXPECT_EQ(kept_drift(reviewed, lists), std::vector<std::string>{"1: прозвуч`а kept, the lists give прозв`уча"});
   EXPECT_EQ(lemma_key_cut("прозвуча_186az_no"), std::string_view("прозвуча").size());
 }

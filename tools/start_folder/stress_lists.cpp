@@ -905,6 +905,10 @@ std::vector<std::string> kept_drift(const std::vector<ReviewedStress>& reviewed,
           out.push_back(std::to_string(r->line) + ": " + cp1251::to_utf8(r->stressed) + " kept, the lists give " +
                         cp1251::to_utf8(marked));
     }
+  // A lemma in two lists (inferred and guessed) is named once.
+  std::unordered_set<std::string> seen;
+  out.erase(std::remove_if(out.begin(), out.end(), [&](const std::string& d) { return !seen.insert(d).second; }),
+            out.end());
   return out;
 }
 
