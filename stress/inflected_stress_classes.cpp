@@ -78,8 +78,9 @@ constexpr ShiftRowText kClassRowTable[] = {
      "6-8, 20 > V; 9-11, 23, 25, 27 > V-1; 21, 22, 24, 26, 28 > V-2"},
     // The imperfective verbs of the first conjugation whose aorist changes
     // the stem before its а take the stress on that а (пи́ша: писа́х,
-    // писа́л; ре́жа: ряза́х; пла́ча: плака́х; лъ́жа: лъга́х).
-    {122, "153az 153az_ 155az 155az_ 157az 157az_ 159az 159az_: any",
+    // писа́л; ре́жа: ряза́х; пла́ча: плака́х; лъ́жа: лъга́х; ма́жа: маза́х;
+    // бли́жа: близа́х).
+    {122, "153az 153az_ 155az 155az_ 156az 156az_ 157az 157az_ 159az 159az_: any",
      "6-8, 20 > V; 9-11, 23, 25, 27 > V-1; 21, 22, 24, 26, 28 > V-2"},
     // One-vowel masculine nouns whose article and plural take the stress
     // (мостъ́т, моста́, мостове́, мостове́те), as град and час: the

@@ -289,6 +289,8 @@ void add_stress_and_pack(FolderReport& report, const DebianInputs& debian, const
   report.capacity += stress.pairs;
   report.phases.push_back({"stress lists", stress.seconds});
   std::printf("%s", stress_step_summary(stress).c_str());
+  for (const std::string& d : stress.drifted)
+    std::fprintf(stderr, "build_start_folder: warning: reviewed_stress.txt:%s\n", d.c_str());
   if (!with_pack) return;
   wb::speech_pack::FolderPack pack;
   std::string why;

@@ -608,7 +608,7 @@ void lemma_review(const fs::path& folder, const std::vector<DictionaryStress>& p
   EndingStress by_type;
   for (const std::vector<ListEntry>* list : {&made.lemma, &made.inferred})
     for (const ListEntry& e : *list) {
-      const size_t cut = e.first.rfind('_');
+      const size_t cut = lemma_key_cut(e.first);
       if (cut != std::string::npos) by_type.learn(e.second, std::string_view(e.first).substr(cut + 1));
     }
   // The place the other lemmas of the type sharing its endings give a

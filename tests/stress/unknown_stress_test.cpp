@@ -94,6 +94,8 @@ TEST_F(UnknownStressTest, GuessFromEndingsAndTheMiddle) {
       {"бркн", 1},            // no vowel at all
       {"", 1},
       {"иранията", 1},        // -иранията: V - 4
+      {"имплементирате", 4},  // the -ирам verbs: V - 2
+      {"дефрагментираха", 4},
       {"ХИПОТЕТИЧЕСКИ", 4},   // endings whatever the case
       {"МаратоН", 3},
       {"Македонският", 2},

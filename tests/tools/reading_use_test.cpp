@@ -90,6 +90,36 @@ TEST_F(UnusedReadingTest, AReadingOfNoRankedFormGivesWayToItsOwnPartOfSpeech) {
             listed.end());
 }
 
+// Where no stress outweighs the next, an unused first reading gives way to
+// the first used one in the readings' order (not to the most used): the
+// noun го́вори, none of whose forms the ranks show, to the present гово́ри
+// before the aorist говори́.
+TEST(UnusedFirstReading, GivesWayToTheFirstUsedReading) {
+  // form, use, evidence, sure, unweighed, order
+  const auto s = [](const char* form, double use, bool evidence, bool sure, bool unweighed, size_t order) {
+    StressUse u{cp1251::from_utf8(form), use, evidence, sure};
+    u.unweighed = unweighed;
+    u.order = order;
+    return u;
+  };
+  struct Case {
+    const char* what;
+    std::vector<StressUse> by;  // the most used first, as by_stress gives them
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"unused first", {s("говор`и", 30, true, true, false, 2), s("гов`ори", 20, true, true, false, 1),
+                        s("г`овори", 0, false, true, false, 0)}, "гов`ори"},
+      {"first used", {s("говор`и", 30, true, true, false, 1), s("г`овори", 20, true, true, false, 0)}, ""},
+      {"first unweighed", {s("бил`и", 30, true, true, false, 1), s("б`или", 0, false, true, true, 0)}, ""},
+      {"no other used", {s("г`овори", 0, false, true, false, 0), s("гов`ори", 0, false, true, false, 1)}, ""},
+      {"a guess beside a printed stress", {s("гов`ори", 20, true, false, false, 1),
+                                           s("г`овори", 0, false, true, false, 0)}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(stresstest::u8(unused_first_reading(c.by)), c.expected) << c.what;
+  EXPECT_EQ(unused_first_reading({}), "");
+}
+
 // A reading whose lemma stress is only guessed outweighs no reading whose
 // lemma stress the dictionary gives: the guessed adverb до́бро does not
 // take добро from добър's neuter, however its use is counted.

@@ -193,6 +193,30 @@ TEST_F(StressListsTest, TheFolderThenStressesEveryWordAsPrintedAndHeldOutWordsAr
   EXPECT_TRUE(without.prefer.empty());
 }
 
+// A kept stress of the reviewed table that the lists no longer give is
+// named with its line; one they give, a correction, and a form are not.
+TEST_F(StressListsTest, AKeptStressTheListsNoLongerGiveIsNamed) {
+  const std::vector<ReviewedStress> reviewed = read_reviewed_stress(
+      "жена noun ж`ена kept: the review's\nкнига noun кн`ига kept: as printed\n"
+      "град noun гр`ад kept: one vowel\nжени form ж`ени kept: a form\n",
+      "reviewed.txt");
+  const StressLists lists = make_stress_lists(words_);
+  EXPECT_EQ(kept_drift(reviewed, lists), std::vector<std::string>{"1: ж`ена kept, the lists give жен`а"});
+}
+
+// A type code may end in '_' or hold one (178da_, 186az_no): the key's
+// lemma ends at its first '_', so such a verb's kept stress is checked too.
+TEST(KeptDrift, AVerbWhoseTypeCodeHoldsAnUnderscoreIsChecked) {
+  const std::vector<ReviewedStress> reviewed = read_reviewed_stress(
+      "прозвуча verb прозвуч`а kept: as звуча\nзвуча verb звуч`а kept: as printed\n", "reviewed.txt");
+  StressLists lists;
+  lists.guessed = {{cp1251::from_utf8("прозвуча_178da_"), cp1251::from_utf8("прозв`уча")},
+                   {cp1251::from_utf8("звуча_178da_"), cp1251::from_utf8("звуч`а")}};
+  lists.inferred = {lists.guessed[0]};  // named once though two lists hold it
+  EXPECT_EQ(kept_drift(reviewed, lists), std::vector<std::string>{"1: прозвуч`а kept, the lists give прозв`уча"});
+  EXPECT_EQ(lemma_key_cut("прозвуча_186az_no"), std::string_view("прозвуча").size());
+}
+
 // A form printed as another word of the same spelling lends its lemma no
 // stress: a noun's translation is no adjective's or verb's form (мора́ва
 // "lawn", беси́ло "gallows"), a name none of a lemma written small
@@ -395,6 +419,41 @@ TEST_F(OwnLemmaTest, APrintedWordKeepsTheDictionarysStress) {
   for (const auto& [word, stressed] : utf8(lists.own_lemma)) EXPECT_NE(word, "шума");
   const InstalledStressLists installed(lists);
   EXPECT_EQ(preferred("шума"), "шум`а");
+}
+
+// An adjective of guessed stress whose forms are a verb's past passive
+// participle's takes the stress that participle is built with, whatever
+// the guess (here the second opinion's, on the root); an adjective whose
+// forms drop the е (гласен, гла́сна: the verb's participle is гласена) is
+// no participle and keeps its guess.
+class ParticipleAdjectiveTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override { load("укрепя 174da\nукрепен 76\nглася 174az\nгласен 79\n", {}); }
+  static std::string guessed(const StressLists& lists, const char* key) {
+    for (const auto& [k, v] : utf8(lists.guessed))
+      if (k == key) return v;
+    return {};
+  }
+};
+
+TEST_F(ParticipleAdjectiveTest, AGuessedParticipleAdjectiveTakesItsVerbsParticipleStress) {
+  // Right on the printed verbs, so that it weighs; on the adjectives' root.
+  const std::map<std::string, std::vector<int>> says = {
+      {"укрепя", {3}}, {"глася", {2}}, {"укрепен", {2}}, {"гласен", {1}}};
+  const StressOpinion second = [&](const std::string& w) {
+    const auto it = says.find(u8(w));
+    return it == says.end() ? std::vector<int>{} : it->second;
+  };
+  const StressLists lists =
+      make_stress_lists(dictionary_stresses("strengthen укрепя́\nvoice <v>\nглася́\n"), {}, nullptr, second);
+  EXPECT_EQ(guessed(lists, "укрепен_76"), "укреп`ен");
+  EXPECT_EQ(guessed(lists, "гласен_79"), "гл`асен");
+  const InstalledStressLists installed(lists);
+  for (auto [word, stressed] : {std::pair{"укрепените", "укреп`ените"}, {"гласна", "гл`асна"}}) {
+    char form[64] = {};
+    get_preferred_stress(cp1251::from_utf8(word).c_str(), form);
+    EXPECT_EQ(u8(form), stressed) << word;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "base/folders.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store_types.h"
 #include "speech/packs.h"

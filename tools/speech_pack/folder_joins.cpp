@@ -55,16 +55,36 @@ bool movable(const std::string& word) {
   return find_in_b(bulk, word.c_str()) || find_in_b(manual, word.c_str());
 }
 
-// A word the reading run asks for by its preferred stress, a key of its
-// own (word_keys), rather than by itself.
-bool stress_preferred(const std::string& word) {
+// The key the reading run asks for a word of a preferred stress by (its
+// marked form in b_S3_prefer, a key of its own: word_keys), or empty.
+std::string preferred_key(const std::string& word) {
   static const int prefer = list_tables::b_list_row("b_S3_prefer");
   const WordPair* e = find_in_b(prefer, word.c_str());
-  return e && e->value && std::string_view(e->value.get()).find_first_of("`'") != std::string_view::npos;
+  if (!e || !e->value || std::string_view(e->value.get()).find_first_of("`'") == std::string_view::npos) return {};
+  return e->value.get();
 }
 
 JoinWord join_word(const std::string& word, const std::string& spoken, LemmaNumbers& numbers) {
   return {word, said_phonemes(spoken), lemmas_of(word, numbers)};
+}
+
+size_t stressed_phoneme(const Phonemes& phonemes) {
+  for (size_t i = 0; i < phonemes.size(); ++i)
+    if (phonemes[i].starts_with('\'')) return i;
+  return phonemes.size();
+}
+
+// The preferred key of a word to join, of the word's lemmas, said as it is
+// marked; as the word itself is said where that puts the stress on the
+// same phoneme (the phrase stress spells a vowel as it sounds, кар`етЪ,
+// where the key has its letter, кар`ета).
+JoinWord preferred_join(const JoinWord& word) {
+  const std::string key = preferred_key(word.word);
+  if (key.empty()) return {};
+  Phonemes said = said_phonemes(key);
+  if (!said.empty() && said.size() == word.phonemes.size() && stressed_phoneme(said) == stressed_phoneme(word.phonemes))
+    said = word.phonemes;
+  return {key, std::move(said), word.lemmas};
 }
 
 }  // namespace
@@ -81,7 +101,12 @@ std::vector<std::string> recorded_words(const std::vector<std::string>& ranked, 
   for (const std::string& w : ranked) {
     if (out.size() >= n) break;
     JoinWord word = join_word(w, stress_of(w), numbers);
-    if (!word.phonemes.empty() && !movable(w) && !stress_preferred(w) && !planner.choices(word, 1).empty()) {
+    // A word of a preferred stress is passed over only where its preferred
+    // key joins too: the reading run asks for that one.
+    const JoinWord preferred = preferred_join(word);
+    const bool joins = !word.phonemes.empty() && !planner.choices(word, 1).empty() &&
+                       (preferred.word.empty() || (!preferred.phonemes.empty() && !planner.choices(preferred, 1).empty()));
+    if (joins && !movable(w)) {
       if (passed) passed->push_back(w);
       continue;
     }
@@ -117,9 +142,15 @@ PackJoins folder_joins(const std::vector<PackKey>& keys, const StressOf& stress_
       if (std::find(of.begin(), of.end(), int(n)) == of.end()) of.push_back(int(n));
     }
   }
+  // A form of a preferred stress is joined under the key the reading run
+  // asks for it by as well.
   for (auto& [folded, form] : forms) {
     Phonemes phonemes = said_phonemes(stress_of(form.first));
-    if (!phonemes.empty()) joins.wanted.push_back({form.first, std::move(phonemes), std::move(form.second)});
+    if (phonemes.empty()) continue;
+    joins.wanted.push_back({form.first, std::move(phonemes), std::move(form.second)});
+    JoinWord preferred = preferred_join(joins.wanted.back());
+    if (!preferred.phonemes.empty() && !keyed.count(cp1251::to_lower(preferred.word)))
+      joins.wanted.push_back(std::move(preferred));
   }
   return joins;
 }

@@ -151,9 +151,10 @@ struct PackJoins {
 
 // The joins of the start folder's pack (its lists and word forms in the
 // store): the keys of single words as sources, every form of their lemmas
-// that no key says as the words to join, each said with `stress_of`; a
-// word of variable stress, which the reading run asks for by its "4" key,
-// is none of them.
+// that no key says as the words to join, each said with `stress_of`, and a
+// form of a preferred stress (b_S3_prefer) under its marked key as well,
+// which is what the reading run asks for; a word of variable stress, which
+// the reading run asks for by its "4" key, is none of them.
 PackJoins folder_joins(const std::vector<PackKey>& keys, const StressOf& stress_of);
 
 // The words a pack records, from `ranked` (the most used first), at most
@@ -161,8 +162,8 @@ PackJoins folder_joins(const std::vector<PackKey>& keys, const StressOf& stress_
 // would join (a form of one of their lemmas whose stem and ending they
 // say, word_joins.h) is passed over, its clip left to the joins (listed in
 // `passed`, for the pack to record when its join fails); a word of
-// variable stress or of a preferred stress (which the reading run asks for
-// by keys of their own) is always taken.
+// variable stress (which the reading run asks for by its "4" key) is always
+// taken, and a word of a preferred stress unless its marked key joins too.
 std::vector<std::string> recorded_words(const std::vector<std::string>& ranked, size_t n,
                                         const std::vector<PackKey>& keys, const StressOf& stress_of,
                                         std::vector<std::string>* passed = nullptr);

@@ -212,6 +212,7 @@ std::vector<StressUse> ReadingUse::by_stress(const std::string& folded) {
     auto same = std::find_if(out.begin(), out.end(), [&](const StressUse& f) { return cp1251::icmp(f.form, r.form) == 0; });
     if (same == out.end()) {
       out.push_back({r.form});
+      out.back().order = out.size() - 1;
       same = out.end() - 1;
     }
     same->use += r.use;
@@ -224,9 +225,25 @@ std::vector<StressUse> ReadingUse::by_stress(const std::string& folded) {
   return out;
 }
 
+std::string unused_first_reading(const std::vector<StressUse>& by) {
+  if (by.empty()) return {};
+  const auto first = std::min_element(by.begin(), by.end(), [](const StressUse& a, const StressUse& b) {
+    return a.order < b.order;
+  });
+  if (first->use > 0 || first->evidence || first->unweighed) return {};
+  const StressUse* next = nullptr;
+  for (const StressUse& s : by)
+    if (s.use > 0 && s.evidence && (!next || s.order < next->order)) next = &s;
+  if (!next) return {};
+  const bool sure = next->sure || std::none_of(by.begin(), by.end(), [](const StressUse& s) { return s.sure; });
+  return sure ? next->form : std::string();
+}
+
+
 std::string ReadingUse::most_used(const std::string& folded) {
   const std::vector<StressUse> by = by_stress(folded);
-  if (by.empty() || by[0].use <= 0 || by[0].use < kReadingMargin * by[1].use) return {};
+  if (by.empty() || by[0].use <= 0) return {};
+  if (by[0].use < kReadingMargin * by[1].use) return unused_first_reading(by);
   // A lemma none of whose other forms the ranks show is not used: its
   // stress gives way to a reading of the same part of speech that the
   // ranks show (държ`ах of държа before д`ържах of държам; the participle

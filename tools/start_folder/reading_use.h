@@ -60,7 +60,17 @@ struct StressUse {
   // is no guess (the printed adjective ми́нал, whose forms are мина's
   // participle's too): never unused.
   bool unweighed = false;
+  size_t order = 0;  // the place of its first reading among the word's readings
 };
+
+// Where no stress of a word outweighs the next (`by`, as by_stress gives
+// them): the stress of its first reading gives way, when the ranks show
+// none of that lemma's forms while they show another reading's lemma (the
+// noun го́вори beside the verb's гово́ри and говори́), to that of the
+// first reading, in the readings' order, whose use they show; empty where
+// it does not (a used or unweighed first reading, or a guess beside a
+// stress the dictionary gives).
+std::string unused_first_reading(const std::vector<StressUse>& by);
 
 // The expected use of a word's readings, grouped by the stress each gives,
 // the most used first; empty for a word its readings do not stress apart.

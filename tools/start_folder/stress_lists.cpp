@@ -479,7 +479,7 @@ std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const std::vecto
   std::unordered_set<std::string> stressed;
   for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
     for (const auto& [key, marked] : *list) {
-      const size_t cut = key.rfind('_');
+      const size_t cut = lemma_key_cut(key);
       learned.learn(marked, cut == std::string::npos ? std::string_view() : std::string_view(key).substr(cut + 1));
       stressed.insert(cp1251::to_lower(key));
     }
@@ -519,6 +519,57 @@ std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const std::vecto
   return out;
 }
 
+// The past passive participle's slot in a verb's paradigm (доведе́н).
+constexpr int kPassiveParticiple = 38;
+
+// Whether every form of an adjective is a form of the verb `of` too (the
+// participle укрепен, укрепена, укрепени; not гласен, гла́сна, whose е
+// the verb's гласена keeps).
+bool forms_of_verb(const std::string& lemma, int type, const Analysis& of) {
+  for (int slot = 0; slot < fixed_suff_ct(type); ++slot) {
+    std::string form;
+    if (ending_flag(type, slot) == 2 || !build_form(lemma, type, slot, form) || form.empty()) continue;
+    bool found = false;
+    walk_analyses(form.c_str(), [&](const Analysis& a) {
+      return found = a.type == of.type && cp1251::icmp(a.lemma, of.lemma) == 0;
+    });
+    if (!found) return false;
+  }
+  return true;
+}
+
+// An adjective whose stress is only guessed and whose forms are a verb's
+// past passive participle's (укрепен of укрепя́, обединен of обединя́)
+// takes the stress its verb's class builds for that participle: the
+// adjective is the participle (укрепе́ни, обедине́ните), where the guess,
+// which the adjectives it learns from sway, took the root. Needs every
+// lemma stress in its row; returns how many guesses it moved.
+long participle_adjectives(std::vector<ListEntry>& guessed) {
+  long moved = 0;
+  for (auto& [key, marked] : guessed) {
+    const size_t cut = lemma_key_cut(key);
+    if (cut == std::string::npos) continue;
+    const int type = type_id_of_code(std::string_view(key).substr(cut + 1));
+    if (type < 0 || !ascii_adj[type]) continue;
+    const std::string lemma = key.substr(0, cut);
+    std::string participle;
+    walk_analyses(lemma.c_str(), [&](const Analysis& a) {
+      if (!ascii_verb[a.type] || a.suf != kPassiveParticiple) return false;
+      const std::string built = built_form(a);
+      std::string letters = built;
+      std::erase_if(letters, [](char c) { return c == '`' || c == '\''; });
+      if (stressed_vowels(built).size() != 1 || cp1251::icmp(letters, lemma) != 0 || !forms_of_verb(lemma, type, a))
+        return false;
+      participle = built;
+      return true;
+    });
+    if (participle.empty() || stressed_vowels(participle) == stressed_vowels(marked)) continue;
+    marked = marked_like(lemma, participle);
+    ++moved;
+  }
+  return moved;
+}
+
 // A stress for each word of b_bulgarian of two or more vowels that no
 // lemma makes and no list stresses, from the words the lists stress and
 // the forms the paradigms build of their lemmas: the place most of those
@@ -527,7 +578,7 @@ std::vector<ListEntry> guessed_words(const StressLists& lists, const std::vector
   EndingStress by_ending;
   for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
     for (const auto& [key, marked] : *list) {
-      const size_t cut = key.rfind('_');
+      const size_t cut = lemma_key_cut(key);
       const int type = cut == std::string::npos ? -1 : type_id_of_code(key.substr(cut + 1));
       if (type < 0) continue;
       const std::u16string lemma = cp1251::to_utf16(key.substr(0, cut));
@@ -765,6 +816,11 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& printed,
     std::vector<ListEntry> every = lists.inferred;
     every.insert(every.end(), lists.guessed.begin(), lists.guessed.end());
     inferred_row.set(every);
+    if (participle_adjectives(lists.guessed) > 0) {
+      every.resize(lists.inferred.size());
+      every.insert(every.end(), lists.guessed.begin(), lists.guessed.end());
+      inferred_row.set(every);
+    }
     lists.own_lemma = own_lemma_forms(lemmas, printed, listed);
     ReadingUseCounts use;
     std::unordered_set<std::string> guessed_keys;
@@ -832,6 +888,30 @@ void write_stress_lists(const StressLists& lists, const std::filesystem::path& a
   });
 }
 
+std::vector<std::string> kept_drift(const std::vector<ReviewedStress>& reviewed, const StressLists& lists) {
+  std::unordered_map<std::string, std::vector<const ReviewedStress*>> kept;  // folded lemma -> its kept lines
+  for (const ReviewedStress& r : reviewed)
+    if (!r.corrected && r.part != "form") kept[cp1251::to_lower(r.word)].push_back(&r);
+  std::vector<std::string> out;
+  for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred, &lists.guessed})
+    for (const auto& [key, marked] : *list) {
+      const size_t cut = lemma_key_cut(key);
+      if (cut == std::string::npos) continue;
+      const auto k = kept.find(cp1251::to_lower(key.substr(0, cut)));
+      if (k == kept.end()) continue;
+      const int type = type_id_of_code(std::string_view(key).substr(cut + 1));
+      for (const ReviewedStress* r : k->second)
+        if (reviewed_reading(*r, key.substr(0, cut), type) && stressed_vowels(r->stressed) != stressed_vowels(marked))
+          out.push_back(std::to_string(r->line) + ": " + cp1251::to_utf8(r->stressed) + " kept, the lists give " +
+                        cp1251::to_utf8(marked));
+    }
+  // A lemma in two lists (inferred and guessed) is named once.
+  std::unordered_set<std::string> seen;
+  out.erase(std::remove_if(out.begin(), out.end(), [&](const std::string& d) { return !seen.insert(d).second; }),
+            out.end());
+  return out;
+}
+
 StressStep add_stress_lists(std::string_view dict_utf8, const std::filesystem::path& folder,
                             const StressOpinion& second, const std::vector<ReviewedStress>* reviewed) {
   const auto t0 = std::chrono::steady_clock::now();
@@ -839,6 +919,7 @@ StressStep add_stress_lists(std::string_view dict_utf8, const std::filesystem::p
   load_tool_world(folder);
   const std::vector<DictionaryStress> words = dictionary_stresses(dict_utf8, &step.read);
   const StressLists lists = make_stress_lists(words, {}, &step.lists, second, reviewed);
+  if (reviewed) step.drifted = kept_drift(*reviewed, lists);
   write_stress_lists(lists, folder / "alt");
   step.pairs = list_pairs(lists);
   step.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

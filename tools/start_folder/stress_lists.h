@@ -192,6 +192,7 @@ void write_stress_lists(const StressLists& lists, const std::filesystem::path& a
 struct StressStep {
   StressReadCounts read;
   StressListCounts lists;
+  std::vector<std::string> drifted;  // kept_drift's lines
   long pairs = 0;  // added to the store
   double seconds = 0;
 };
@@ -200,6 +201,17 @@ struct StressStep {
 // settings, lists and word-form dictionary), the lists made from the
 // dictionary text and written. The store's capacity must then grow by
 // `pairs`.
+// The place of the '_' that parts a lists' key into its lemma and its
+// type code (the first: codes hold '_' too, as прозвуча_178da_ does);
+// npos for a key without one.
+inline size_t lemma_key_cut(std::string_view key) { return key.find('_'); }
+
+// The reviewed table's kept lemma stresses that the lists no longer give
+// (a guess the table's corrections retrained moved since the review), as
+// lines "<line>: <the kept stress> kept, the lists give <theirs>" (UTF-8):
+// the review settled that reading, so the build warns of each.
+std::vector<std::string> kept_drift(const std::vector<ReviewedStress>& reviewed, const StressLists& lists);
+
 StressStep add_stress_lists(std::string_view dict_utf8, const std::filesystem::path& folder,
                             const StressOpinion& second = {}, const std::vector<ReviewedStress>* reviewed = nullptr);
 
