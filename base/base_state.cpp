@@ -35,6 +35,7 @@ void reset_base_state() {
   gl_droppedW.clear();
   gl_dropped_folder.clear();
   gl_dropped_folderW.clear();
+  gl_text_fileW.clear();
   gl_0D0A = gl_0A = gl_0D = 0;
   gl_fg_utf8header = gl_fg_ansi = 0;
   gl_SHOW_ONCE = 0;

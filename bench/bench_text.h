@@ -293,6 +293,56 @@ inline std::string varied_bulgarian_1251(long max_words = 2'000'000, const char*
   return text;
 }
 
+// Varied real prose to type into, each source taken once (no copies of
+// one text): the fortunes-bg sayings, the held-out prose (`held_out`,
+// UTF-8, which scripts/bench fetches; left out when missing) and the
+// Bulgarian translations of the message catalogues
+// (catalogue_lines_1251), 40 lines of each source in
+// turn. The text is its first `words` words (`words_in`, whole lines, each
+// ended by `eol`); the keys are the Cyrillic words after them, letter by
+// letter with a space after each, `key_count` keys (1251 letters, ' ' for a
+// space). Fewer words or keys where the sources end.
+struct TypingText {
+  std::string text;
+  long words = 0;
+  std::string keys;
+};
+inline TypingText typing_text_1251(long words, size_t key_count, const std::filesystem::path& held_out,
+                                   const char* eol = "\r\n") {
+  std::vector<std::string> prose;
+  if (!held_out.empty())
+    for (const std::string& line : detail::lines_of(detail::file_bytes(held_out)))
+      if (cp1251::valid_utf8(line)) prose.push_back(cp1251::from_utf8(line));
+  const std::vector<std::vector<std::string>> sources = {detail::lines_of(fortunes_1251("\n")), std::move(prose),
+                                                         catalogue_lines_1251()};
+  constexpr size_t kBlock = 40;
+  TypingText out;
+  bool in_word = false;
+  for (size_t from = 0; out.keys.size() < key_count; from += kBlock) {
+    bool any = false;
+    for (const auto& lines : sources)
+      for (size_t i = from; i < from + kBlock && i < lines.size() && out.keys.size() < key_count; ++i) {
+        any = true;
+        const std::string& line = lines[i];
+        if (out.words < words) {
+          out.text += line;
+          out.text += eol;
+          out.words += words_in(line);
+          continue;
+        }
+        for (char c : line + "\n") {
+          if (out.keys.size() >= key_count) break;
+          const bool letter = uint8_t(c) >= 0xC0;
+          if (letter) out.keys += c;
+          else if (in_word) out.keys += ' ';
+          in_word = letter;
+        }
+      }
+    if (!any) break;
+  }
+  return out;
+}
+
 // One edit of a word: delete, insert, change or swap, in turn.
 inline std::string one_edit(std::string w, int kind, std::mt19937& rng) {
   const size_t p = rng() % w.size();

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # The running program's processor time per key typed into the main window:
 # wordbench on a copy of the start folder users run (build/data_real), under
-# a private Xvfb, with a text of WORDS words of real prose (fortunes-bg) in
-# its text pane; once the program is idle (its start-up work done), KEYS
-# keys are typed with xdotool at the end of the text, one every DELAY ms,
-# and the program's own time (utime + stime of /proc/<pid>/stat) over the
-# typing is divided by the keys.
+# a private Xvfb, with a text of WORDS words of real prose in its text pane;
+# once the program is idle (its start-up work done), KEYS keys are typed
+# with xdotool at the end of the text, one every DELAY ms, and the
+# program's own time (utime + stime of /proc/<pid>/stat) over the typing is
+# divided by the keys.
+#
+# TEXT "sayings" (the default): the text is the sayings of fortunes-bg
+# (some 6,000 words; more words and keys than they hold are refused, never
+# made of copies). TEXT "varied": varied real prose, each source taken once
+# (build/bench/typing_text: the sayings, the held-out prose scripts/bench
+# fetches into build/prose and the message catalogues' Bulgarian messages,
+# 40 lines of each in turn), for long texts.
 #
 # The keys are real words, letter by letter with a space after each: the
-# next words of the sayings after the text's own (in a text shorter than
-# the sayings, words not in it yet), whose prefixes are unknown words. Paired with the same
+# next words of the text's source after the text's own (words not in it
+# yet), whose prefixes are unknown words. Paired with the same
 # keys typed into a text of 50 words, whose run costs next to nothing: the
 # editor's key alone (input, layout, painting). With MODE "on" a third
 # figure types "а" five times and a space, over and over (each key makes a
@@ -30,11 +37,6 @@
 # idle after every 100 (a user stops to read); no second text. The program
 # starts twice on the copy of the folder (see per_key).
 #
-# WB_TYPING_TEXT=FILE takes the text (Windows-1251) from FILE instead of the
-# sayings (WORDS then only names it), and WB_TYPING_KEYS_FROM=FILE the keys
-# from the Cyrillic words of FILE (UTF-8 prose), from its start; either
-# keeps the sayings for the other.
-#
 # The keys are typed as a Bulgarian user types them: the private X server
 # gets a keyboard layout with the Cyrillic letters (setxkbmap bg,us) before
 # the program starts, so xdotool finds each letter on a key. (Without it
@@ -49,12 +51,13 @@
 # bench/typing_perf_split.py DIR/<figure>.perf KEYS does it by class); the
 # recording adds to the figures.
 #
-# Usage: bench/program_typing.sh [BUILD_DIR] [WORDS] [KEYS] [DELAY] [MODE]
+# Usage: bench/program_typing.sh [BUILD_DIR] [WORDS] [KEYS] [DELAY] [MODE] [TEXT]
 # Prints "words=... keys=... mode=... cpu_ms_per_key=...
 # small_text_cpu_ms_per_key=..." and with MODE "on" "a_keys_cpu_ms_per_key=...";
 # with MODE "latency" "key_to_screen_median_ms=... key_to_screen_max_ms=...
-# keys_over_2s=... final_report_ms=... cpu_ms_per_key=..." (a key not shown
-# within 2 s counts as 2 s).
+# keys_over_2s=... final_report_ms=... cpu_ms_per_key=...
+# first_change_median_ms=..." (a key not shown within 2 s counts as 2 s; the
+# last, the median time to the first change of any pixel, for comparison).
 # A busy machine inflates both; compare them with each other, not across
 # machines.
 set -euo pipefail
@@ -64,14 +67,10 @@ words="${2:-5000}"
 keys="${3:-40}"
 delay="${4:-150}"
 mode="${5:-on}"
+source_text="${6:-sayings}"
 case "$mode" in on | off | latency | memory) ;; *) echo "program_typing: MODE is on, off, latency or memory, not '$mode'" >&2; exit 2 ;; esac
-text_file="${WB_TYPING_TEXT:-}"
-keys_from="${WB_TYPING_KEYS_FROM:-}"
-for f in $text_file $keys_from; do
-  [ -s "$f" ] || { echo "program_typing: no text in $f" >&2; exit 2; }
-done
-text_file="${text_file:+$(realpath "$text_file")}"
-keys_from="${keys_from:+$(realpath "$keys_from")}"
+case "$source_text" in sayings | varied) ;; *) echo "program_typing: TEXT is sayings or varied, not '$source_text'" >&2; exit 2 ;; esac
+[ "$source_text" != varied ] || [ -x "$build/bench/typing_text" ] || { echo "program_typing: no $build/bench/typing_text" >&2; exit 2; }
 [ "$mode" != latency ] || [ -x "$build/bench/key_to_screen" ] || { echo "program_typing: no $build/bench/key_to_screen" >&2; exit 2; }
 for tool in Xvfb xdotool xev setxkbmap xclip iconv ${WB_TYPING_PERF:+perf}; do
   command -v "$tool" >/dev/null || { echo "program_typing: $tool is not installed" >&2; exit 2; }
@@ -98,15 +97,10 @@ if [ -e "$build/data_real/alt/audio8/audio" ]; then
     ln -s "$build/data_real/alt/audio8/audio" "$work/start/alt/audio8/audio"
 fi
 
-# The sayings, over again as often as WORDS words and the keys after
-# them need (they hold some 6,000 words: a long text repeats them); the
-# first N words, lines kept, in the program's 1251 (the files are read to
-# their end: no writer in the pipe is cut off).
+# The sayings, once; the first N words, lines kept, in the program's 1251
+# (the files are read to their end: no writer in the pipe is cut off).
 sayings() {
-  local round
-  for ((round = 0; round <= words / 5000 + 1; ++round)); do
-    grep -hv '^%$' /usr/share/games/fortunes/bg/{bgproverb,history,bgauthors,others}
-  done
+  grep -hv '^%$' /usr/share/games/fortunes/bg/{bgproverb,history,bgauthors,others}
 }
 text_of() {
   sayings | awk -v n="$1" 'c < n { c += NF; print }' | iconv -f UTF-8 -t CP1251//TRANSLIT >"$2"
@@ -117,8 +111,7 @@ text_of() {
 # letter, a space after each, KEYS keys in all.
 word_keys_of() {
   # (Split in 1251, one byte a letter, whatever the locale.)
-  if [ -n "$keys_from" ]; then cat "$keys_from"; else sayings | awk -v n="$1" '{ c += NF } c > n'; fi |
-    iconv -f UTF-8 -t CP1251//TRANSLIT |
+  sayings | awk -v n="$1" '{ c += NF } c > n' | iconv -f UTF-8 -t CP1251//TRANSLIT |
     LC_ALL=C grep -o $'[\xC0-\xFF]\\+' |
     LC_ALL=C awk -v k="$2" '{ for (i = 1; i <= length($0) && t < k; ++i) { print substr($0, i, 1); ++t }
                                if (t < k) { print "space"; ++t } }' |
@@ -348,10 +341,17 @@ run_both() {
     grep -q _XKB_RULES_NAMES "$work/xev" && kill -0 "$holder" 2>/dev/null && break
   done
   ((tries < 50)) || { echo "program_typing: the keyboard layout did not hold" >&2; exit 1; }
-  if [ -n "$text_file" ]; then cp "$text_file" "$work/big.txt"; else text_of "$words" "$work/big.txt"; fi
   text_of 50 "$work/small.txt"
-  [ -s "$work/big.txt" ] && [ -s "$work/small.txt" ] || { echo "program_typing: no text from fortunes-bg" >&2; exit 1; }
-  word_keys_of "$words" "$keys" "$work/word_keys.txt"
+  [ -s "$work/small.txt" ] || { echo "program_typing: no text from fortunes-bg" >&2; exit 1; }
+  if [ "$source_text" = varied ]; then
+    "$build/bench/typing_text" "$words" "$keys" "$build/prose/bg_held_out.txt" "$work/big.txt" "$work/word_keys.txt" \
+      >"$work/varied.txt" || exit 1
+  else
+    text_of "$words" "$work/big.txt"
+    word_keys_of "$words" "$keys" "$work/word_keys.txt"
+    (($(wc -l <"$work/word_keys.txt") == keys)) ||
+      { echo "program_typing: the sayings hold fewer than $words words and $keys keys after them: TEXT varied" >&2; exit 1; }
+  fi
   if [ "$mode" = latency ]; then
     local cpu median slowest over
     cpu="$(per_key "$work/big.txt" "$work/word_keys.txt" latency)"
@@ -365,8 +365,14 @@ run_both() {
       END { if (n == 0) exit 1; printf "%.1f %.1f %d", v[int((n + 1) / 2)], v[n], slow }')" ||
       { echo "program_typing: no key timed" >&2; exit 1; }
     read -r median slowest over <<<"$figures"
+    # Beside it, the first change of any pixel (what the row timed before):
+    # its median over the keys that changed a pixel.
+    local first_change
+    first_change="$(tail -n +2 "$work/latency.txt" | awk '$2 >= 0 { print $2 }' | sort -g |
+      awk '{ v[++n] = $1 } END { printf "%.1f", n ? v[int((n + 1) / 2)] : -1 }')"
     echo "words=$words keys=$keys mode=$mode key_to_screen_median_ms=$median key_to_screen_max_ms=$slowest" \
-      "keys_over_2s=$over final_report_ms=$(cat "$work/final_ms.txt") cpu_ms_per_key=$cpu"
+      "keys_over_2s=$over final_report_ms=$(cat "$work/final_ms.txt") cpu_ms_per_key=$cpu" \
+      "first_change_median_ms=$first_change"
     return
   fi
   if [ "$mode" = memory ]; then
@@ -385,5 +391,5 @@ run_both() {
   echo "words=$words keys=$keys mode=$mode cpu_ms_per_key=$big small_text_cpu_ms_per_key=$small${a_keys:+ a_keys_cpu_ms_per_key=$a_keys}"
 }
 export -f run_both per_key sayings text_of word_keys_of ticks waits memory_of idle_after fail
-export work build words keys delay mode text_file keys_from WB_TYPING_PERF
+export work build words keys delay mode source_text WB_TYPING_PERF
 "$root/tests/kit/with_xvfb.sh" 1280x1024x24 bash -c run_both

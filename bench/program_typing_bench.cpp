@@ -6,29 +6,19 @@
 // (the editor's key: input, layout, painting). In a long text with real
 // time on, each key is timed to its character on the screen. The memory
 // rows read the program's resident memory once a text of varied real
-// prose (bench_text.h) is open and analysed, and again after 1,000 keys of
-// real words from held-out prose.
+// prose is open and analysed, and again after 1,000 keys of real words.
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
 
-#include "bench/bench_text.h"
-
 #ifndef WB_PROGRAM_TYPING
 #define WB_PROGRAM_TYPING ""
 #define WB_BUILD_DIR ""
-#endif
-#ifndef WB_HELD_OUT_PROSE
-#define WB_HELD_OUT_PROSE ""
 #endif
 
 namespace {
@@ -45,11 +35,10 @@ std::map<std::string, double> figures_of(const std::string& line) {
   return out;
 }
 
-// Runs the script with WORDS KEYS DELAY MODE (after `env`, variables for
-// it) and sets its figures as counters.
-void program_typing(benchmark::State& state, const std::string& args, std::initializer_list<const char*> names,
-                    const std::string& env = "") {
-  const std::string cmd = env + " '" + WB_PROGRAM_TYPING + "' '" + WB_BUILD_DIR + "' " + args;
+// Runs the script with WORDS KEYS DELAY MODE [TEXT] and sets its figures as
+// counters.
+void program_typing(benchmark::State& state, const char* args, std::initializer_list<const char*> names) {
+  const std::string cmd = std::string("'") + WB_PROGRAM_TYPING + "' '" + WB_BUILD_DIR + "' " + args;
   std::string last;
   double load = 0;
   for (auto _ : state) {
@@ -69,53 +58,44 @@ void program_typing(benchmark::State& state, const std::string& args, std::initi
   state.counters["load"] = load;
 }
 
-// Real words at the end of 5,000 words, real time on: each key runs the text.
+// Real words at the end of 5,000 words of the sayings, real time on: each
+// key runs the text.
 void BM_ProgramTyping(benchmark::State& state) {
   program_typing(state, "5000 30 150 on",
                  {"cpu_ms_per_key", "small_text_cpu_ms_per_key", "a_keys_cpu_ms_per_key"});
 }
 BENCHMARK(BM_ProgramTyping)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Real words at the end of 200,000 words, real time off (the text opened
-// as a file): a key runs nothing.
+// Real words at the end of 200,000 words of varied real prose, real time
+// off (the text opened as a file): a key runs nothing.
 void BM_ProgramTypingLongOff(benchmark::State& state) {
-  program_typing(state, "200000 30 150 off", {"cpu_ms_per_key", "small_text_cpu_ms_per_key"});
+  program_typing(state, "200000 30 150 off varied", {"cpu_ms_per_key", "small_text_cpu_ms_per_key"});
 }
 BENCHMARK(BM_ProgramTypingLongOff)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Real words at the end of 200,000 words, real time on, 10 keys a second:
-// each key to its character on the screen, and the final text's report.
+// Real words at the end of 200,000 words of varied real prose, real time
+// on, 10 keys a second: each key to its character on the screen, and the
+// final text's report.
 void BM_ProgramTypingLongOn(benchmark::State& state) {
-  program_typing(state, "200000 20 100 latency",
-                 {"key_to_screen_median_ms", "key_to_screen_max_ms", "keys_over_2s", "final_report_ms", "cpu_ms_per_key"});
+  program_typing(state, "200000 20 100 latency varied",
+                 {"key_to_screen_median_ms", "key_to_screen_max_ms", "keys_over_2s", "final_report_ms", "cpu_ms_per_key",
+                  "first_change_median_ms"});
 }
 BENCHMARK(BM_ProgramTypingLongOn)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Resident memory once a text of state.range(0) words of varied real
 // prose is open (from the clipboard, real time on: every key runs the
-// text) and after 1,000 keys of real words of held-out prose (the sayings
-// when it was not fetched), typed at its end; the keys ten a second.
+// text) and after 1,000 keys of the real words after it, typed at its
+// end, ten a second.
 void BM_ProgramTypingMemory(benchmark::State& state) {
-  const long want = long(state.range(0));
-  const std::string text = wb::bench::varied_bulgarian_1251(want, "\n");
-  const long words = wb::bench::words_in(text);
-  if (words < want * 9 / 10) return state.SkipWithError("the varied text's sources hold too few words");
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("wb_typing_memory_" + std::to_string(getpid()) + ".txt");
-  std::ofstream(file, std::ios::binary) << text;
-  std::string env = "WB_TYPING_TEXT='" + file.string() + "'";
-  const bool held_out = std::filesystem::exists(WB_HELD_OUT_PROSE);
-  if (held_out) env += std::string(" WB_TYPING_KEYS_FROM='") + WB_HELD_OUT_PROSE + "'";
-  program_typing(state, std::to_string(words) + " 1000 100 memory",
-                 {"first_open_rss_mib", "open_rss_mib", "open_hwm_mib", "keys_rss_mib", "keys_hwm_mib", "cpu_ms_per_key"},
-                 env);
-  std::filesystem::remove(file);
+  const std::string args = std::to_string(state.range(0)) + " 1000 100 memory varied";
+  program_typing(state, args.c_str(),
+                 {"first_open_rss_mib", "open_rss_mib", "open_hwm_mib", "keys_rss_mib", "keys_hwm_mib", "cpu_ms_per_key"});
   if (state.error_occurred()) return;
   // The growth over the keys, from the text open.
   const double open = state.counters["open_rss_mib"], typed = state.counters["keys_rss_mib"];
   if (open > 0) state.counters["growth_pct"] = (typed / open - 1) * 100;
-  state.counters["words"] = double(words);
-  state.counters["keys_held_out"] = held_out ? 1 : 0;
+  state.counters["words"] = double(state.range(0));
 }
 BENCHMARK(BM_ProgramTypingMemory)->Arg(5000)->Arg(170000)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -22,7 +22,8 @@
 // and keys of bench/program_typing.sh (fortunes-bg sayings, lines kept).
 //
 // BM_LongTypingRealFolder types as a user does at the end of 200,000
-// words with real time on, 10 keys a second, "а" five times and a space:
+// words of varied real prose with real time on, 10 keys a second: the text
+// and keys of the typing-long rows (bench_text.h, typing_text_1251):
 // each key falls due whatever the program is doing and is handed over at
 // the first turn of an event loop after it (a run's pause, or idle), as a
 // window system's key is; it is timed from when it fell due to the first
@@ -313,14 +314,17 @@ void BM_LongTypingRealFolder(benchmark::State& state) {
     return state.SkipWithError("no start folder built from Debian data");
   auto* pane = static_cast<platform::QtRichPane*>(hBigReRight);
   if (!pane) return state.SkipWithError("no main window");
-  const std::u16string text = page(state.range(0)) + u"\r";
+  const bench::TypingText typed = bench::typing_text_1251(state.range(0), 20, WB_HELD_OUT_PROSE, "\r");
+  if (typed.keys.size() < 20) return state.SkipWithError("the sources hold too few words (fortunes-bg missing?)");
+  const std::u16string text = cp1251::to_utf16(typed.text);
   std::uint32_t mask = pane->set_event_mask(0);
   pane->set_text(text);
   pane->set_event_mask(mask);
   type_key(*pane, {long(text.size()), u" "});
   pane->set_selection({-1, -1});
   QApplication::processEvents();
-  const std::vector<std::u16string> keys = typing_keys(false, 20);
+  std::vector<std::u16string> keys;
+  for (char c : typed.keys) keys.push_back(cp1251::to_utf16(std::string(1, c)));
   QTextEdit* edit = pane->widget();
   KeyTimes times(keys.size());
   edit->installEventFilter(&times);
@@ -377,6 +381,7 @@ void BM_LongTypingRealFolder(benchmark::State& state) {
   state.counters["key_to_paint_median_ms"] = shown.empty() ? 0 : shown[shown.size() / 2];
   state.counters["key_to_paint_max_ms"] = shown.empty() ? 0 : shown.back();
   state.counters["cpu_ms_per_key"] = (cpu_ms() - cpu0) / double(keys.size());
+  state.counters["words"] = double(typed.words);
   if (pane->get_text().size() != text.size() + 1 + keys.size()) state.SkipWithError("keys lost");
 }
 BENCHMARK(BM_LongTypingRealFolder)->Arg(200'000)->Unit(benchmark::kSecond)->Iterations(1);

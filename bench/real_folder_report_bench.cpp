@@ -14,6 +14,10 @@
 // and Thunderbird's Bulgarian language packs, one message a paragraph;
 // scripts/bench fetches them into build/prose, see
 // scripts/lib/held_out_prose.py). The goal is read on the held-out text.
+// Arg 2 and 3 run the literary prose (story and dialogue: Wesnoth's
+// Bulgarian catalogues, scripts/lib/literary_prose.py) in its two halves:
+// the one the rules may be worked on, and the one the goal (at most 1 per
+// 1,000 words for each check) is read on.
 // WB_ALL_ALARMS=1 prints every alarm instead of a sample.
 //
 // BM_PlantedErrors plants 100 errors of the kinds the checks look for into
@@ -21,7 +25,7 @@
 // conjunction, a country name in small letters, a doubled word, a capital
 // inside a sentence, "в" before в or ф, a comparative without its hyphen)
 // and counts those that a check marks in the source pane (goal: 80 % or
-// more found).
+// more found); Arg 1 plants them into the literary prose's test half.
 //
 // BM_PageWithDeepPass: a 500-word page of the same text, with five
 // misspellings two edits away from their words, through the whole report
@@ -77,11 +81,14 @@ namespace fs = std::filesystem;
 #ifndef WB_HELD_OUT_PROSE
 #define WB_HELD_OUT_PROSE ""
 #endif
+#ifndef WB_LITERARY_PROSE
+#define WB_LITERARY_PROSE ""
+#endif
 
-// The held-out prose as 1251 text, a message a line (CR LF); empty without
-// the file.
-std::string held_out_1251() {
-  std::ifstream in(WB_HELD_OUT_PROSE, std::ios::binary);
+// A prose file as 1251 text, a message a line (CR LF); empty without the
+// file.
+std::string prose_1251(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::string all, line;
   while (std::getline(in, line))
     if (!line.empty()) all += cp1251::from_utf8(line) + "\r\n";
@@ -93,6 +100,7 @@ struct World {
   platform::MemoryRichPane src, report, saved;
   std::string corpus;
   std::string held_out;  // empty without the prose
+  std::string literary_dev, literary_test;  // the literary prose's halves
   bool ready = false;
 
   World() {
@@ -100,7 +108,9 @@ struct World {
     // The sayings as the files part them: a "%" line between two.
     corpus = bench::fortunes_1251("\r\n", true);
     if (corpus.empty()) return;
-    held_out = held_out_1251();
+    held_out = prose_1251(WB_HELD_OUT_PROSE);
+    literary_dev = prose_1251(WB_LITERARY_PROSE ".dev");
+    literary_test = prose_1251(WB_LITERARY_PROSE ".test");
     // The program's own start-up, without windows.
     const StartupReport loaded = bench::start_quietly(WB_REAL_START_DIR);
     std::printf("start folder %s: %ld words in the store, %ld word forms\n", WB_REAL_START_DIR,
@@ -156,18 +166,24 @@ std::vector<std::string> alarm_lines(const platform::MemoryRichPane& report) {
 
 // ------------------------------------------------------------ alarms
 
-// Arg 0: fortunes-bg (10,000 words); 1: the held-out prose (all of it).
+// Arg 0: fortunes-bg (10,000 words); 1: the held-out prose (all of it);
+// 2 and 3: the literary prose's halves.
 void BM_CheckAlarms(benchmark::State& state) {
   if (!ready(state)) return;
   World& w = world();
-  const bool held_out = state.range(0) == 1;
-  if (held_out && w.held_out.empty()) {
-    state.SkipWithError("no held-out prose (" WB_HELD_OUT_PROSE "): scripts/bench fetches it");
+  const long arg = state.range(0);
+  const std::string* file_text[] = {nullptr, &w.held_out, &w.literary_dev, &w.literary_test};
+  const char* names[] = {"fortunes-bg", "the held-out prose", "the literary prose (its development half)",
+                         "the literary prose (its test half)"};
+  if (arg > 0 && file_text[arg]->empty()) {
+    state.SkipWithError(arg == 1 ? "no held-out prose (" WB_HELD_OUT_PROSE "): scripts/bench fetches it"
+                                 : "no literary prose (" WB_LITERARY_PROSE "): scripts/bench fetches it");
     return;
   }
-  const char* text_name = held_out ? "the held-out prose" : "fortunes-bg";
+  const char* text_name = names[arg];
+  const double goal = arg >= 2 ? 1 : 2;
   bench::PreparedRun run;
-  bench::prepare_run(w.src, w.report, held_out ? pane_text(w.held_out) : prose(10'000), run);
+  bench::prepare_run(w.src, w.report, arg > 0 ? pane_text(*file_text[arg]) : prose(10'000), run);
   const double words = double(get_token_count_in_string(run.text.c_str()));
   std::map<std::string, std::vector<std::string>> alarms;
   for (auto _ : state) {
@@ -180,8 +196,8 @@ void BM_CheckAlarms(benchmark::State& state) {
       alarms[check.name] = alarm_lines(w.report);
     }
   }
-  std::printf("\nAlarms per 1,000 words on %.0f words of %s (goal: at most 2 per check)\n", words,
-              text_name);
+  std::printf("\nAlarms per 1,000 words on %.0f words of %s (goal: at most %.0f per check)\n", words,
+              text_name, goal);
   double total = 0, worst = 0;
   for (const PunctuationCheck& check : punctuation_checks()) {
     auto it = alarms.find(check.name);
@@ -198,7 +214,7 @@ void BM_CheckAlarms(benchmark::State& state) {
     const double per_1000 = 1000.0 * double(it->second.size()) / words;
     total += per_1000;
     worst = std::max(worst, per_1000);
-    std::printf("  %-48s %6.2f%s", check.name, per_1000, per_1000 > 2 ? "  (over the goal)" : "");
+    std::printf("  %-48s %6.2f%s", check.name, per_1000, per_1000 > goal ? "  (over the goal)" : "");
     if (correct > 0) std::printf("  (%.2f of them marked correct)", 1000.0 * double(correct) / words);
     std::printf("\n");
     const size_t sample = std::getenv("WB_ALL_ALARMS") ? it->second.size() : 4;
@@ -212,7 +228,7 @@ void BM_CheckAlarms(benchmark::State& state) {
   state.counters["worst_per_1000"] = worst;
   state.SetLabel(text_name);
 }
-BENCHMARK(BM_CheckAlarms)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CheckAlarms)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ------------------------------------------------------------ planted errors
 
@@ -405,10 +421,17 @@ std::vector<Plant> plant_errors(std::string& t, size_t per_kind) {
   return out;
 }
 
+// Arg 0: fortunes-bg (10,000 words); 1: the literary prose's test half.
 void BM_PlantedErrors(benchmark::State& state) {
   if (!ready(state)) return;
   World& w = world();
-  std::string text = prose(10'000);
+  const bool literary = state.range(0) == 1;
+  if (literary && w.literary_test.empty()) {
+    state.SkipWithError("no literary prose (" WB_LITERARY_PROSE "): scripts/bench fetches it");
+    return;
+  }
+  const char* text_name = literary ? "the literary prose (its test half)" : "fortunes-bg";
+  std::string text = literary ? pane_text(w.literary_test) : prose(10'000);
   const std::vector<Plant> plants = plant_errors(text, 20);
   bench::PreparedRun run;
   bench::prepare_run(w.src, w.report, text, run);
@@ -425,7 +448,7 @@ void BM_PlantedErrors(benchmark::State& state) {
   }
   std::map<std::string, std::pair<int, int>> by_kind;  // found, planted
   int found = 0;
-  std::printf("\nPlanted errors on %zu bytes of fortunes-bg:\n", text.size());
+  std::printf("\nPlanted errors on %zu bytes of %s:\n", text.size(), text_name);
   const std::string report = cp1251::from_utf16(w.report.get_text());
   for (const Plant& p : plants) {
     bool hit = !p.context.empty() && report.find(p.context) != std::string::npos;
@@ -444,7 +467,7 @@ void BM_PlantedErrors(benchmark::State& state) {
   state.counters["planted"] = double(plants.size());
   state.counters["found_pct"] = pct;
 }
-BENCHMARK(BM_PlantedErrors)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlantedErrors)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ------------------------------------------------------------ deep pass
 

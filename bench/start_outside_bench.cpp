@@ -1,6 +1,7 @@
 // Start-up as the user meets it, timed from outside the process on a copy
 // of the start folder built from Debian's data, each figure paired in turn,
-// in the same loop, with its plain peer (medians of the rounds):
+// in the same loop, with its plain peer, each side going first in turn
+// (medians of the rounds):
 //
 // - BM_StartToMainWindow: wordbench from exec to its main window mapped on
 //   a private Xvfb, beside `cat` of the files the start opens before its
@@ -38,6 +39,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -279,10 +281,17 @@ void BM_StartToMainWindow(benchmark::State& state) {
   const Outcome first = start_to_main_window(start, x.display, runtime.path());
   if (!first.ok) return state.SkipWithError("wordbench showed no main window");
   std::vector<double> ms, cat_ms, bare_ms;
+  size_t round = 0;
   for (auto _ : state) {
-    const Outcome o = start_to_main_window(start, x.display, runtime.path());
-    const Outcome c = run(cat_of_start(start));
-    const Outcome b = bare_qt_to_window(x.display, runtime.path());
+    // Each side goes first in turn: the program, cat, the bare Qt program.
+    Outcome o, c, b;
+    const std::function<void()> sides[] = {
+        [&] { o = start_to_main_window(start, x.display, runtime.path()); },
+        [&] { c = run(cat_of_start(start)); },
+        [&] { b = bare_qt_to_window(x.display, runtime.path()); },
+    };
+    for (size_t k = 0; k < 3; ++k) sides[(round + k) % 3]();
+    ++round;
     if (!o.ok) return state.SkipWithError("wordbench showed no main window in a round");
     if (!c.ok) return state.SkipWithError("cat of the start's files failed");
     if (!b.ok) return state.SkipWithError("the bare Qt program showed no window in a round");
@@ -329,9 +338,18 @@ void BM_PaneBatch(benchmark::State& state) {
   const Outcome first = run(pane);
   if (!first.ok) return state.SkipWithError("wbdev --pane failed");
   std::vector<double> ms, peak, peer_ms, peer_peak;
+  bool pane_first = true;
   for (auto _ : state) {
-    const Outcome o = run(pane);
-    const Outcome h = run(peer);
+    // Each side goes first in turn.
+    Outcome o, h;
+    if (pane_first) {
+      o = run(pane);
+      h = run(peer);
+    } else {
+      h = run(peer);
+      o = run(pane);
+    }
+    pane_first = !pane_first;
     if (!o.ok) return state.SkipWithError("wbdev --pane failed in a round");
     if (!h.ok) return state.SkipWithError("hunspell failed");
     state.SetIterationTime(o.ms / 1000.0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "platform/box_title.h"
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "speech/packs.h"
 #include "speech/pack_writer.h"
 #include "text/cp1251.h"
@@ -36,11 +38,36 @@ void missing_box(const std::string& name) {
                         platform::MB_OK | platform::MB_ICONERROR);
 }
 
-bool read_file(const fs::path& p, std::string& out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// The bounds of what the pack tools read whole: a pack's sound file, and
+// its lists or a clip.
+constexpr std::int64_t kPackFileLimit = std::int64_t{4} << 30;
+constexpr std::int64_t kPackListLimit = std::int64_t{256} << 20;
+
+// A regular file read whole, up to `limit` bytes; a FIFO is never waited
+// on, a device never read without end. False with the reason, which
+// names the file (`missing` set when it is not there).
+bool read_file(const fs::path& p, std::string& out, std::int64_t limit, std::string& why, bool* missing = nullptr) {
+  platform::RegularFile file;
+  switch (file.open(p)) {
+    case platform::FileOpen::regular: break;
+    case platform::FileOpen::folder:
+    case platform::FileOpen::not_regular:
+      why = p.string() + ": " + platform::special_file_words(file.special()) + ", not a regular file: not read";
+      return false;
+    case platform::FileOpen::failed:
+      if (missing) *missing = file.error() == ENOENT;
+      why = p.string() + ": cannot be read (" + std::strerror(file.error()) + ")";
+      return false;
+  }
+  switch (file.read_all(out, limit)) {
+    case platform::ReadEnd::whole: return true;
+    case platform::ReadEnd::too_large:
+      why = p.string() + ": larger than " + std::to_string(limit >> 20) + " MiB: not read";
+      return false;
+    case platform::ReadEnd::failed: break;
+  }
+  why = p.string() + ": cannot be read (" + std::strerror(file.error()) + ")";
+  return false;
 }
 
 // "key value" lines (CR LF or LF), split at the first blank.
@@ -310,15 +337,14 @@ bool write_pack_folder(const fs::path& dir, const PackImage& image, std::string&
 
 bool read_pack_folder(const fs::path& dir, PackImage& image, std::string& why) {
   std::string pack, index, sums;
-  if (!read_file(dir / "audio", pack)) {
-    why = (dir / "audio").string() + ": cannot be read";
+  if (!read_file(dir / "audio", pack, kPackFileLimit, why) || !read_file(dir / "index.txt", index, kPackListLimit, why))
     return false;
+  // The sums may be missing (a pack made before them).
+  bool missing = false;
+  if (!read_file(dir / "sums.txt", sums, kPackListLimit, why, &missing)) {
+    if (!missing) return false;
+    why.clear();
   }
-  if (!read_file(dir / "index.txt", index)) {
-    why = (dir / "index.txt").string() + ": cannot be read";
-    return false;
-  }
-  read_file(dir / "sums.txt", sums);
   image.pack.assign(pack.begin(), pack.end());
   image.index = read_list(index);
   image.sums = read_list(sums);
@@ -347,10 +373,7 @@ bool read_clip_folder(const fs::path& dir, std::vector<PackClip>& clips, std::st
   std::sort(files.begin(), files.end());
   for (const fs::path& f : files) {
     std::string bytes;
-    if (!read_file(f, bytes)) {
-      why = f.string() + ": cannot be read";
-      return false;
-    }
+    if (!read_file(f, bytes, kPackListLimit, why)) return false;
     clips.push_back({clip_from_file_name(f.filename().string()), std::vector<uint8_t>(bytes.begin(), bytes.end())});
   }
   return true;
@@ -365,10 +388,7 @@ bool store_pack_image(int pack, PackImage& image, std::string& why) {
   }
   const fs::path file = dir_alt / ("audio" + std::to_string(pack)) / "audio";
   std::string bytes;
-  if (!read_file(file, bytes)) {
-    why = file.string() + ": cannot be read";
-    return false;
-  }
+  if (!read_file(file, bytes, kPackFileLimit, why)) return false;
   image.pack.assign(bytes.begin(), bytes.end());
   return true;
 }

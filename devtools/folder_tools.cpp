@@ -11,6 +11,7 @@
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"
 #include "foundation/list_store_types.h"
+#include "platform/file_identity.h"
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "text/cp1251.h"
@@ -72,8 +73,7 @@ int walk(const fs::path& folder, const std::function<void(const fs::path& folder
   }
   for (const fs::path& f : l.files) step(folder, f);
   for (const fs::path& d : l.folders) {
-    std::error_code ec;
-    if (!skip.empty() && fs::equivalent(d, skip, ec)) continue;
+    if (!skip.empty() && platform::same_file(d, skip)) continue;
     walk(d, step, skip, false);
   }
   return 0;

@@ -31,6 +31,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/pane_output.h"
 #include "foundation/string_map.h"
+#include "platform/file_identity.h"
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
@@ -598,8 +599,7 @@ void show_file(bool pane, const CurrentFile& cur) {
 
 // The walk never reads what it writes.
 bool is_results_folder(const fs::path& folder) {
-  std::error_code ec;
-  return !gl_dir_res.empty() && fs::equivalent(folder, gl_dir_res, ec);
+  return !gl_dir_res.empty() && platform::same_file(folder, gl_dir_res);
 }
 
 // Both walkers: listing, files in name order, then subfolders. `mode` < 0

@@ -33,11 +33,18 @@ struct RunReads {
     std::string kind;
   };
   std::vector<Source> sources = {};
+  // Files read (the texts of an export): no output may be one of them.
+  std::vector<std::filesystem::path> files = {};
 };
 
 // Why the output folder `out` (`what` names it: "results folder", "out
 // folder") would write over what the run reads; empty when it would not.
-// Links and dots are resolved as far as the paths exist. UTF-8.
+// Folders are compared by identity (platform/file_identity.h), so links,
+// dots and a second mount are seen. A file the folder already holds is
+// written in place: one that is (by a symbolic or hard link) a file the
+// run reads, or lies in the start or an input folder, is refused, and so
+// is one with several names (hard links) whose others are not found
+// there, which writing would change under each. UTF-8.
 std::string output_over_reads(const std::filesystem::path& out, std::string_view what, const RunReads& reads);
 
 // The results folder of a run, made ready before any work: created when

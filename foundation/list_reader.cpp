@@ -73,6 +73,13 @@ FILE* open_regular(const std::filesystem::path& path, int64_t& size, bool& not_r
   const platform::OwnFile opened = platform::open_own_file(path, file);
   not_regular = opened == platform::OwnFile::not_regular;
   if (opened != platform::OwnFile::regular) return nullptr;
+  // A list that grew past any the store could hold (a user's list of
+  // gigabytes) is named and passed over, never read whole.
+  if (file.size() > kListFileLimit) {
+    platform::name_overgrown_file(path, kListFileLimit, "it is not read");
+    not_regular = true;
+    return nullptr;
+  }
   size = file.size();
   return file.release_stream();
 }

@@ -96,6 +96,10 @@ size_t list_text_line_bound(ListText text);
 
 
 // Key characters: 0x21..0xFF and form feed; digits only when digits_in_key.
+// A list file (plain or packed) larger than this is named in a box and
+// passed over: the user's lists grow with use, and none the store can
+// hold comes near it.
+inline constexpr std::int64_t kListFileLimit = std::int64_t{256} << 20;
 inline constexpr auto kListKeyChars = [] {
   std::array<std::array<bool, 256>, 2> t{};  // [digits_in_key][byte]
   for (int b = 0; b < 256; ++b)

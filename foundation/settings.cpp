@@ -384,7 +384,13 @@ void init_settings(const std::filesystem::path& start_folder) {
     std::string plain = std::string(file.name) + ".txt";
     // The reader stops at the end of the store with its own "Oops!" box.
     std::span<WordPair> room = std::span<WordPair>(arls).subspan(size_t(arls_nd));
-    long n = fl_to_list(room, start_folder, plain.c_str(), file.sort_check, 1, 0);
+    // A settings file far larger than any of its keys could make is named
+    // and not read: its defaults hold, as for a missing one.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(start_folder / plain, ec);
+    const bool overgrown = !ec && size > std::uintmax_t(kSettingsFileLimit);
+    if (overgrown) platform::name_overgrown_file(start_folder / plain, kSettingsFileLimit, "it is not read; its defaults hold");
+    long n = overgrown ? 0 : fl_to_list(room, start_folder, plain.c_str(), file.sort_check, 1, 0);
     file.first = room.data();
     file.count = n;
     arls_nd += n;
@@ -488,8 +494,12 @@ bool save_settings_values(const std::filesystem::path& start_folder, std::span<c
     if (why) *why = file.string() + " is not a regular file";
     return false;
   }
+  if (found == platform::OwnFile::regular && in.size() > kSettingsFileLimit) {
+    if (why) *why = file.string() + " is larger than 16 MiB";
+    return false;
+  }
   if (found != platform::OwnFile::missing &&
-      (found != platform::OwnFile::regular || in.read_all(text, INT64_MAX) != platform::ReadEnd::whole)) {
+      (found != platform::OwnFile::regular || in.read_all(text, kSettingsFileLimit) != platform::ReadEnd::whole)) {
     if (why) *why = "cannot read " + file.string();
     return false;
   }

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,18 +54,37 @@ FileProblem read_pipe(int fd, std::string& bytes) {
   }
 }
 
+// True for a pipe that a program made to hand its output on (a shell's
+// "|" or "<(...)"): its writer is there from the start. A FIFO made in a
+// folder may never be written, and is not waited on.
+bool is_anonymous_pipe(int fd) {
+  struct statfs fs {};
+  return ::fstatfs(fd, &fs) == 0 && fs.f_type == PIPEFS_MAGIC;
+}
+
 FileProblem read_fifo(const std::string& path, std::string& bytes) {
   // Non-blocking: the open itself never waits for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return open_problem(errno);
   struct stat st {};
   FileProblem problem = FileProblem::not_regular;
-  if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) {
+  if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode) && is_anonymous_pipe(fd)) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     problem = read_pipe(fd, bytes);
   }
   ::close(fd);
+  if (problem != FileProblem::none) bytes.clear();
+  return problem;
+}
+
+// Standard input as a list ("-"): read where it stands, whatever it is,
+// within the size of a list.
+FileProblem read_standard_input(std::string& bytes) {
+  struct stat st {};
+  if (::fstat(STDIN_FILENO, &st) != 0) return FileProblem::unreadable;
+  if (S_ISDIR(st.st_mode)) return FileProblem::folder;
+  const FileProblem problem = read_pipe(STDIN_FILENO, bytes);
   if (problem != FileProblem::none) bytes.clear();
   return problem;
 }
@@ -80,6 +101,7 @@ std::string problem_text(FileProblem problem, std::int64_t limit) {
     case FileProblem::too_large: return "is too large (over " + std::to_string(limit / kMiB) + " MiB)";
     case FileProblem::unreadable: return "cannot be read";
     case FileProblem::long_line: return "has a line longer than a path can be";
+    case FileProblem::no_names: return "holds no file names";
   }
   return {};
 }
@@ -144,24 +166,24 @@ FileProblem read_list_file(const std::string& path, std::vector<std::u16string>&
   struct stat st {};
   std::string bytes;
   FileProblem problem;
-  if (::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+  if (path == "-")
+    problem = read_standard_input(bytes);
+  else if (::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
     problem = read_fifo(path, bytes);
   else
     problem = read_regular_file(path, kSideFileLimit, bytes);
   if (problem != FileProblem::none) return problem;
-  return list_file_names(bytes, names);
+  const std::size_t before = names.size();
+  problem = list_file_names(bytes, names);
+  if (problem == FileProblem::none && names.size() == before) return FileProblem::no_names;
+  return problem;
 }
 
 std::optional<FileIdentity> identity_of(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  if (check_regular_file(path, INT64_MAX) != FileProblem::none) return std::nullopt;
+  return platform::file_id(path);
 }
 
-std::optional<FileIdentity> identity_of_descriptor(int fd) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
+std::optional<FileIdentity> identity_of_descriptor(int fd) { return platform::regular_file_id_of_descriptor(fd); }
 
 }  // namespace wb::murcli

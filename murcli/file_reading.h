@@ -7,9 +7,13 @@
 // that refuses a larger one, so that no name makes the run's memory grow
 // without end.
 //
-// A list file alone may also be a pipe (`-fl <(find ...)`, -fl /dev/stdin):
-// it is read as its writer writes, until the writer closes it, within the
-// same size; a line longer than a path can be ends the read at once.
+// A list file alone may also be a pipe that a program writes (`-fl <(find
+// ...)`, -fl /dev/stdin, and "-", standard input whatever it is): it is read
+// as its writer writes, until the writer closes it, within the same size; a
+// line longer than a path can be ends the read at once. A FIFO made in a
+// folder, which no program may ever write, is refused at once as for the
+// other files. A list without a name in it is refused too: the run would
+// have nothing to read.
 //
 // The files a run reads are also known by their identity (device and
 // inode), so that no output is written over one of them by any name.
@@ -21,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_identity.h"
+
 namespace wb::murcli {
 
 inline constexpr std::int64_t kMiB = std::int64_t{1} << 20;
@@ -28,6 +34,8 @@ inline constexpr std::int64_t kMiB = std::int64_t{1} << 20;
 inline constexpr std::int64_t kTextFileLimit = 256 * kMiB;
 // Dictionaries and list files.
 inline constexpr std::int64_t kSideFileLimit = 64 * kMiB;
+// A sound clip of an {{audio=FILE}} tag.
+inline constexpr std::int64_t kClipFileLimit = 256 * kMiB;
 // The configuration file: one option a line.
 inline constexpr std::int64_t kConfigFileLimit = 1 * kMiB;
 // The longest file name a list line may hold, in UTF-8 bytes (PATH_MAX
@@ -43,11 +51,12 @@ enum class FileProblem : std::uint8_t {
   too_large,
   unreadable,   // no permission, a read error
   long_line,    // a list line longer than a path can be
+  no_names,     // a list without a file name in it
 };
 
 // "not found", "is a folder", "is a device", "is not a regular file", "is
 // too large (over 64 MiB)", "cannot be read", "has a line longer than a
-// path can be".
+// path can be", "holds no file names".
 std::string problem_text(FileProblem problem, std::int64_t limit);
 // "<subject> <problem_text>: <name without its folder>" (the bare message
 // when that is empty), the form of every refusal of a file.
@@ -83,15 +92,12 @@ class ListLineGuard {
 // be (kLongestPath UTF-8 bytes).
 FileProblem list_file_names(std::string_view bytes, std::vector<std::u16string>& names);
 
-// A list file read through the checks above: a regular file or a pipe,
-// within kSideFileLimit; the names are appended only when the whole list
-// was read.
+// A list file read through the checks above: a regular file, a pipe or
+// "-", within kSideFileLimit; the names are appended only when the whole
+// list was read, and no_names when it held none.
 FileProblem read_list_file(const std::string& path, std::vector<std::u16string>& names);
 
-struct FileIdentity {
-  std::uint64_t device = 0, inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
+using FileIdentity = platform::FileId;
 // The identity of a regular file (links followed); nothing for a missing
 // name or anything else: only a regular file's contents can be written
 // over.

@@ -34,8 +34,9 @@ bool CheckInputFiles(const std::vector<std::u16string>& names, ErrorPrinter& err
 
 std::string LoadListFile(std::vector<std::u16string>& names, const std::string& file_name) {
   const FileProblem problem = read_list_file(file_name, names);
-  return problem == FileProblem::none ? std::string()
-                                      : problem_message("List file", problem, kSideFileLimit, file_name);
+  if (problem == FileProblem::none) return {};
+  return file_name == "-" ? problem_message("List from standard input", problem, kSideFileLimit, "")
+                          : problem_message("List file", problem, kSideFileLimit, file_name);
 }
 
 bool NeedsCodePageDecoding(uint16_t cp) {

@@ -101,4 +101,38 @@ std::vector<std::u16string> AudioTagFileNames(std::u16string_view text) {
   return names;
 }
 
+std::vector<std::u16string> PauseTagsOutOfRange(std::u16string_view text) {
+  std::vector<std::u16string> tags;
+  for (size_t at = text.find(u"{{"); at != std::u16string_view::npos; at = text.find(u"{{", at + 1)) {
+    if (text.size() - at < kPause.size() || lower_units(text.substr(at, kPause.size())) != kPause) continue;
+    const size_t start = at + kPause.size();
+    const size_t close = text.find(u"}}", start);
+    if (close == std::u16string_view::npos) break;
+    const std::u16string_view value = text.substr(start, close - start);
+    if (read_integer(value)) continue;
+    // What read_integer reads, less the range: blanks, a sign, a base.
+    size_t i = value.find_first_not_of(u' ');
+    if (i == std::u16string_view::npos) continue;
+    if (value[i] == u'+' || value[i] == u'-') ++i;
+    int base = 10;
+    if (i < value.size() && (value[i] == u'$' || value[i] == u'x' || value[i] == u'X')) {
+      base = 16;
+      ++i;
+    } else if (i + 1 < value.size() && value[i] == u'0' && (value[i + 1] == u'x' || value[i + 1] == u'X')) {
+      base = 16;
+      i += 2;
+    }
+    if (i >= value.size()) continue;
+    bool digits = true;
+    for (; i < value.size() && digits; ++i) {
+      const char16_t c = value[i];
+      const bool dec = c >= u'0' && c <= u'9';
+      const bool hex = (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+      digits = dec || (base == 16 && hex);
+    }
+    if (digits) tags.emplace_back(text.substr(at, close + 2 - at));
+  }
+  return tags;
+}
+
 }  // namespace wb::murcli

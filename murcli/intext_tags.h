@@ -57,5 +57,9 @@ std::optional<AudioTag> ParseAudioTag(std::u16string_view text, long position);
 // The file names of every audio tag that ParseAudioTag reads anywhere in
 // the text, in order: each clip a rendering of the text may read.
 std::vector<std::u16string> AudioTagFileNames(std::u16string_view text);
+// The pause tags whose number is a number but too large to be one
+// ("{{pause=4294967296}}"), each whole: the run refuses them rather than
+// speak them as text.
+std::vector<std::u16string> PauseTagsOutOfRange(std::u16string_view text);
 
 }  // namespace wb::murcli

@@ -74,6 +74,7 @@ class Run {
       return errors_.PrintError("Voice not selected");
     print_listings();
     if (!prepare_lines()) return;
+    if (!pauses_in_range()) return;
     if (!prepare_voice_and_subtitles()) return;
     if (!prepare_outputs()) return;
     render();
@@ -124,6 +125,8 @@ class Run {
       if (!o_.OptionAsValue.empty()) message += ", not the option " + utf16_to_utf8(o_.OptionAsValue);
       return refuse(message);
     }
+    if (!o_.EmptyFileName.empty())
+      return refuse("Option " + utf16_to_utf8(o_.EmptyFileName) + " needs a file name, not an empty one");
     if (!o_.ListErrors.empty()) {
       for (const std::string& error : o_.ListErrors) errors_.PrintError(error);
       return false;
@@ -165,6 +168,18 @@ class Run {
     for (const auto& slot : o_.ForeignSlots)
       if (!slot.VoiceName.empty() && slot.Scripts != 0) WrapForeignRuns(slot, lines_);
     return !lines_.empty();
+  }
+
+  // A pause whose number is too large to be read would be spoken as text
+  // (a minute of "four billion..."): refused by name before anything is
+  // said or written.
+  bool pauses_in_range() {
+    if (o_.SubtitleMode) return true;
+    std::u16string text;
+    for (const auto& line : lines_) text += line + u"\r\n";
+    const std::vector<std::u16string> tags = PauseTagsOutOfRange(text);
+    for (const auto& tag : tags) errors_.PrintError("Pause out of range (at most 2147483647 ms): " + utf16_to_utf8(tag));
+    return tags.empty();
   }
 
   // The dictionaries, the device and the voice; in subtitle mode the
@@ -478,27 +493,36 @@ class Run {
   // An output file that is a file the run reads (a text, standard input, a
   // list file, a dictionary, the configuration file, a clip) would replace
   // what it is made from, and -df would then delete the output as well; two
-  // outputs in one file spoil both. Refused (by whatever name a file goes
-  // by) before anything is written.
+  // outputs in one file spoil both. Standard output's file, with -o, is an
+  // output like the others. Refused (by whatever name a file goes by)
+  // before anything is written; a refusal that names standard output's
+  // file goes to standard error, which is no input.
   bool output_over_input(const std::vector<std::string>& written) {
-    if (written.empty()) return false;
+    const bool audio_out = o_.ToStdout && c_.stdout_file;
+    if (written.empty() && !audio_out) return false;
     const std::vector<FileIdentity> read = read_identities();
     auto name = [](const std::string& path) { return std::filesystem::path(path).filename().string(); };
+    auto is_read = [&](const FileIdentity& id) { return std::find(read.begin(), read.end(), id) != read.end(); };
+    auto refuse_output = [&](const std::string& message, bool names_stdout) {
+      if (names_stdout && c_.warnings) {
+        errors_.set_failed();
+        *c_.warnings << "\n[Error] " << message << "\n";
+      } else {
+        errors_.PrintError(message);
+      }
+      return true;
+    };
+    if (audio_out && is_read(*c_.stdout_file))
+      return refuse_output("Standard output is an input file", true);
     for (size_t i = 0; i < written.size(); ++i) {
       const std::string& path = written[i];
       const auto id = identity_of(path);
-      if (id && std::find(read.begin(), read.end(), *id) != read.end()) {
-        errors_.PrintError("Output file is an input file: " + name(path));
-        return true;
-      }
-      for (size_t j = 0; j < i; ++j) {
-        std::error_code ec, ec2;
-        const auto a = std::filesystem::weakly_canonical(path, ec);
-        const auto b = std::filesystem::weakly_canonical(written[j], ec2);
-        if (ec || ec2 || a != b) continue;
-        errors_.PrintError("Two outputs are one file: " + name(path));
-        return true;
-      }
+      if (id && is_read(*id)) return refuse_output("Output file is an input file: " + name(path), false);
+      if (audio_out && id == c_.stdout_file)
+        return refuse_output("Output file is standard output: " + name(path), true);
+      for (size_t j = 0; j < i; ++j)
+        if (platform::same_file(path, written[j]))
+          return refuse_output("Two outputs are one file: " + name(written[j]) + " and " + name(path), false);
     }
     return false;
   }

@@ -86,6 +86,9 @@ struct RunContext {
   // Standard input's file when it is a regular one (murcli -i < notes.txt),
   // so that no output is written over it.
   std::optional<FileIdentity> stdin_file;
+  // Standard output's file when it is a regular one (murcli -o >> a.wav):
+  // with -o an output like any other.
+  std::optional<FileIdentity> stdout_file;
   std::ostream* progress = nullptr;  // a terminal for the -dp bar, or null
   std::ostream* progress_with_audio = nullptr;  // the same while standard output carries audio
   SpeechEngines* engines = nullptr;

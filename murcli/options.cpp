@@ -88,7 +88,7 @@ constexpr OptionRow kOptions[] = {
     {u"-vs", Opt::vs, true, Help::main, "<file_name>", "create text file with synchronized visemes", Match::prefix,
      Value::blank},
     {u"-sub", Opt::sub, false, Help::main, "", "process input text as subtitles", Match::exact, Value::none},
-    {u"-tray", Opt::tray, false, Help::main, "", "show icon in system tray", Match::exact, Value::none},
+    {u"-tray", Opt::tray, false, Help::main, "", "accepted; shows no icon (murcli has no tray icon)", Match::exact, Value::none},
     {u"-ln", Opt::ln, true, Help::main, "<integer>", "select line by number (or range, e.g. 12-79)", Match::prefix,
      Value::blank},
     {u"-fr", Opt::fr, true, Help::main, "<integer>", "set output audio sampling frequency in kHz (from 8 to 48)",
@@ -539,6 +539,10 @@ void ParseCommandLine(Options& o, const std::vector<std::u16string>& args) {
     bool done = false;
     for (const OptionRow& row : kOptions)
       if (lower == row.name) {
+        const bool names_file = row.opt == Opt::f || row.opt == Opt::fl || row.opt == Opt::w || row.opt == Opt::vs ||
+                                row.opt == Opt::d || row.opt == Opt::cfg;
+        if (names_file && i + 1 < args.size() && args[i + 1].empty() && o.EmptyFileName.empty())
+          o.EmptyFileName = args[i];
         take([&](std::u16string_view v) { apply(o, row.opt, v, true); }, row.takes_value);
         done = true;
         break;

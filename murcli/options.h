@@ -97,6 +97,10 @@ struct Options {
   // written), which is then read as the option it is.
   std::u16string MissingValue;
   std::u16string OptionAsValue;
+  // The first option, as written, that names a file (-f, -fl, -w, -vs, -d,
+  // -cfg) and got an empty name on the command line: refused by the run
+  // rather than read as no file (the usage text, the sound device).
+  std::u16string EmptyFileName;
   // The messages that refuse list files (-fl) that could not be read whole.
   std::vector<std::string> ListErrors;
   // False for a second reading of the same options: -fl names are kept but

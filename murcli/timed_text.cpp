@@ -1,5 +1,7 @@
 #include "murcli/timed_text.h"
 
+#include <filesystem>
+
 #include "murcli/input_checks.h"
 #include "murcli/render_routines.h"
 #include "murcli/unicode_text.h"
@@ -108,7 +110,7 @@ TextList LrcIdTags(const TLRCData& d) {
   return tags;
 }
 
-bool SaveTextList(const std::string& path, const TextList& lines, int encoding) {
+bool SaveTextList(const std::string& path, const TextList& lines, int encoding, std::string* why) {
   std::u16string text;
   for (const auto& line : lines) text += line + u"\r\n";
   std::string bytes;
@@ -123,7 +125,7 @@ bool SaveTextList(const std::string& path, const TextList& lines, int encoding) 
   } else {
     bytes = text_to_code_page(text, ansi_code_page());
   }
-  return platform::save_file_replacing(path, bytes);
+  return platform::save_file_replacing(path, bytes, why);
 }
 
 TimedText::TimedText(const Options& o) : o_(o), lrc_(o.LrcWanted), srt_(o.SrtWanted) {
@@ -155,10 +157,19 @@ void TimedText::EmitTimedText(bool clip, std::u16string_view subtitle_text, int6
   }
 }
 
-bool TimedText::Save() const {
+bool TimedText::Save(std::vector<std::string>* failures) const {
   bool saved = true;
-  if (lrc_) saved = SaveTextList(utf16_to_utf8(o_.LrcSettings.FileName), lrc_list_, o_.LrcSettings.Encoding);
-  if (srt_) saved = SaveTextList(utf16_to_utf8(o_.SrtSettings.FileName), srt_list_, o_.SrtSettings.Encoding) && saved;
+  auto save = [&](const char* kind, const std::u16string& name, const TextList& list, int encoding) {
+    const std::string path = utf16_to_utf8(name);
+    std::string why;
+    if (SaveTextList(path, list, encoding, &why)) return;
+    saved = false;
+    if (failures)
+      failures->push_back(std::string(kind) + " file saving error (" +
+                          std::filesystem::path(path).filename().string() + ": " + why + ")");
+  };
+  if (lrc_) save("LRC", o_.LrcSettings.FileName, lrc_list_, o_.LrcSettings.Encoding);
+  if (srt_) save("SRT", o_.SrtSettings.FileName, srt_list_, o_.SrtSettings.Encoding);
   return saved;
 }
 

@@ -36,7 +36,7 @@ TextList LrcIdTags(const TLRCData& settings);
 // byte-order mark, 2 UTF-16 little-endian with one. Saved whole through the
 // one save path (a failure leaves the old file as it was); false when the
 // file cannot be written.
-bool SaveTextList(const std::string& path, const TextList& lines, int encoding);
+bool SaveTextList(const std::string& path, const TextList& lines, int encoding, std::string* why = nullptr);
 
 // The timed-text state of one write loop.
 class TimedText {
@@ -49,8 +49,10 @@ class TimedText {
   void EmitTimedText(bool clip, std::u16string_view subtitle_text, int64_t output_ms, int64_t chunk_silence);
   // Blank-line flags of the LRC file.
   bool blank_pending = false, blank_next = false;
-  // Saves the files; false when one could not be saved (the run goes on).
-  bool Save() const;
+  // Saves the files; each that could not be saved is named with its reason
+  // in `failures` ("LRC file saving error (a.lrc: Is a directory)"), and
+  // the other is still saved. False when one failed.
+  bool Save(std::vector<std::string>* failures = nullptr) const;
 
   const TextList& lrc() const { return lrc_list_; }
   const TextList& srt() const { return srt_list_; }

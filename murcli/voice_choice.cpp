@@ -426,8 +426,11 @@ VoiceTagConverter EngineSet::SubtitleVoiceTags() const {
 bool EngineSet::Render(const RenderRequest& r) {
   VoiceEngine* e = engine();
   std::ostream* out = r.out;
+  // While standard output carries the audio, the line goes to standard
+  // error: a failure is never left unsaid.
   auto report = [&](const std::string& line) {
-    if (out && r.road != OutputRoad::standard_output) *out << "\n" << line << "\n";
+    std::ostream* to = r.road == OutputRoad::standard_output ? r.warnings : out;
+    if (to) *to << "\n" << line << "\n";
     return false;
   };
   if (!e || !r.lines || !r.options) return false;
@@ -496,9 +499,10 @@ bool EngineSet::Render(const RenderRequest& r) {
   if (r.road == OutputRoad::standard_output) {
     if (!out) return false;
     StdoutTarget target(*out, EngineFormat, r.options->RawOutput, r.options->IgnoreLength);
-    if (!RunWriteLoop(setup, target, error) || !target.finish(error)) return false;
-    save_timed_text(r, timed);
-    return !clips.any();
+    if (!RunWriteLoop(setup, target, error) || !target.finish(error))
+      return report("Error: standard output writing error (" + error + ")");
+    const bool timed_saved = save_timed_text(r, timed);
+    return !clips.any() && timed_saved;
   }
   WavFileTarget target(utf16_to_utf8(r.options->OutputFileName), EngineFormat);
   if (!target.open(error)) return report("Error: wave file stream opening error (" + error + ")");
@@ -506,13 +510,19 @@ bool EngineSet::Render(const RenderRequest& r) {
   // Stopped before any audio: the old file stays.
   if (flags.Stopping() && target.size() == 0) return !clips.any();
   if (!target.close(error)) return report("Error: file saving error (" + error + ")");
-  if (!modes) save_timed_text(r, timed);
+  const bool timed_saved = modes || save_timed_text(r, timed);
   if (viseme_file && !write_visemes(r, visemes)) return false;
-  return !clips.any();
+  return !clips.any() && timed_saved;
 }
 
-void EngineSet::save_timed_text(const RenderRequest& r, const TimedText& timed) {
-  if (!timed.Save() && r.timed_text_lost) *r.timed_text_lost = true;
+bool EngineSet::save_timed_text(const RenderRequest& r, const TimedText& timed) {
+  std::vector<std::string> failures;
+  if (timed.Save(&failures)) return true;
+  if (r.timed_text_lost) *r.timed_text_lost = true;
+  std::ostream* to = r.road == OutputRoad::standard_output ? r.warnings : r.out;
+  for (const std::string& failure : failures)
+    if (to) *to << "\nError: " << failure << "\n";
+  return false;
 }
 
 bool EngineSet::write_visemes(const RenderRequest& r, const VisemeLog& visemes) {

@@ -92,7 +92,8 @@ class EngineSet : public SpeechEngines {
   bool init_modes(Options& o);
   bool render_subtitles(const RenderRequest& r, ProgressDisplay& progress, RunFlags& flags);
   bool write_visemes(const RenderRequest& r, const VisemeLog& visemes);
-  void save_timed_text(const RenderRequest& r, const TimedText& timed);
+  // False, with each file named, when one could not be saved.
+  bool save_timed_text(const RenderRequest& r, const TimedText& timed);
 
   std::unique_ptr<VoiceEngine> voices_, platform_, modes_;
   bool voices_started_ = false, platform_started_ = false, modes_started_ = false;

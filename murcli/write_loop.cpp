@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "murcli/audio_clips.h"
+#include "murcli/file_reading.h"
 #include "murcli/intext_tags.h"
 #include "murcli/sentence_end.h"
 #include "murcli/unicode_text.h"
@@ -339,9 +340,11 @@ class WriteLoop {
       if (s_.clips) s_.clips->LeftOut(file, why);
       return true;
     };
-    std::error_code ec;
     if (!s_.device_clips && lower != ".wav" && lower != ".mp3") return left_out("not a WAV or MP3 file name");
-    if (!std::filesystem::is_regular_file(file, ec)) return left_out("not found");
+    // A FIFO is never waited on, a device never read without end: each is
+    // named for what it is.
+    if (const FileProblem problem = check_regular_file(file, kClipFileLimit); problem != FileProblem::none)
+      return left_out(problem_text(problem, kClipFileLimit));
     std::vector<uint8_t> samples;
     if (!(s_.device_clips ? LoadDeviceClip(file, s_.format, samples) : LoadClip(file, s_.format, samples)))
       return left_out(AudioLibraryProblem().empty() ? "not a sound it can read" : AudioLibraryProblem());

@@ -574,7 +574,43 @@ bool say(std::string* why, int* error_number, int err) {
 
 }  // namespace
 
+namespace {
+
+// The bytes written at the end of a large file in one write; a write cut
+// short is taken back, so the file keeps its old bytes.
+bool append_in_place(const fs::path& file, std::string_view bytes, std::string* why, int* error_number) {
+  const std::optional<SaveFault> fault = take_fault();
+  if (fault && fault->step == SaveStep::create) return say(why, error_number, fault->error);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return say(why, error_number, errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return say(why, error_number, errno);
+  if (!S_ISREG(st.st_mode)) return say(why, error_number, EINVAL);
+  size_t wanted = bytes.size();
+  int err = 0;
+  if (fault && fault->step == SaveStep::write) {
+    wanted = std::min<size_t>(wanted, fault->after_bytes);
+    err = fault->error;
+  }
+  const ssize_t put = ::write(fd, bytes.data(), wanted);
+  if (put == static_cast<ssize_t>(bytes.size()) && err == 0 && ::fsync(fd) == 0) return true;
+  if (err == 0) err = put < 0 ? errno : EIO;
+  // Taken back; the error said is the write's.
+  const int taken_back = ::ftruncate(fd, st.st_size);
+  static_cast<void>(taken_back);
+  return say(why, error_number, err);
+}
+
+}  // namespace
+
 bool append_file_replacing(const fs::path& file, std::string_view bytes, std::string* why, int* error_number) {
+  struct stat st{};
+  if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kAppendCopyLimit)
+    return append_in_place(file, bytes, why, error_number);
   std::string old;
   int err = 0;
   if (!read_existing(file, old, err)) return say(why, error_number, err);

@@ -154,7 +154,10 @@ std::FILE* open_save_stream(const std::filesystem::path& file);
 // Adds bytes at the end of a file (a missing one is created) by saving a
 // whole new copy through FileSave: a failure or a kill leaves the file as it
 // was. A file that exists and cannot be read is left alone: false with the
-// reason.
+// reason. A file past kAppendCopyLimit (a log grown large with use) is
+// never read whole: the bytes go to its end in one write, and one cut
+// short is taken back (a kill during it can leave a part).
+inline constexpr std::int64_t kAppendCopyLimit = std::int64_t{64} << 20;
 bool append_file_replacing(const std::filesystem::path& file, std::string_view bytes, std::string* why = nullptr,
                            int* error_number = nullptr);
 

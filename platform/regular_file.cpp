@@ -26,6 +26,19 @@ SpecialFile special_of(mode_t mode) {
 
 }  // namespace
 
+const char* special_file_words(SpecialFile kind) {
+  switch (kind) {
+    case SpecialFile::folder: return "a folder";
+    case SpecialFile::fifo: return "a FIFO";
+    case SpecialFile::socket: return "a socket";
+    case SpecialFile::char_device:
+    case SpecialFile::block_device: return "a device";
+    case SpecialFile::none:
+    case SpecialFile::other: break;
+  }
+  return "not a regular file";
+}
+
 RegularFile::~RegularFile() { close(); }
 
 RegularFile::RegularFile(RegularFile&& other) noexcept
@@ -176,7 +189,56 @@ std::optional<std::string> read_own_file(const std::filesystem::path& path, std:
   return bytes;
 }
 
-std::FILE* open_own_file_made(const std::filesystem::path& path) {
+namespace {
+
+std::string size_words(std::int64_t bytes) {
+  if (bytes >= (std::int64_t{1} << 30) && bytes % (std::int64_t{1} << 30) == 0)
+    return std::to_string(bytes >> 30) + " GiB";
+  if (bytes >= (std::int64_t{1} << 20)) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes >= 1024) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+void name_overgrown_file(const std::filesystem::path& path, std::int64_t limit, std::string_view what_is_done) {
+  message_box(0,
+              cp1251::utf8_to_utf16(path.string()) + u" is larger than " + cp1251::utf8_to_utf16(size_words(limit)) +
+                  u": " + cp1251::utf8_to_utf16(what_is_done) + u".",
+              kOopsTitleW, MB_OK | MB_ICONERROR);
+}
+
+std::optional<std::string> read_growing_file(const std::filesystem::path& path, Overgrown how, std::int64_t limit) {
+  RegularFile file;
+  if (open_own_file(path, file) != OwnFile::regular) return std::nullopt;
+  std::string bytes;
+  if (file.size() <= limit) {
+    switch (file.read_all(bytes, limit)) {
+      case ReadEnd::whole: return bytes;
+      case ReadEnd::failed: return std::nullopt;
+      case ReadEnd::too_large: break;  // grew since it was opened
+    }
+  }
+  if (how == Overgrown::refuse) {
+    name_overgrown_file(path, limit, "it is not read");
+    return std::nullopt;
+  }
+  std::FILE* f = file.release_stream();
+  if (f == nullptr) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(limit));
+  std::size_t got = 0;
+  if (::fseeko(f, -static_cast<off_t>(limit), SEEK_END) == 0) got = std::fread(bytes.data(), 1, bytes.size(), f);
+  const bool failed = std::ferror(f) != 0 || got == 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  bytes.resize(got);
+  // The first line may be cut: the tail starts after its end.
+  if (const std::size_t end = bytes.find('\n'); end != std::string::npos) bytes.erase(0, end + 1);
+  name_overgrown_file(path, limit, "only its last " + size_words(limit) + " are read");
+  return bytes;
+}
+
+std::FILE* open_own_file_made(const std::filesystem::path& path, std::int64_t limit) {
   RegularFile file;
   OwnFile found = open_own_file(path, file);
   if (found == OwnFile::missing) {
@@ -186,6 +248,11 @@ std::FILE* open_own_file_made(const std::filesystem::path& path) {
     if (fd < 0 && errno != EEXIST) return nullptr;
     if (fd >= 0) ::close(fd);
     found = open_own_file(path, file);
+  }
+  if (found == OwnFile::regular && file.size() > limit) {
+    name_overgrown_file(path, limit, "it is not read");
+    errno = EINVAL;
+    return nullptr;
   }
   if (found == OwnFile::regular) return file.release_stream();
   errno = found == OwnFile::not_regular ? EINVAL : file.error() ? file.error() : ENOENT;

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace wb::platform {
 
@@ -35,6 +36,10 @@ enum class FileOpen : std::uint8_t {
 
 // What a path that is no regular file is, so that a box can name it.
 enum class SpecialFile : std::uint8_t { none, folder, fifo, socket, char_device, block_device, other };
+
+// "a folder", "a FIFO", "a socket", "a device", "not a regular file": what
+// a message calls it.
+const char* special_file_words(SpecialFile kind);
 
 enum class ReadEnd : std::uint8_t { whole, too_large, failed };
 
@@ -90,11 +95,31 @@ OwnFile open_own_file(const std::filesystem::path& path, RegularFile& file);
 // missing, no regular file (named), cannot be read or is larger.
 std::optional<std::string> read_own_file(const std::filesystem::path& path,
                                          std::int64_t limit = INT64_MAX);
+// The own files that grow as the program is used (the search log, the
+// user's lists and their backups, the add files, the test range) are never
+// read whole without a bound: up to kGrowingFileLimit unless a caller
+// gives its own.
+inline constexpr std::int64_t kGrowingFileLimit = std::int64_t{64} << 20;
 // A stdio stream ("rb", at its start) over an own file that is made empty
 // when missing, as an "ab+" open would make it. Null with errno set when it
-// cannot be made or opened; one that is no regular file is named in the
-// box and gives EINVAL.
-std::FILE* open_own_file_made(const std::filesystem::path& path);
+// cannot be made or opened; one that is no regular file, or one larger
+// than `limit` (these files grow as the program is used: the user's lists,
+// the add files, the work list), is named in the box and gives EINVAL.
+std::FILE* open_own_file_made(const std::filesystem::path& path, std::int64_t limit = kGrowingFileLimit);
+
+enum class Overgrown : std::uint8_t {
+  refuse,  // a larger file is not read
+  tail,    // a larger file gives its last `limit` bytes, from a line start
+};
+// Such a file read: nothing when it is missing, no regular file (named by
+// open_own_file) or cannot be read. One larger than `limit` is named in an
+// "Oops!" box: "<path> is larger than 64 MiB: it is not read." or "...:
+// only its last 64 MiB are read."
+std::optional<std::string> read_growing_file(const std::filesystem::path& path, Overgrown how,
+                                             std::int64_t limit = kGrowingFileLimit);
+// The box that names a file larger than `limit`; `what_is_done` ends it
+// ("it is not read").
+void name_overgrown_file(const std::filesystem::path& path, std::int64_t limit, std::string_view what_is_done);
 // True, after the same box, when an own file about to be written is there
 // and is a FIFO, a socket or a device: the save is left out rather than
 // wait on a FIFO or write into a device. (A folder in its place makes the

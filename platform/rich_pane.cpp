@@ -335,10 +335,10 @@ void PaneCore::replace_with_prepared(std::u16string t, bool can_undo) {
 }
 
 void PaneCore::replace_formatted(long from, long to, std::u16string_view text,
-                                 const std::vector<FormatRun>& runs) {
+                                 const std::vector<FormatRun>& runs, bool can_undo) {
   set_selection({from, to});
   if (prepared(text) != text) {  // breaks the pane keeps otherwise: one run at a time
-    replace_selection(text, false);
+    replace_selection(text, can_undo);
     for (const FormatRun& r : runs) {
       if (r.length <= 0) continue;
       set_selection({from + r.start, from + r.start + r.length});
@@ -352,6 +352,7 @@ void PaneCore::replace_formatted(long from, long to, std::u16string_view text,
   Edit e;
   e.pos = sel_.cpMin;
   e.sel_before = sel_;
+  if (can_undo) e.removed = stored_runs(sel_.cpMin, sel_.cpMax);
   long at = 0;
   auto plain_to = [&](long end) {
     if (end > at) e.inserted.push_back({std::u16string(text.substr(size_t(at), size_t(end - at))), base});
@@ -369,7 +370,7 @@ void PaneCore::replace_formatted(long from, long to, std::u16string_view text,
   const long caret = sel_.cpMin + long(text.size());
   sel_ = {caret, caret};
   selection_moved();
-  record(std::move(e), false);
+  record(std::move(e), can_undo);
   after_text_change(old);
 }
 

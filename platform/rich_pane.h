@@ -319,9 +319,12 @@ class PaneCore : public RichPane {
   void replace_selection(std::u16string_view text, bool can_undo) override;
   // Replaces [from, to) with `text` whose formats `runs` give (positions in
   // `text`), as replacing the selection and then giving each run its
-  // format would, but in one store (a form lays the text out once). Not
-  // undoable; the caret ends after the text.
-  void replace_formatted(long from, long to, std::u16string_view text, const std::vector<FormatRun>& runs);
+  // format would, but in one store (a form lays the text out once). With
+  // can_undo it is one undo step (what it replaced comes back with its
+  // formats), else the undo history is dropped; the caret ends after the
+  // text.
+  void replace_formatted(long from, long to, std::u16string_view text, const std::vector<FormatRun>& runs,
+                         bool can_undo = false);
 
   CHARRANGE get_selection() const override { return sel_; }
   void set_selection(CHARRANGE r) override;

@@ -18,16 +18,23 @@
       holds a stamp (a date, a commit in backticks and a command in
       backticks), or the caption right before its table does, or its
       section's stamp line does ("Figures: DATE, commit
-      `HASH`, `COMMAND`" right under the heading). A paragraph whose
-      figures are limits or settings, not measurements, says so with the
-      comment <!-- limits -->.
+      `HASH`, `COMMAND`" right under the heading). A sentence whose figures
+      are limits or settings, not measurements, says so with the comment
+      <!-- limits --> in it or right after its end.
       The stamp is the figure's own: in a paragraph, list item or row, a
       figure stands before the stamp that covers it or in its sentence (a
-      figure in a later sentence carries another figure's). Where ROOT is a git checkout,
-      a stamp's commit is in its history and the stamp's command is one
-      the tree held at that commit (its program's source or script, and
-      each benchmark a --benchmark_filter names); a stamp that names only
-      options takes its program from its paragraph or table caption.
+      figure in a later sentence carries another figure's). A stamp that
+      names only options takes its program from its paragraph or table
+      caption.
+      Each figure is in the recorded output of its stamp's command: a file
+      of ROOT/docs/dev/runs/ (scripts/record_run writes them) whose "date:"
+      and "commit:" lines are the stamp's and which holds a "$ COMMAND"
+      section of that command, its output below it; the figure is one of
+      the output's numbers as written or rounded to the figure's decimals.
+      Where ROOT is a git checkout, a stamp's commit is in its history and
+      the stamp's command is one the tree held at that commit (its
+      program's source or script, and each benchmark a --benchmark_filter
+      names).
 """
 import re
 import subprocess
@@ -124,7 +131,7 @@ SENTENCE_END = re.compile(r"(?<![\s.][a-z])[.!?]\)?(?=\s+\S|\s*$)")  # not after
 def stamps_of(text):
     """The stamps of a text: runs of dates and code spans, each part within
     STAMP_GAP characters of the one before, that hold a date and a commit.
-    Each stamp: its end, its commits and its other code spans."""
+    Each stamp: its end, its dates, its commits and its other code spans."""
     parts = sorted([(m.start(), m.end(), None) for m in DATE.finditer(text)] +
                    [(m.start(), m.end(), m.group(0)) for m in CODE_SPAN.finditer(text)])
     runs, run = [], []
@@ -139,10 +146,150 @@ def stamps_of(text):
     for run in runs:
         spans = [p[2] for p in run if p[2] is not None]
         commits = [c.strip("`") for c in spans if COMMIT.fullmatch(c)]
-        if commits and any(p[2] is None for p in run):
-            out.append({"end": run[-1][1], "commits": commits,
+        dates = [text[p[0]:p[1]] for p in run if p[2] is None]
+        if commits and dates:
+            out.append({"end": run[-1][1], "dates": dates, "commits": commits,
                         "commands": [c.strip("`") for c in spans if not COMMIT.fullmatch(c)]})
     return out
+
+
+ENV_ASSIGNMENT = re.compile(r"^[A-Z_][A-Z0-9_]*=")
+
+
+# Programs that run the command after them, with how many of their own
+# words come first (env, taskset -c CPUS, timeout SECONDS).
+WRAPPERS = {"env": 0, "taskset": 2, "timeout": 1}
+
+
+def command_words(command):
+    """A command's words without the environment settings and the wrappers
+    (env, taskset, timeout) before it."""
+    words = command.split()
+    while words:
+        if ENV_ASSIGNMENT.match(words[0]):
+            words.pop(0)
+        elif words[0] in WRAPPERS and len(words) > WRAPPERS[words[0]] + 1:
+            del words[:WRAPPERS[words[0]] + 1]
+        else:
+            break
+    return words
+
+
+def runs_command(stamp_command, recorded):
+    """Whether a recorded command is the run of a stamp's command: the same
+    program (by its file name), with every other word the stamp names. A
+    stamp's command of options only matches any command holding them."""
+    want, have = command_words(stamp_command), command_words(recorded)
+    if not want or not have:
+        return False
+    if not want[0].startswith("-"):
+        if want[0].rsplit("/", 1)[-1] != have[0].rsplit("/", 1)[-1]:
+            return False
+        want = want[1:]
+    return all(w in have[1:] for w in want)
+
+
+RUNS_DIR = Path("docs") / "dev" / "runs"
+
+
+def read_run(path):
+    """A recorded run: its "key: value" header lines (up to the first blank
+    line), then the commands, each a "$ COMMAND" line with its output below."""
+    head, sections = {}, []
+    lines = path.read_text(encoding="utf-8", errors="replace").split("\n")
+    k = 0
+    while k < len(lines) and lines[k].strip():
+        key, _, value = lines[k].partition(":")
+        head[key.strip()] = value.strip()
+        k += 1
+    for line in lines[k:]:
+        if line.startswith("$ "):
+            sections.append([line[2:].strip(), []])
+        elif sections:
+            sections[-1][1].append(line)
+    return {"path": path, "date": head.get("date", ""), "commit": head.get("commit", ""),
+            "sections": [(c, "\n".join(out)) for c, out in sections]}
+
+
+def recorded_runs(root):
+    folder = Path(root) / RUNS_DIR
+    return [read_run(f) for f in sorted(folder.glob("*.txt"))] if folder.is_dir() else []
+
+
+OUTPUT_NUMBER = re.compile(r"(?<![\d.])\d+(?:,\d{3})*(?:\.\d+)?|(?<![\d.])\d+(?:\.\d+)?")
+
+
+def numbers_of(output):
+    """Every number an output prints, with and without thousands' commas."""
+    found = set()
+    for m in OUTPUT_NUMBER.finditer(output):
+        for text in {m.group(0), m.group(0).replace(",", "")} | set(m.group(0).split(",")):
+            try:
+                found.add(float(text.replace(",", "")))
+            except ValueError:
+                pass
+    return found
+
+
+# A size may be quoted from the bytes an output prints ("du -sb").
+BYTES_IN = {"MB": 1e6, "MiB": 2 ** 20, "GB": 1e9, "GiB": 2 ** 30}
+
+
+def figure_in(figure, numbers):
+    """Whether a figure ("24.6 MB", "2,557 s") is one of the numbers as
+    written or rounded to as many decimals as the figure shows; a size, also
+    a number of bytes so rounded in the figure's unit."""
+    text = re.match(r"[\d,.]*\d", figure).group(0).replace(",", "")
+    value = float(text)
+    decimals = len(text.split(".", 1)[1]) if "." in text else 0
+    unit = figure[len(re.match(r"[\d,.]*\d", figure).group(0)):].strip()
+    scales = [1.0] + ([BYTES_IN[unit]] if unit in BYTES_IN else [])
+    return any(abs(round(n / scale, decimals) - value) < 10 ** -(decimals + 3) for n in numbers for scale in scales)
+
+
+def same_commit(a, b):
+    return bool(a) and bool(b) and (a.startswith(b) or b.startswith(a))
+
+
+def output_problems(stamp, figures, fallback, runs):
+    """What is wrong with the figures a stamp covers against the recorded
+    runs of its command (empty: each is in one)."""
+    if not figures:
+        return []
+    candidates = [run for run in runs if any(same_commit(run["commit"], c) for c in stamp["commits"])
+                  and run["date"] in stamp["dates"]]
+    # A command of the tree, an option of one, or another program whose run
+    # is recorded (du, cat).
+    recorded = {command_words(c)[0].rsplit("/", 1)[-1] for run in candidates for c, _ in run["sections"]
+                if command_words(c)}
+    own = [c for c in stamp["commands"] if program_source(c) or c.startswith("-") or
+           (command_words(c) and command_words(c)[0] in recorded and not program_source(c) and " " in c)]
+    programs = [c for c in own if not c.startswith("-")]
+    options = [c for c in own if c.startswith("-")]
+    named = programs or [c for c in fallback if program_source(c)]
+    named = list(dict.fromkeys(named + options))
+    if named == options:
+        return [f"figures {', '.join(figures[:4])}: their stamp names no command whose run is recorded"]
+    matching = []
+    for run in candidates:
+        # The run of one of the commands the stamp names, with every option
+        # it names; the figures are in the output of those it ran.
+        sections = [(c, out) for c, out in run["sections"] if any(runs_command(n, c) for n in named)]
+        if sections and all(any(runs_command(o, c) for c, _ in run["sections"]) for o in options):
+            matching.append((run, sections))
+    what = " and ".join(f"`{n}`" for n in named)
+    if not matching:
+        return [f"no recorded run of {what} at commit {' or '.join(stamp['commits'])} on "
+                f"{' or '.join(stamp['dates'])} in {RUNS_DIR}/"]
+    numbers = set()
+    for _, sections in matching:
+        for _, out in sections:
+            numbers |= numbers_of(out)
+    missing = [f for f in figures if not figure_in(f, numbers)]
+    if missing:
+        files = ", ".join(str(run["path"].name) for run, _ in matching)
+        return [f"figures {', '.join(missing[:4])} are not in the recorded output of {what} ({files})"]
+    return []
 
 
 def program_source(command):
@@ -223,29 +370,71 @@ def command_at(command, commits, history):
     return []
 
 
-def piece_problems(piece, caption, history):
+def covered_figures(piece, own):
+    """The figures each of a piece's own stamps covers (those after the stamp
+    before it, up to it; for the last, up to the end of its sentence), and
+    the figures after that, which none covers."""
+    out, start = [], 0
+    for k, stamp in enumerate(own):
+        end = stamp["end"]
+        if k == len(own) - 1:
+            end_of_sentence = SENTENCE_END.search(piece[end:])
+            end = end + end_of_sentence.end() if end_of_sentence else len(piece)
+        out.append((stamp, figures_of(piece[start:end])))
+        start = end
+    return out, figures_of(piece[start:])
+
+
+def piece_problems(piece, caption, history, runs, context=""):
     """The problems of one paragraph, list item or table row that carries
-    stamps of its own or under its caption."""
+    stamps of its own or under its caption (`caption`: the stamped text
+    above it; `context`: its table's caption, stamped or not, whose
+    commands a row's options run with)."""
     problems = []
     own = stamps_of(piece)
-    fallback = [c for s in own + stamps_of(caption) for c in s["commands"]] + \
-        [c.strip("`") for c in CODE_SPAN.findall(piece + caption)]
+    heads = stamps_of(caption) if caption else []
+    fallback = [c for s in own + heads for c in s["commands"]] + \
+        [c.strip("`") for c in CODE_SPAN.findall(piece + caption + context)]
     if history.on:
-        for stamp in own + (stamps_of(caption) if caption else []):
+        for stamp in own + heads:
             problems += command_problems(stamp, fallback, history)
     if own:
-        # After the last stamp, the sentence that holds it is still its own.
-        rest = piece[max(s["end"] for s in own):]
-        end = SENTENCE_END.search(rest)
-        late = figures_of(rest[end.end():]) if end else []
+        assigned, late = covered_figures(piece, own)
         if late:
             problems.append(f"figures {', '.join(late[:4])} stand after the last stamp: it is another figure's")
+        for stamp, figures in assigned:
+            problems += output_problems(stamp, figures, fallback, runs)
+    elif heads:
+        # A row under its caption: the figures are the output of one of the
+        # caption's stamps.
+        found = [output_problems(stamp, figures_of(piece), fallback, runs) for stamp in heads]
+        if all(found):
+            problems += found[0]
     return problems
+
+
+LIMITS = "<!-- limits -->"
+
+
+def without_limits(piece):
+    """The piece without the sentences marked as limits or settings: the
+    marker stands in its sentence, or right after the sentence's end."""
+    if LIMITS not in piece:
+        return piece
+    ends = [0] + [m.end() for m in SENTENCE_END.finditer(piece)] + [len(piece)]
+    dropped = set()
+    for m in re.finditer(re.escape(LIMITS), piece):
+        k = max(i for i in range(len(ends) - 1) if ends[i] <= m.start())
+        if k > 0 and not piece[ends[k]:m.start()].strip():
+            k -= 1  # right after a sentence's end: that sentence's
+        dropped.add(k)
+    return "".join(piece[ends[i]:ends[i + 1]] for i in range(len(ends) - 1) if i not in dropped)
 
 
 def check_figures(root):
     root = Path(root)
     history = History(root)
+    runs = recorded_runs(root)
     problems = []
     for md in [root / "README.md"] + sorted((root / "docs").rglob("*.md")):
         text = FENCE.sub("", md.read_text(encoding="utf-8"))
@@ -255,15 +444,16 @@ def check_figures(root):
             body = section.split("\n", 1)[1] if HEADING.match(section) else section
             parts = pieces(body)
             first = parts[0][0].lstrip() if parts else ""
-            covered = first.startswith("Figures:") and stamped(first)
-            for piece, caption in parts:
+            heading_stamp = first if first.startswith("Figures:") and stamps_of(first) else ""
+            for k, (piece, caption) in enumerate(parts):
                 line = text.count("\n", 0, a + section.find(piece.strip()[:40])) + 1
                 where = f"{md.relative_to(root)}:{line}: "
-                if covered or "<!-- limits -->" in piece:
+                if heading_stamp and k == 0:
                     continue
-                if stamped(piece) or (caption and stamped(caption)):
-                    problems += [where + p for p in piece_problems(piece, caption if stamped(caption) else "",
-                                                                   history)]
+                piece = without_limits(piece)
+                stamp_caption = caption if caption and stamps_of(caption) else heading_stamp
+                if stamps_of(piece) or stamp_caption:
+                    problems += [where + p for p in piece_problems(piece, stamp_caption, history, runs, caption)]
                     continue
                 found = figures_of(piece)
                 if found:

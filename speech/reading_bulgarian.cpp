@@ -9,6 +9,7 @@
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"
 #include "foundation/list_store_types.h"
+#include "foundation/settings.h"
 #include "morphology/context_patterns.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_compare.h"
@@ -19,6 +20,7 @@
 #include "speech/speech_lists.h"
 #include "speech/token_reader.h"
 #include "speech/wav_output.h"
+#include "stress/spoken_spelling.h"
 #include "stress/stress_sets.h"
 #include "text/cp1251.h"
 #include "text/one_of.h"
@@ -444,7 +446,9 @@ bool preferred_stress(ReadingWalk& w, const std::string& W) {
   return true;
 }
 
-// The spoken-spelling endings retried simpler.
+// The spoken-spelling endings retried simpler. The box that names the
+// word is the maintainer's: a spoken ending is what the stress pass
+// writes, no fault of the pack.
 bool simpler_ending(const std::string& W) {
   if (W.size() > 31) return false;
   struct Ending {
@@ -459,7 +463,7 @@ bool simpler_ending(const std::string& W) {
   };
   for (const Ending& e : kEndings) {
     if (W.size() <= e.longer_than || !cp1251::iends_with(W, e.from)) continue;
-    if (e.box) {
+    if (e.box && is_maintainer_mode()) {
       std::string text = e.box;
       text.replace(text.find("%s"), 2, W);
       reading_oops(std::string("spoken ending ") + e.box, text);
@@ -495,6 +499,28 @@ bool splits(ReadingWalk& w, const std::string& W) {
   return false;
 }
 
+// The word as it is written: its spoken-spelling ending turned back and
+// its marks left out (стоЙ`Ъ: стоя), as the pack and the lists key it.
+std::string written_form(const std::string& W) {
+  const bool spoken = std::any_of(W.begin() + (W.empty() ? 0 : 1), W.end(),
+                                  [](char c) { return ascii_cyrillic_upper.has(c); });
+  if (!spoken) return W;
+  std::string w = W;
+  unreduction(w.data());
+  w.resize(std::strlen(w.c_str()));
+  std::erase(w, '`');
+  std::erase(w, '\'');
+  return w;
+}
+
+// A word in spoken spelling read by the recording of its written form.
+bool as_written(const std::string& W) {
+  const std::string w = written_form(W);
+  if (w == W || w.empty() || !find_part_list(w)) return false;
+  say_direct(w, nullptr);
+  return true;
+}
+
 }  // namespace
 
 void bulgarian_step(ReadingWalk& w) {
@@ -524,15 +550,17 @@ void bulgarian_step(ReadingWalk& w) {
   }
   if (try_folder) {
     if (gl_fg_wav7 && read_8_from_folder(W) == 1) return;
-    if (simpler_ending(W)) return;
+    if (simpler_ending(W) || as_written(W)) return;
   }
   if (splits(w, W)) return;
-  if (w.missing && !listed(row::manual, W)) {
-    if (listed(row::bulk, W))
+  // Listed as it is written: the spoken spelling is no word to record.
+  const std::string written = written_form(W);
+  if (w.missing && !listed(row::manual, written)) {
+    if (listed(row::bulk, written))
       std::fprintf(w.missing, "%s%s\r\n",
-                   "- - - дума с подвижно у-е, липсваща в prefer (чете се на срички): "_cp.data(), W.c_str());
+                   "- - - дума с подвижно у-е, липсваща в prefer (чете се на срички): "_cp.data(), written.c_str());
     else
-      note_missing_word(w.missing, W);
+      note_missing_word(w.missing, written);
   }
   if (IsCyrrilicOnlyStrict(W.c_str()))
     read_sylables8(W, w.missing);

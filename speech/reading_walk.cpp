@@ -322,7 +322,7 @@ void count_word(ReadingWalk& w, const TextToken* token, const TokenMark& mark) {
   if (!gl_fl_audio8 || !part_lists_loaded() || gl_len_audio8 != mark.sound || missing_word_notes() != mark.notes)
     return;
   ++w.dropped_words;
-  note_missing_word(w.missing, word);
+  note_unread_word(w.missing, word);
 }
 
 }  // namespace

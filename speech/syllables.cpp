@@ -190,6 +190,33 @@ std::vector<size_t> prefix_ends(std::string_view m) {
   return ends;
 }
 
+size_t compound_end(std::string_view m) {
+  constexpr size_t kPartMin = 4;
+  if (m.size() < 2 * kPartMin || !all_letters(m)) return 0;
+  for (size_t e = kPartMin; e + kPartMin <= m.size(); ++e) {
+    if ((m[e - 1] != "о"_cp[0] && m[e - 1] != "е"_cp[0]) || !consonant(m[e])) continue;
+    const std::string second(m.substr(e));
+    if (is_bulgarian_word(std::string(m.substr(0, e))) && (is_bulgarian_word(second) || is_second_part_word(second)))
+      return e;
+  }
+  return 0;
+}
+
+namespace {
+
+// The ends a cut never crosses: a compound's first word, and the prefixes
+// of the word or of each part of a compound.
+std::vector<size_t> morpheme_ends(std::string_view m) {
+  const size_t e = compound_end(m);
+  if (!e) return prefix_ends(m);
+  std::vector<size_t> ends = prefix_ends(m.substr(0, e));
+  ends.push_back(e);
+  for (size_t p : prefix_ends(m.substr(e))) ends.push_back(e + p);
+  return ends;
+}
+
+}  // namespace
+
 int generate_syllables(std::string_view word, std::string& out) {
   out.clear();
   const std::string word_text(word);
@@ -239,8 +266,9 @@ int generate_syllables(std::string_view word, std::string& out) {
     put(m);
     return -1;
   }
-  // A cut never moves a letter across the end of a prefix.
-  const std::vector<size_t> prefixes = prefix_ends(m);
+  // A cut never moves a letter across the end of a prefix or of a
+  // compound's first word.
+  const std::vector<size_t> prefixes = morpheme_ends(m);
   auto prefix_end_in = [&](size_t from, size_t to) -> size_t {
     for (size_t e : prefixes)
       if (e >= from && e <= to) return e;

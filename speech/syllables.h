@@ -30,6 +30,14 @@ void normalize_word(std::string& word);
 // say, so that no syllable takes letters from both sides.
 std::vector<size_t> prefix_ends(std::string_view word);
 
+// Where the first word of a compound ends in a word of the recorded
+// syllables' spelling: a listed word of four letters or more whose last
+// letter is its linking vowel (о, е), before a word of four letters or
+// more that starts with a consonant and is listed or may stand second in a
+// compound (просто|смъртни gives 6); the first such cut from the left, 0
+// for none. The split cuts there too, and at the prefixes of each part.
+size_t compound_end(std::string_view word);
+
 // The syllables of the word, separated by single blanks, into out;
 // returns 1. Returns -1 when the word is to be spelled instead (a word of
 // the audio replacement list, digits only, a whole-word entry such as an

@@ -32,7 +32,7 @@ std::filesystem::path gl_recordings_root;
 std::unique_ptr<FileWavSink> gl_wav_file;
 
 namespace {
-long g_missing_notes = 0;  // calls of note_missing_word
+long g_missing_notes = 0;  // calls of the notes of words not read whole
 }  // namespace
 
 namespace {
@@ -210,7 +210,7 @@ int64_t gather(const std::string& key, std::FILE* log) {
   gl_buffer8.clear();
   long unread = 0;
   const int64_t got = fill_buffer8(key, gl_buffer8, &unread);
-  if (unread > 0) note_missing_word(log, key);
+  if (unread > 0) note_damaged_word(log, key);
   return got;
 }
 
@@ -378,6 +378,16 @@ long missing_word_notes() { return g_missing_notes; }
 void note_missing_word(std::FILE* log, std::string_view word) {
   ++g_missing_notes;
   if (log) std::fprintf(log, "%s%.*s\r\n", "липсва дума: "_cp.data(), int(word.size()), word.data());
+}
+
+void note_damaged_word(std::FILE* log, std::string_view word) {
+  ++g_missing_notes;
+  if (log) std::fprintf(log, "%s%.*s\r\n", "повреден запис в пакета: "_cp.data(), int(word.size()), word.data());
+}
+
+void note_unread_word(std::FILE* log, std::string_view word) {
+  ++g_missing_notes;
+  if (log) std::fprintf(log, "%s%.*s\r\n", "непрочетена дума: "_cp.data(), int(word.size()), word.data());
 }
 
 int read_8_silence(unsigned count) {

@@ -104,7 +104,7 @@ int64_t fill_buffer8(const std::string& key, std::vector<uint8_t>& buffer, long*
 // otherwise (fall-backs may still have appended sound). log: missing
 // syllables and letters, or null. A key whose part list names a part that
 // cannot be read whole is listed in the log as a missing word, whatever
-// its other parts give (here and in read_8_no_search).
+// its other parts give (here and in read_8_no_search), as a damaged one.
 int read_8(const std::string& key, int unused, std::FILE* log);
 int read_8_from_folder(const std::string& key);
 // A key known to have a part list; "|%s|" box and -1 when it has none (the
@@ -114,7 +114,14 @@ int read_8_no_search(const std::string& key, int unused, std::FILE* log = nullpt
 // Notes a word that could not be spoken in a reading run's list of missing
 // words, "липсва дума: %s"; nothing without a log.
 void note_missing_word(std::FILE* log, std::string_view word);
-// The calls of note_missing_word so far (with a log or without).
+// Notes a word the pack holds but could not give whole (a part it cannot
+// read, a clip past its end), "повреден запис в пакета: %s": a broken pack,
+// not a word to record; nothing without a log.
+void note_damaged_word(std::FILE* log, std::string_view word);
+// Notes a word that gave no sound at all and no line of its own,
+// "непрочетена дума: %s"; nothing without a log.
+void note_unread_word(std::FILE* log, std::string_view word);
+// The calls of the three notes above so far (with a log or without).
 long missing_word_notes();
 int read_8_silence(unsigned count);
 int read_8_silence_057();

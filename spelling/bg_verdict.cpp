@@ -14,6 +14,7 @@
 #include "morphology/queries_compare.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
+#include "morphology/queries_verb.h"
 #include "stress/stressed_queries.h"
 #include "morphology/word_forms.h"
 #include "base/live_settings.h"
@@ -116,7 +117,9 @@ bool vouched(const char* form, const Analysis& a) {
   if ((!ascii_noun[a.type] && !ascii_adj[a.type] && !ascii_verb[a.type]) || a.code == "142" ||
       a.code == "143")
     return true;
-  if (n < 3) return false;
+  // Only a noun or an adjective takes an article: знате is no article on
+  // зна, a verb's form.
+  if (n < 3 || (!ascii_noun[a.type] && !ascii_adj[a.type])) return false;
   const std::string_view tail(form + n - 2, 2);
   bool article = false;
   for (std::string_view t : {"та"_cp, "то"_cp, "те"_cp}) article = article || cp1251::icmp(tail, t) == 0;
@@ -289,9 +292,22 @@ void write_stem(Call& c, const char* stem, const WordPair* entry) {
   else c.out.putf(" -> %s %s", stem, analyses);
 }
 
+// An adverb with no degrees that makes one word with "по" (вече: повече,
+// някога: понякога): "по-вече" is that word misspelt, not a comparative.
+// The stem has no adjective, participle or noun-like reading that "по-"
+// could grade. Returns the joined word in the case written, or empty.
+std::string po_joined(const Call& c, const char* stem) {
+  const bool graded = TypeHasAscii(stem, ascii_adj) != -1 || TypeVerbANAT(stem) || TypeHas(stem, 207);
+  std::string joined = std::string(c.word, 2) + (c.word + 3);
+  if (graded || !(in_b(row::b_bulgarian, joined.c_str()) || in_forms(joined.c_str()))) return {};
+  return joined;
+}
+
 // Case A, items 3 and 4: a "най-" or "по-" prefix of n bytes before stem S.
 void prefixed(Call& c, const char* lower, size_t n, bool po, const char** rank_text) {
   const char* s = lower + n;
+  if (po)
+    if (const std::string joined = po_joined(c, s); !joined.empty()) return hyphen_suggestions(c, joined);
   bool proper = proper_comparative_rest(s);
   if (po) proper = proper && !in_b(row::b_bulgarian_po_nai, s);
   if (const WordPair* e = find_b(row::b_bulgarian, s)) {

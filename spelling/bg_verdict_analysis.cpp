@@ -278,14 +278,33 @@ void latin_lookalikes(Call& c) {
 
 namespace {
 
-// What may follow a number and a hyphen: a listed ending (5-ти, 4-ри), or
-// an adjective the number makes with it (5-годишен, 10-процентов).
-bool second_part(const char* second) {
-  if (in_b(row::b_bulgarian_secondpart, second)) return true;
-  if (!in_b(row::b_bulgarian, second) && !in_forms(second)) return false;
-  bool adjective = false;
-  walk_analyses(second, [&](const Analysis& a) { return adjective = ascii_adj[a.type] != 0; });
-  return adjective;
+// " -> " and the number joined by a hyphen to each ending, " | " between.
+void put_endings(Call& c, std::string_view number, const std::vector<std::string>& endings) {
+  c.out.put(" -> ");
+  for (size_t i = 0; i < endings.size(); ++i) {
+    if (i > 0) c.out.put(" | ");
+    c.out.put(number);
+    c.out.putc('-');
+    c.out.put(endings[i]);
+  }
+}
+
+// The suggestions for what follows a number and a hyphen, each after the
+// number and the hyphen: a name is never one after a part in small letters
+// (40-градусова is no 40-Гераскова). Empty when there are none.
+std::string second_part_suggestions(std::string_view number, const char* second, uint8_t mode) {
+  if (!ask_suggestions(second, mode)) return {};
+  const bool small = !cp1251::is_upper(second[0]);
+  std::string kept;
+  for (const char* p = spelling_sh; *p;) {
+    const char* bar = std::strstr(p, " | ");
+    const std::string_view item(p, bar ? size_t(bar - p) : std::strlen(p));
+    if (!(small && !item.empty() && cp1251::is_upper(item[0])))
+      kept.append(kept.empty() ? "" : " | ").append(number).append("-").append(item);
+    if (!bar) break;
+    p = bar + 3;
+  }
+  return kept;
 }
 
 }  // namespace
@@ -307,21 +326,29 @@ void digits_case(Call& c) {
   const char* r = w + d;
   if (d > 0 && *r == '-' && t.total == dn + 1 + t.cyrillic()) {
     const char* second = r + 1;
-    if (second_part(second)) {
+    const std::string_view number(w, d);
+    const SecondPart kind = second_part_of(number, second);
+    if (kind == SecondPart::right) {
       c.out.put(" (correct second part)");
       c.known = 1;
+    } else if (kind == SecondPart::wrong_ending) {
+      put_endings(c, number, fitting_endings(number, second));
+      c.out.put(" (second part fixed)");
     } else if (in_b(row::b_bulgarian, second)) {
       no_suggestions(c, " (incorrect second part)");
-    } else if (!ask_suggestions(second, c.mode)) {
+    } else if (const std::string fixed = second_part_suggestions(number, second, c.mode); fixed.empty()) {
       no_suggestions(c, " (second part not found)");
     } else {
-      c.out.putf(" -> %.*s-%s (second part fixed)", dn, w, spelling_sh);
+      c.out.putf(" -> %s (second part fixed)", fixed.c_str());
     }
     return;
   }
   if (d > 0 && t.total == dn + t.cyrillic()) {
-    if (in_b(row::b_bulgarian_secondpart, r)) c.out.putf(" -> %.*s-%s", dn, w, r);
-    else if (in_b(row::b_bulgarian, r)) c.out.putf(" -> %.*s %s", dn, w, r);
+    const std::string_view number(w, d);
+    if (in_b(row::b_bulgarian_secondpart, r)) {
+      if (ending_fits(number, r)) c.out.putf(" -> %.*s-%s", dn, w, r);
+      else put_endings(c, number, fitting_endings(number, r));
+    } else if (in_b(row::b_bulgarian, r)) c.out.putf(" -> %.*s %s", dn, w, r);
     else if (leading_number(w) <= 9999 && std::strcmp(r, "г"_cp.data()) == 0)
       c.out.putf(" -> %.*s %s.", dn, w, r);
     else if (!ask_suggestions(r, c.mode)) no_suggestions(c, " (incorrect num+Cyrillic)");
@@ -354,14 +381,22 @@ void mixed_case(Call& c) {
   const char* r = copy + d;
   if (d > 0 && *r == '-') {
     const char* second = r + 1;
-    const char* fmt = second_part(second)
+    const std::string_view number(copy, d);
+    const SecondPart kind = second_part_of(number, second);
+    if (kind == SecondPart::wrong_ending) {
+      put_endings(c, number, fitting_endings(number, second));
+      c.out.put(note);
+      return;
+    }
+    const char* fmt = kind == SecondPart::right
                           ? " -> %s (correct second part, mixed Cyrillic %i Latin %i digits %i)"
                       : in_b(row::b_bulgarian, second)
                           ? " -> %s (incorrect second part, mixed Cyrillic %i Latin %i digits %i)"
                           : nullptr;
     if (fmt) c.out.putf(fmt, copy, t.cyrillic(), t.latin(), t.digits);
-    else if (!ask_suggestions(second, c.mode)) no_suggestions(c, note);
-    else c.out.putf(" -> %.*s-%s%s", dn, copy, spelling_sh, note);
+    else if (const std::string fixed = second_part_suggestions(number, second, c.mode); fixed.empty())
+      no_suggestions(c, note);
+    else c.out.putf(" -> %s%s", fixed.c_str(), note);
     return;
   }
   if (d > 0) {

@@ -1,13 +1,17 @@
 // Words of Bulgarian letters joined by single hyphens, which no list holds
 // whole: a compound (току-що, е-поща, кажи-речи), or a misspelling of one
-// word split by a hyphen (за-това: затова) or of words written apart
+// word split by a hyphen (за-това: затова, високо-качествен:
+// висококачествен, не-латински: нелатински) or of words written apart
 // (не-знам: не знам).
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/char_classes.h"
+#include "foundation/list_compare.h"
+#include "foundation/list_store_types.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
 #include "morphology/queries_compare.h"
@@ -51,22 +55,100 @@ unsigned modifier_kinds(const std::string& part) {
   return kinds;
 }
 
+// The colours (their lemmas): two side by side keep the hyphen (черно-бял,
+// синьо-зелен), while a shade before a colour makes one word with it
+// (тъмносин, светлозелен).
+constexpr std::string_view kColours[] = {
+    "бял"_cp,    "черен"_cp,   "червен"_cp,  "син"_cp,      "зелен"_cp,   "жълт"_cp,     "кафяв"_cp,
+    "сив"_cp,    "розов"_cp,   "лилав"_cp,   "оранжев"_cp,  "виолетов"_cp, "пурпурен"_cp, "златен"_cp,
+    "сребърен"_cp, "бежов"_cp, "алов"_cp,    "тъмночервен"_cp};
+
+bool colour(const std::string& part) {
+  bool found = false;
+  walk_analyses(cp1251::to_lower(part).c_str(), [&](const Analysis& a) {
+    return found = ascii_adj[a.type] && std::any_of(std::begin(kColours), std::end(kColours), [&](std::string_view c) {
+                     return cp1251::icmp(a.lemma, c) == 0;
+                   });
+  });
+  return found;
+}
+
+// An adjective of relation (технически, английски, човешки): its lemma ends
+// in -ки. Parts of equal rank are such adjectives: научно-технически.
+bool relational(const std::string& part) {
+  bool found = false;
+  walk_analyses(cp1251::to_lower(part).c_str(), [&](const Analysis& a) {
+    return found = ascii_adj[a.type] && cp1251::iends_with(a.lemma, "ки"_cp);
+  });
+  return found;
+}
+
 // A compound whose hyphen the rules ask for, even where a list holds the
-// parts joined too: adverbs side by side (тук-там), or adjectives joined
-// by -о or -е (научно-технически, черно-бял). Short pieces never make one.
+// parts joined too: adverbs side by side that no adjective makes (тук-там),
+// or adjectives of equal rank joined by -о or -е: colours (черно-бял),
+// adjectives of relation (научно-технически). An adverb or a shade before
+// an adjective or an adverb makes one word with it (висококачествен,
+// дългосрочен, тъмносин, едновременно). Short pieces never make one.
 bool coordinate(const std::vector<std::string>& parts) {
-  unsigned shared = ~0u;
-  bool linked = true;
+  unsigned shared = ~0u, any = 0;
+  bool linked = true, colours = true;
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     if (part.size() < 3) return false;
     const unsigned kinds = modifier_kinds(part);
     if (!kinds) return false;
     shared &= kinds;
+    any |= kinds;
+    colours = colours && colour(part);
     const char last = cp1251::to_lower(part.back());
     if (i + 1 < parts.size()) linked = linked && (last == "о"_cp[0] || last == "е"_cp[0]);
   }
-  return (shared & 2u) || linked;
+  if ((shared & 2u) && !(any & 1u)) return true;
+  return linked && (colours || relational(parts.back()));
+}
+
+// A part before an adjective of relation that is the linking stem of a
+// word of the list, no word itself: българо (български), англо
+// (английски), политико (политически).
+bool linking_stem(const std::string& part) {
+  if (part.size() < 4) return false;
+  const char last = cp1251::to_lower(part.back());
+  if (last != "о"_cp[0] && last != "е"_cp[0]) return false;
+  const std::string stem = cp1251::to_lower(part.substr(0, part.size() - 1));
+  const ListInfo& list = b_glob[row::b_bulgarian];
+  const WordPair* begin = list.first;
+  const WordPair* end = begin + list.count;
+  const WordPair* at = std::lower_bound(begin, end, stem.c_str(),
+                                        [](const WordPair& p, const char* key) { return cmp_g(key, p) > 0; });
+  return at != end && at->key && std::strlen(at->key) > stem.size() && cp1251::icmp_n(at->key, stem.c_str(), stem.size()) == 0;
+}
+
+// Two parts that rhyme, one the other after its first consonants, or a
+// sound said twice: an echo pair (ала-бала, хикс-микс, дрън-дрън), written
+// with a hyphen whether or not a list holds the parts.
+bool echo_pair(const std::vector<std::string>& parts) {
+  if (parts.size() != 2) return false;
+  if (cp1251::icmp(parts[0], parts[1]) == 0) return true;
+  const auto rest = [](const std::string& part) {
+    size_t i = 0;
+    while (i < part.size() && !ascii_cyrillic_vowel[uint8_t(part[i])]) ++i;
+    return cp1251::to_lower(part.substr(i));
+  };
+  const std::string a = rest(parts[0]), b = rest(parts[1]);
+  return a.size() >= 2 && a == b;
+}
+
+// "не" before an adjective, a participle or an adverb, which it makes one
+// word with (нелатински); before a verb it stands apart (не знам).
+bool ne_joins(const std::vector<std::string>& parts) {
+  if (parts.size() != 2 || cp1251::icmp(parts[0], "не"_cp) != 0) return false;
+  bool modifier = false, finite = false;
+  walk_analyses(cp1251::to_lower(parts[1]).c_str(), [&](const Analysis& a) {
+    if (ascii_verb[a.type] && !(a.suf >= 20 && a.suf <= 56)) finite = true;
+    else if (ascii_adj[a.type] || ascii_188[a.type] || ascii_verb[a.type]) modifier = true;
+    return false;
+  });
+  return modifier && !finite;
 }
 
 // The parts joined, when the verdict takes that word in the case written:
@@ -109,13 +191,17 @@ HyphenReading read_hyphens(const char* word) {
   std::string joined;
   for (const std::string& part : parts) joined += part;
   if (joined_word(joined) && !coordinate(parts)) return {HyphenReading::joined, joined};
+  if (echo_pair(parts)) return {HyphenReading::compound, {}};
+  const bool of_relation = parts.size() >= 2 && relational(parts.back());
   bool apart = false, repeated = true;
-  for (const std::string& part : parts) {
-    if (!accepted(part.c_str())) return {};
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (!accepted(part.c_str()) && !(of_relation && i + 1 < parts.size() && linking_stem(part))) return {};
     apart = apart || stands_apart(part);
     repeated = repeated && cp1251::icmp(part, parts[0]) == 0;
   }
   if (!apart || repeated) return {HyphenReading::compound, {}};
+  if (ne_joins(parts)) return {HyphenReading::joined, joined};
   std::string spaced;
   for (const std::string& part : parts) spaced += (spaced.empty() ? "" : " ") + part;
   return {HyphenReading::apart, spaced};

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/common.h"
 #include "foundation/list_tables.h"
@@ -108,6 +109,20 @@ struct HyphenReading {
   std::string first;
 };
 HyphenReading read_hyphens(const char* word);
+
+// What follows a number in digits and a hyphen (bg_verdict_numerals.cpp).
+enum class SecondPart {
+  right,         // an ending of the number's word (1-ви, 5-и, 2-ма), or an adjective a numeral joins (5-годишен)
+  wrong_ending,  // an ending of another number's word (1-ри, 3-ви)
+  other,         // anything else
+};
+SecondPart second_part_of(std::string_view number, const char* second);
+// Whether an ending is one of the number's own (the number's digits are read).
+bool ending_fits(std::string_view number, std::string_view ending);
+// The endings of the number's own word in the slot (gender, number,
+// article) of `ending`, the norm's first (5-а before 5-та); none when the
+// ending stands for no slot.
+std::vector<std::string> fitting_endings(std::string_view number, std::string_view ending);
 
 // Copies at most kCopySize - 1 bytes of text into out (kCopySize bytes).
 void copy_word(const char* text, char* out);

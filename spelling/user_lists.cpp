@@ -150,11 +150,15 @@ std::optional<std::string> read_data_file(std::string_view name, int& err) {
     case platform::FileOpen::regular:
       break;
   }
-  if (in.read_all(bytes, INT64_MAX) != platform::ReadEnd::whole) {
-    err = in.error() ? in.error() : EIO;
-    return std::nullopt;
+  // The user's lists grow with use: one past the bound is not read whole
+  // (EFBIG, which the callers name).
+  switch (in.read_all(bytes, platform::kGrowingFileLimit)) {
+    case platform::ReadEnd::whole: return bytes;
+    case platform::ReadEnd::too_large: err = EFBIG; return std::nullopt;
+    case platform::ReadEnd::failed: break;
   }
-  return bytes;
+  err = in.error() ? in.error() : EIO;
+  return std::nullopt;
 }
 
 // The list's file text with the comment lines its file holds, where they

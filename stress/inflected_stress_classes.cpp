@@ -26,8 +26,15 @@ constexpr ShiftRowText kClassRowTable[] = {
     // unprefixed че́тох, па́сох keep the rows before).
     {106, "145da: any; 1451az: except паса, треса; 1451da: any",
      "6-8, 20, 23, 25, 27, 38 > V; 9-11, 24, 26, 28, 41, 43, 45 > V-1; 21, 22, 39, 40, 42, 44, 46 > V-2"},
-    // бъда: би́хме, би́хте, би́ха.
-    {107, "143: any", "9-11 > V-1"},
+    // Their participle in -ъл keeps the stress before it: доне́съл,
+    // отне́съл (донесла́, донесли́ as above; espeak-ng says don'es@L).
+    {119, "1451az: except паса, треса; 1451da: any", "20 > V-1"},
+    // The prefixed verbs of пека́ alike: изпеко́х, изпече́н, изпе́къл, изпекла́.
+    {126, "148da: any",
+     "6-8, 23, 25, 27, 38 > V; 9-11, 20, 24, 26, 28, 41, 43, 45 > V-1; 21, 22, 39, 40, 42, 44, 46 > V-2"},
+    // бъда (бъ́да, бъ́деш): би́хме, би́хте, би́ха; the second aorist
+    // бидо́х, биде́, бидо́хме; бидѐйки.
+    {107, "143: any", "9-11 > V-1; 57, 58 > V; 59-61, 67 > V-1"},
     // The verbs of (за)по́чна and (за)ми́на, the present on the root, the
     // aorist and participles on their а: започна́х, мина́, замина́хме;
     // започна́л, замина́ла; започна́т (ста́нах keeps the root).
@@ -43,8 +50,10 @@ constexpr ShiftRowText kClassRowTable[] = {
     {112, "38c: човек", "3 > V-1; 4 > V-2"},
     // място (and the variant место): места́, места́та.
     {113, "54a: място; 54: место", "2 > V; 3 > V-1"},
-    // Feminine nouns whose plural takes the stress back: вода́, во́ди, во́дите.
-    {114, "41: вода, кола, нога, стена, дъска, пчела, брада, коза, цена", "2 > V-1; 3 > V-2"},
+    // Feminine nouns whose plural takes the stress back: вода́, во́ди, во́дите
+    // (кола́, стена́, пчела́, коза́, дъска́, брада́ keep it: коли́те, стени́те,
+    // as espeak-ng says them).
+    {114, "41: вода, нога, цена", "2 > V-1; 3 > V-2"},
     // поле: полета́, полета́та.
     {115, "65: поле", "2 > V; 3 > V-1"},
     // Feminine nouns of two vowels whose article keeps the stress in the
@@ -56,9 +65,36 @@ constexpr ShiftRowText kClassRowTable[] = {
     // Adjectives of one vowel stressed on the ending: права́, право́,
     // прави́; прави́ят, права́та.
     {117, "76: прав, жив, млад, скъп, твърд, гол", "3, 5, 7 > V; 1, 2, 4, 6, 8 > V-1"},
-    // промя́на: про́мени, про́мените (the я of the singular, е before the
-    // plural's и, the stress on the prefix).
-    {118, "43: промяна", "2 > V-2; 3 > V-3"},
+    // ям (unlike дам): ядо́х, яде́, ядо́хме, as its imperfect ядя́х.
+    {120, "181az: any", "6 > V; 9-11 > V-1"},
+    // The imperfective verbs of the second conjugation with a one-vowel
+    // stem stressed on the root in the present take the stress on their и
+    // in the aorist and its participle (хо́дя, хо́ди: ходи́х, ходи́, ходи́л;
+    // но́ся: носи́х), as do гово́ря and the verbs made from it (говори́х,
+    // отговори́); пра́вя, ми́сля and зна́ча keep the root (пра́вих, ми́слих,
+    // би зна́чило), and so does вку́ся, a perfective.
+    {121, "173az 173az_ 174az 174az_ 176az 176az_: except правя, мисля, знача, вкуся, at most 2 vowels; "
+          "173*: contains говоря",
+     "6-8, 20 > V; 9-11, 23, 25, 27 > V-1; 21, 22, 24, 26, 28 > V-2"},
+    // The imperfective verbs of the first conjugation whose aorist changes
+    // the stem before its а take the stress on that а (пи́ша: писа́х,
+    // писа́л; ре́жа: ряза́х; пла́ча: плака́х; лъ́жа: лъга́х).
+    {122, "153az 153az_ 155az 155az_ 157az 157az_ 159az 159az_: any",
+     "6-8, 20 > V; 9-11, 23, 25, 27 > V-1; 21, 22, 24, 26, 28 > V-2"},
+    // One-vowel masculine nouns whose article and plural take the stress
+    // (мостъ́т, моста́, мостове́, мостове́те), as град and час: the
+    // best-ranked such nouns of the start folder's lemmas, each settled by
+    // its plural in -ове́ and its short article.
+    {123, "1: под, кол, нож, ключ, мрак, праг, гроб, плащ, двор, мост, меч, чук, кош, щит, стълб, вол, рог, полк, кръст",
+     "1-3 > V; 4 > V-1"},
+    {124, "7: пръст, дроб, храст; 7b: лист", "1, 2 > V"},
+    // The one-vowel feminine nouns of these classes take their article's
+    // stress, as the nouns of the neighbouring classes do: кръвта́,
+    // мисълта́, песента́.
+    {125, "48: any; 46: any", "1 > V"},
+    // па́ра (steam): its plural is the coin пара́'s, the money пари́,
+    // пари́те, as the clause rules stress it.
+    {127, "41: пара", "2 > V; 3 > V-1"},
 };
 
 }  // namespace

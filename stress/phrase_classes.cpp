@@ -160,15 +160,87 @@ bool object_before(const Context& c) {
           !some_analysis(p2, [](const Analysis& a) { return numeral_type(a.type); }));
 }
 
+// The word before a verb once the short pronouns between are passed over
+// (да се в`идя, ще го к`упя).
+const std::string& before_clitics(const Context& c) {
+  int k = 1;
+  while (k < 4 && short_object(c.P(k))) ++k;
+  return c.P(k);
+}
+
+// The tense a time word earlier in the clause calls for: the present after
+// сега, винаги, често ..., the aorist after вчера, снощи, миналата ...
+enum class Tense { none, present, past };
+
+Tense clause_tense(const Context& c) {
+  for (int k = 1; k <= 6; ++k) {
+    const std::string& p = c.P(k);
+    if (p.empty()) break;
+    if (one_of(p, {"вчера"_cp, "завчера"_cp, "снощи"_cp, "миналата"_cp, "миналия"_cp, "миналото"_cp, "миналите"_cp,
+                   "тогава"_cp, "някога"_cp}))
+      return Tense::past;
+    if (one_of(p, {"сега"_cp, "винаги"_cp, "често"_cp, "обикновено"_cp, "всяка"_cp, "всеки"_cp, "понякога"_cp,
+                   "рядко"_cp, "никога"_cp, "постоянно"_cp, "редовно"_cp, "напоследък"_cp}))
+      return Tense::present;
+  }
+  return Tense::none;
+}
+
+// A personal pronoun or a copula of the first or second person: the
+// subject is a person (Вие сте прав`и).
+bool person_subject(const std::string& copula, const std::string& before) {
+  return one_of(copula, {"съм"_cp, "си"_cp, "сме"_cp, "сте"_cp}) ||
+         one_of(before, {"аз"_cp, "ти"_cp, "той"_cp, "тя"_cp, "ние"_cp, "вие"_cp, "те"_cp});
+}
+
+// Words whose readings no class tells apart, decided by the words around
+// them: по време на п`олета (the flight, not полет`а the fields), прав`ата
+// на (the rights of), пр`авата линия, пр`ава линия; прав`и "right" of a
+// person, пр`ави "straight" of a thing.
+std::optional<std::string> word_decision(const Context& c) {
+  const std::string& w = c.U();
+  const std::string& prev = c.P(1);
+  const std::string& next = c.N(1);
+  if (is(w, "полета"_cp)) {
+    if ((is(c.P(2), "време"_cp) && is(prev, "на"_cp)) ||
+        (is(prev, "на"_cp) && one_of(c.P(2), {"височина"_cp, "височината"_cp, "дължина"_cp, "дължината"_cp,
+                                              "продължителност"_cp, "продължителността"_cp})) ||
+        is(prev, "разузнавателни"_cp))
+      return std::string("п`олета"_cp);
+    if (one_of(prev, {"две"_cp, "двете"_cp, "ловни"_cp, "ловните"_cp, "широки"_cp, "широките"_cp}))
+      return std::string("пол`ета"_cp);
+    return std::nullopt;
+  }
+  if (is(w, "права"_cp) || is(w, "правата"_cp)) {
+    const bool articled = is(w, "правата"_cp);
+    if (one_of(next, {"линия"_cp, "посока"_cp, "линии"_cp, "черта"_cp, "отсечка"_cp, "ъгъл"_cp}))
+      return std::string(articled ? "пр`авата"_cp : "пр`ава"_cp);
+    if (articled && is(next, "на"_cp)) return std::string("прав`ата"_cp);
+    if (!articled && (determiner(prev) || one_of(prev, {"човешки"_cp, "собственически"_cp, "юридически"_cp,
+                                                        "исторически"_cp, "равни"_cp, "граждански"_cp})))
+      return std::string("прав`а"_cp);
+    return std::nullopt;
+  }
+  if (is(w, "прави"_cp) && copula_form(prev)) {
+    if (person_subject(prev, c.P(2)) || one_of(next, {"за"_cp, "в"_cp})) return std::string("прав`и"_cp);
+    if (has_noun(c.P(2)) && pronoun_slots(c.P(2)).empty()) return std::string("пр`ави"_cp);
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> class_decision(const Context& c, const std::vector<ClassReading>& readings) {
   const auto kind_in = [&](std::initializer_list<ClassKind> kinds) {
     return single_form(readings, [&](const ClassReading& r) { return std::find(kinds.begin(), kinds.end(), r.kind) != kinds.end(); });
   };
   const std::string& prev = c.P(1);
   const std::string& next = c.N(1);
-  // A verb after "да", "ще", "нека": the present.
-  if (one_of(prev, {"да"_cp, "ще"_cp, "нека"_cp, "дано"_cp}))
-    return single_form(readings, [](const ClassReading& r) { return r.kind == ClassKind::finite && r.suf <= 5; });
+  // A verb after "да", "ще", "нека", "ако" (its short pronouns between):
+  // the present.
+  if (one_of(before_clitics(c), {"да"_cp, "ще"_cp, "нека"_cp, "дано"_cp, "ако"_cp}))
+    if (auto f = single_form(readings, [](const ClassReading& r) { return r.kind == ClassKind::finite && r.suf <= 5; }))
+      return f;
+  if (one_of(prev, {"да"_cp, "ще"_cp, "нека"_cp, "дано"_cp})) return std::nullopt;
   if (all_digits(prev) || some_analysis(prev, [](const Analysis& a) { return numeral_type(a.type); }))
     return kind_in({ClassKind::noun});
   if (has_type(prev, kPrepositionType) && !finite_form(prev)) return kind_in({ClassKind::noun, ClassKind::adjective, ClassKind::other});
@@ -184,6 +256,14 @@ std::optional<std::string> class_decision(const Context& c, const std::vector<Cl
     if (k < 3 && !short_object(c.P(k))) break;
   }
   if (slots.empty()) slots = subject_noun_slots(c);
+  // A time word of the clause: the present or the aorist of the verb.
+  if (const Tense tense = clause_tense(c); tense != Tense::none) {
+    const auto of_tense = [&](const ClassReading& r) {
+      return r.kind == ClassKind::finite && (slots.empty() || slot_fits(r, slots)) &&
+             (tense == Tense::present ? r.suf <= 5 : r.suf >= 6 && r.suf <= 11);
+    };
+    if (auto f = single_form(readings, of_tense)) return f;
+  }
   if (!slots.empty())
     if (auto f = subject_form(readings, slots)) return f;
   // A determiner or an adjective of no other reading before: a noun or
@@ -193,6 +273,12 @@ std::optional<std::string> class_decision(const Context& c, const std::vector<Cl
                                 !finite_form(prev) && !one_of(prev.substr(prev.size() - 1), {"о"_cp, "е"_cp});
   if (determiner(prev) || adjective_before)
     if (auto f = kind_in({ClassKind::noun, ClassKind::adjective})) return f;
+  // The imperative at the start of a clause, before its object (Сложи́
+  // книгата, Купи́ ми хляб).
+  if (c.first() && !next.empty() && !finite_form(next) &&
+      (has_noun(next) || short_object(next) || determiner(next)))
+    if (auto f = single_form(readings, [](const ClassReading& r) { return r.kind == ClassKind::finite && r.suf == 18; }))
+      return f;
   if (object_before(c) || (c.first() && short_object(next) && !finite_form(c.N(2))))
     return kind_in({ClassKind::finite});
   // A preposition before a noun phrase (пр`еди това, пр`еди да).
@@ -209,6 +295,7 @@ std::optional<std::string> class_decision(const Context& c, const std::vector<Cl
 Written class_stage(Context& c) {
   const std::string& W = c.U();
   if (W.empty() || has_grave(c.W()) || has_apostrophe(c.W())) return {};
+  if (std::optional<std::string> f = word_decision(c)) return {true, *f, true};
   const std::vector<ClassReading> readings = class_readings(W, !c.O().empty() && cp1251::is_upper(c.O()[0]));
   if (readings.empty()) return {};
   if (std::optional<std::string> f = class_decision(c, readings)) return {true, *f, true};

@@ -201,8 +201,9 @@ NpmLists npm_lists(const fs::path& dir) {
 
 void print_report(const FolderReport& r, double seconds) {
   const auto& ind = r.induction;
-  std::printf("b_bulgarian: %ld words, %ld with a frequency rank (%ld of them through their lemma)\n",
-              r.bulgarian_words, r.ranked_words, r.inherited_ranks);
+  std::printf("b_bulgarian: %ld words, %ld with a frequency rank (%ld of them through their lemma; "
+              "%ld forms text does not bear out, none)\n",
+              r.bulgarian_words, r.ranked_words, r.inherited_ranks, r.unborne_forms);
   std::printf("corpus: %ld Cyrillic words, %ld distinct\n", r.corpus_tokens, r.corpus_distinct);
   std::printf("ranks:");
   for (const char* w : {"и", "на", "да", "се", "не", "е", "файл", "град", "жена", "село", "нов",
@@ -215,8 +216,8 @@ void print_report(const FolderReport& r, double seconds) {
               ind.lemmas.size(), ind.candidates, ind.explained, ind.words,
               ind.words ? 100.0 * double(ind.explained) / double(ind.words) : 0.0);
   std::printf("  typed by their affix groups %ld, invariable words taken as adverbs %ld, "
-              "proper names %ld\n",
-              ind.grouped, ind.adverbs, ind.names);
+              "as verbs %ld, proper names %ld\n",
+              ind.grouped, ind.adverbs, ind.invariable_verbs, ind.names);
   std::printf("English: %ld words (%ld with a frequency rank), %ld names, %ld abbreviations; "
               "b_en_bg: %ld entries\n",
               r.english_words, r.english_ranked, r.english_names, r.english_abbreviations,
@@ -450,8 +451,10 @@ int run_tool(int argc, char** argv) {
 
   FolderInputs in;
   read_our_lists(t, in);
-  const std::vector<ReviewedStress> reviewed = read_reviewed_stress(
-      read_file(t.lists / "reviewed_stress.txt"), (t.lists / "reviewed_stress.txt").string());
+  const std::string reviewed_file = (t.lists / "reviewed_stress.txt").string();
+  std::vector<ReviewedStress> reviewed = read_reviewed_stress(read_file(reviewed_file), reviewed_file);
+  for (const std::string& w : drop_unsupported_corrections(reviewed, reviewed_file))
+    std::fprintf(stderr, "build_start_folder: warning: %s\n", w.c_str());
   const fs::path settings = t.args[0];
   const fs::path out = fs::absolute(t.args[1]);
   const fs::path fresh = out.string() + ".new";

@@ -683,7 +683,11 @@ void lemma_review(const fs::path& folder, const std::vector<DictionaryStress>& p
 std::vector<ReviewedStress> reviewed_table(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read the reviewed table " + file);
-  return read_reviewed_stress(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), file);
+  std::vector<ReviewedStress> table =
+      read_reviewed_stress(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), file);
+  // As the build reads it: a correction that names no second source holds nothing.
+  for (const std::string& w : drop_unsupported_corrections(table, file)) std::printf("reviewed table: %s\n", w.c_str());
+  return table;
 }
 
 int usage(const std::string& why) {

@@ -53,6 +53,7 @@
 #include "base/folders.h"
 #include "base/last_file.h"
 #include "base/pane_handles.h"
+#include "devtools/app/option_number.h"
 #include "devtools/app/plain_text_pane.h"
 #include "devtools/app/usage.h"
 #include "devtools/bulk_state.h"
@@ -65,8 +66,10 @@
 #include "foundation/common.h"
 #include "pipeline/run/text_run.h"
 #include "pipeline/tokens/token_tables.h"
+#include "platform/file_identity.h"
 #include "platform/fatal_error.h"
 #include "platform/file_replace.h"
+#include "platform/regular_file.h"
 #include "text/cp1251.h"
 
 namespace {
@@ -112,17 +115,23 @@ bool write_phrase_list(const wb::ExportRun& run) {
 // The names (1251) of the export folders, below the results' tts and
 // root, that hold one of the inputs or the start folder: no file of the run
 // may take one, or the export would write over what it reads.
+// The folders are compared by identity: a link to the results or a second
+// mount of them is seen.
 std::set<std::string> export_folders_holding(const std::vector<fs::path>& files, const fs::path& results) {
   std::set<std::string> names;
   for (const char* kind : {"tts", "root"}) {
-    std::error_code ec;
-    const fs::path folder = fs::weakly_canonical(fs::absolute(results / kind, ec), ec);
-    if (ec) continue;
+    const auto folder = wb::platform::file_id(results / kind);
+    if (!folder) continue;
     for (const fs::path& file : files) {
-      std::error_code fec;
-      const fs::path rel = fs::weakly_canonical(fs::absolute(file, fec), fec).lexically_relative(folder);
-      if (fec || std::distance(rel.begin(), rel.end()) < 2 || *rel.begin() == "..") continue;
-      names.insert(wb::cp1251::from_utf8_nearest(rel.begin()->string()));
+      std::error_code ec;
+      fs::path up = fs::canonical(file, ec).parent_path();
+      if (ec) continue;
+      // The folder just below tts or root on the way up from the file.
+      for (; up.has_relative_path() && up.parent_path().has_relative_path(); up = up.parent_path())
+        if (wb::platform::file_id(up.parent_path()) == folder) {
+          names.insert(wb::cp1251::from_utf8_nearest(up.filename().string()));
+          break;
+        }
     }
   }
   return names;
@@ -143,6 +152,7 @@ int parse_export_args(int argc, char** argv, ExportArgs& a) {
   for (int i = 1; i < argc; ++i) {
     const std::string o = argv[i];
     if ((o == "--start" || o == "--results" || o == "--murcli") && i + 1 < argc) {
+      if (!wb::wbdev::option_name_value(o, argv[i + 1])) return 2;
       (o == "--start" ? a.start : o == "--results" ? a.results : a.murcli) = argv[++i];
     } else if (o == "--voice" && i + 1 < argc) {
       a.voice = argv[++i];
@@ -227,8 +237,15 @@ void export_file(const fs::path& file, ExportFiles& names, wb::wbdev::PlainTextP
     std::cerr << "wbdev: " << file.string() << ": " << why << "\n";
     tally.partial = true;
   };
-  std::error_code fec;
-  if (fs::is_directory(file, fec)) return left_out("a folder, not a text file: not exported (give the files in it)");
+  // Only a regular file is read: a FIFO is never waited on, a device never
+  // read without end; each is named, as the folder walk names them.
+  wb::platform::RegularFile probe;
+  if (probe.open(file) == wb::platform::FileOpen::folder)
+    return left_out("a folder, not a text file: not exported (give the files in it)");
+  if (probe.state() == wb::platform::FileOpen::not_regular)
+    return left_out(std::string(wb::platform::special_file_words(probe.special())) +
+                    ", not a text file: not exported");
+  probe.close();
   wb::ExportInput input;
   std::string why;
   if (!wb::read_export_input(file, wb::main_table_room(), input, why)) {
@@ -291,7 +308,7 @@ int run_export_command(int argc, char** argv) {
     std::cerr << "wbdev: " << why << "\n";
     return 2;
   }
-  if (!wb::prepare_results_folder(results, {.start = start}, why)) {
+  if (!wb::prepare_results_folder(results, {.start = start, .files = a.files}, why)) {
     std::cerr << "wbdev: " << why << "\n";
     return 1;
   }

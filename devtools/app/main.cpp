@@ -175,10 +175,14 @@ class HeadlessPanes : public p::PaneListener {
   std::intptr_t on_pane_notify(p::RichPane& pane, const p::PaneNotification& n) override {
     if (n.code != p::EN_CHANGE) return 0;
     std::string text;
+    // The pane's text in UTF-16 too, as the main window gives it: the words
+    // with letters outside Windows-1251 are listed from it.
+    std::u16string wide;
     wb::translate_text({.text = text,
                         .src = &pane,
                         .report = &report_,
                         .label = wb::hBigLabel,
+                        .wtext = &wide,
                         .tag = wb::kTagMainReport});
     if (out_ != nullptr) {
       // A paragraph ends in CR in the pane, in CR LF in the file.
@@ -299,6 +303,7 @@ bool read_options(int argc, char** argv, FolderRun& run, int& code) {
       }
     } else if ((a == "--start" || a == "--results" || a == "--mode") && i + 1 < argc) {
       std::string v = argv[++i];
+      if (a != "--mode" && !wb::wbdev::option_name_value(a, v)) return false;
       if (a == "--start") run.start = v;
       if (a == "--results") run.results = v;
       if (a == "--mode" && !option_number(a, v, kLastWalkMode, run.mode)) return false;

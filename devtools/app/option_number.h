@@ -22,4 +22,16 @@ bool option_number(const std::string& option, const std::string& text, uint64_t 
   return true;
 }
 
+// A name an option takes (a folder, a file, a program): an empty one, or
+// one that is an option's name ("--results --pane" would make a folder
+// named "--pane" and lose the option), is refused, naming the option; a
+// file whose name begins with "-" is given with its folder ("./--pane").
+inline bool option_name_value(const std::string& option, const std::string& value) {
+  if (!value.empty() && value[0] != '-') return true;
+  std::cerr << "wbdev: " << option << " needs a name, "
+            << (value.empty() ? std::string("not an empty one") : "not the option " + value)
+            << (value.empty() ? "" : " (a name that begins with \"-\" is given as ./" + value + ")") << "\n";
+  return false;
+}
+
 }  // namespace wb::wbdev

@@ -94,6 +94,7 @@ int parse_pages_args(int argc, char** argv, PagesArgs& a) {
     if (a.command == "--audio-unpack-start") {
       if (!wbdev::option_number("--audio-unpack-start", argv[i++], 8, a.pack)) return 2;
     } else {
+      if (!wbdev::option_name_value(a.command, argv[i])) return 2;
       a.source = argv[i++];
     }
   }
@@ -101,6 +102,7 @@ int parse_pages_args(int argc, char** argv, PagesArgs& a) {
     const std::string o = argv[i];
     if (i + 1 < argc && (o == "--start" || o == "--results" || o == "--pages-root" || o == "--count" || o == "--out")) {
       const std::string v = argv[++i];
+      if (o != "--count" && !wbdev::option_name_value(o, v)) return 2;
       if (o == "--start") a.start = v;
       if (o == "--results") a.results = v;
       if (o == "--pages-root") a.pages_root = v;

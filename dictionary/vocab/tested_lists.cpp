@@ -172,7 +172,9 @@ std::string test_range_text(std::u16string_view from, std::u16string_view to) {
 }
 
 std::optional<TestRangeFields> read_test_range(const std::filesystem::path& data_folder) {
-  const std::optional<std::string> bytes = platform::read_own_file(data_folder / "test_range.txt");
+  // Two short lines: a larger file is named and not read.
+  const std::optional<std::string> bytes =
+      platform::read_growing_file(data_folder / "test_range.txt", platform::Overgrown::refuse, kTestRangeFileLimit);
   if (!bytes) return std::nullopt;
   std::istringstream in(*bytes);
   TestRangeFields f;

@@ -12,6 +12,7 @@
 // the test: "%d\n%d", no line end after the second.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -74,6 +75,8 @@ struct TestRangeFields {
   std::u16string from, to;
 };
 std::optional<TestRangeFields> read_test_range(const std::filesystem::path& data_folder);
+// A range file larger than this is named and not read.
+inline constexpr std::int64_t kTestRangeFileLimit = std::int64_t{1} << 20;
 
 void reset_tested_lists_state();
 

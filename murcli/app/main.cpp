@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   context.warnings = &std::cerr;
   context.in = &std::cin;
   context.stdin_file = wb::murcli::identity_of_descriptor(STDIN_FILENO);
+  context.stdout_file = wb::murcli::identity_of_descriptor(STDOUT_FILENO);
   // The progress bar only where a person watches.
   if (isatty(STDOUT_FILENO)) context.progress = &std::cout;
   if (isatty(STDERR_FILENO)) context.progress_with_audio = &std::cerr;

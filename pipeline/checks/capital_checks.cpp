@@ -38,6 +38,21 @@ const std::string_view kCapitalTypes[] = {"76n", "78t", "78n", "trans", "cult", 
 // Words after which a capital may stand inside a sentence of direct speech.
 const std::string_view kAfterCapitalised[] = {"ще"_cp, "но"_cp, "така"_cp, "ако"_cp, "пък"_cp};
 
+// The polite forms of "вие" and "ваш", written with a capital in address.
+const std::string_view kPoliteForms[] = {"вие"_cp,   "вас"_cp,    "ви"_cp,     "ваш"_cp,    "ваша"_cp,   "ваше"_cp,
+                                         "ваши"_cp,  "вашия"_cp,  "вашият"_cp, "вашата"_cp, "вашето"_cp, "вашите"_cp};
+
+// Generic words before a name (their lemmas): the name after them keeps
+// its capital (град София, река Дунав, менюто Действия, умение Засада,
+// наричани Първенци).
+const std::string_view kNamingLemmas[] = {
+    "име"_cp,      "прякор"_cp,   "псевдоним"_cp, "титла"_cp,    "звание"_cp,   "умение"_cp,  "заклинание"_cp,
+    "меню"_cp,     "опция"_cp,    "секция"_cp,    "раздел"_cp,   "бутон"_cp,    "команда"_cp, "прозорец"_cp,
+    "книга"_cp,    "роман"_cp,    "песен"_cp,     "филм"_cp,     "вестник"_cp,  "списание"_cp, "град"_cp,
+    "село"_cp,     "река"_cp,     "планина"_cp,   "връх"_cp,     "остров"_cp,   "море"_cp,    "езеро"_cp,
+    "улица"_cp,    "площад"_cp,   "булевард"_cp,  "квартал"_cp,  "кралство"_cp, "отбор"_cp,   "клуб"_cp,
+    "партия"_cp,   "фирма"_cp,    "наричам"_cp,   "нарека"_cp,   "кръстя"_cp};
+
 // Words of b_bulgarian_comma1 that do not ask for a small letter after them.
 const std::string_view kCommaWordsNotPrepositions[] = {
     "като"_cp, "отвъд"_cp, "отсам"_cp, "оттатък"_cp, "който"_cp,
@@ -68,6 +83,7 @@ bool common_word(const std::string& word, const std::vector<int>& capital_types)
     return capital_type;
   });
   if (capital_type) return false;
+  if (one_of(word, kPoliteForms)) return false;
   const bool known = in_list(kBulgarian, word) || (gl_fg_bulg_cut && find_word_form(word.c_str()));
   return known && !in_list(kCapit, word) && !IsNumber(word.c_str());
 }
@@ -106,6 +122,14 @@ std::string capit_pair(std::string_view w, std::string_view next) {
   std::string key = s(w) + "_" + s(next);
   if (key.size() > kWordMax) key.resize(kWordMax);
   return key;
+}
+
+// The lemma a word is counted under: its first analysis's, else the word.
+std::string lemma_key(std::string_view w) {
+  char lemma[128] = {};
+  const std::string word = s(w);
+  if (GetBgLemma(word.c_str(), -1, lemma) < 0 || !lemma[0]) return lower(word);
+  return lower(lemma);
 }
 
 std::span<const TokenCounter> entries() {
@@ -171,6 +195,31 @@ void capitals_inside_sentence(PunctuationPass& p) {
     if (c > 0 && (visited.empty() || visited.back() < c - 1)) visited.push_back(c - 1);
     visited.push_back(c);
   }
+  // A word of which the text writes two forms or more with a capital
+  // inside a sentence (Шамана, Шаманите), each more often so than in small
+  // letters, is a name in this text (of a people, a body, a place), not a
+  // slip of the shift key. One form written so is judged as before: a name
+  // when it comes four times or more.
+  std::unordered_map<std::string, std::unordered_set<std::string>> capital_forms;  // by lemma
+  std::unordered_map<std::string, int> capital_count, small_count;                 // by form, in small letters
+  for (const long i : capitals)
+    if (i > 0 && candidate(p, i) && !capital(p.word(i - 1))) {
+      const std::string form = lower(p.word(i));
+      capital_forms[lemma_key(p.word(i))].insert(form);
+      ++capital_count[form];
+      small_count.try_emplace(form, 0);
+    }
+  for (long i = 0; i < p.size() && !small_count.empty(); ++i) {
+    const std::string_view w = p.word(i);
+    if (w.empty() || capital(w)) continue;
+    if (auto it = small_count.find(s(w)); it != small_count.end()) ++it->second;
+  }
+  const auto name_here = [&](std::string_view w) {
+    const auto forms = capital_forms.find(lemma_key(w));
+    if (forms == capital_forms.end() || forms->second.size() < 2) return false;
+    return std::all_of(forms->second.begin(), forms->second.end(),
+                       [&](const std::string& f) { return capital_count[f] > small_count[f]; });
+  };
   long skipped = -1;  // the second word of a listed pair
   for (const long i : visited) {
     if (i == skipped) continue;
@@ -184,6 +233,7 @@ void capitals_inside_sentence(PunctuationPass& p) {
     // A capitalised word after another one is a name of two words
     // ("Емил Кротки"), as pass 1 takes it.
     if (capital(prev) && !one_of(w, kAfterCapitalised)) continue;
+    if (name_here(w) || one_of(lemma_key(prev), kNamingLemmas)) continue;
     const std::string_view sep = p.separator(i);
     if (std::any_of(frequent.begin(), frequent.end(), [&](const std::string& f) { return same_word(f, w); }))
       continue;

@@ -229,6 +229,27 @@ std::string replace_last(std::string_view w, char from, char to) {
 
 constexpr char kSht = "щ"_cp[0], kSh = "ш"_cp[0];
 
+// Adverbs of degree, which have no degrees themselves: "по доста" is the
+// preposition before them.
+constexpr std::string_view kDegreeAdverbs = "доста|съвсем|твърде|изцяло|напълно|почти|едва|толкова"_cp;
+
+// Whether "по" before the word is the preposition rather than the
+// comparative: before a pronoun or a numeral (по един, по своя, по
+// техните), an adverb of degree (по доста), or a present participle (по
+// криволичещи пътеки), none of which has degrees.
+bool po_preposition_before(const std::string& word) {
+  if (in_alternatives(word, kDegreeAdverbs)) return true;
+  bool any = false, all_pronoun = true, all_present_participle = true;
+  walk_analyses(word.c_str(), [&](const Analysis& a) {
+    any = true;
+    const char* pos = bgtype_ar[size_t(a.type)].pos;
+    all_pronoun = all_pronoun && pos && (std::strstr(pos, "мест."_cp.data()) || std::strstr(pos, "числит."_cp.data()));
+    all_present_participle = all_present_participle && ascii_verb[a.type] && a.suf >= 47 && a.suf <= 55;
+    return false;
+  });
+  return any && (all_pronoun || all_present_participle);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ the checks
@@ -255,7 +276,7 @@ void comparatives(PunctuationPass& p) {
     const std::string word = s(w);
     const bool adjective = TypeHasAscii(word.c_str(), ascii_adj) != -1 || (t188 > 0 && TypeHas(word.c_str(), t188)) ||
                            (t105 > 0 && TypeHas(word.c_str(), t105)) || TypeVerbANAT(word.c_str());
-    if (!adjective) continue;
+    if (!adjective || (po && po_preposition_before(word))) continue;
     found.add(s(prev) + " " + word);
   }
   found.print_rows([](std::string_view e) {

@@ -161,6 +161,21 @@ bool known_non_verb(const PunctuationPass& p, long i) {
          !has_verb_reading(w) && !has_unclassified_reading(w);
 }
 
+// A verb form after a preposition that is a masculine noun in -й with its
+// short article as well (кроя, покроя, настроя of the nouns крой, покрой,
+// настрой, which the lists hold only as imperatives): the noun is read.
+// The form ends in a vowel and "я" or "ят", and the list holds it with
+// "й" in their place.
+bool noun_in_i_with_article(std::string_view w) {
+  for (std::string_view article : {"ят"_cp, "я"_cp}) {
+    if (w.size() < article.size() + 2 || !cp1251::iends_with(w, article)) continue;
+    const std::string stem(w.substr(0, w.size() - article.size()));
+    if (!ascii_cyrillic_vowel[uint8_t(stem.back())]) return false;
+    return in_list(kBulgarian, stem + "й"_cp.data());
+  }
+  return false;
+}
+
 bool good_preposition_pair(std::string_view first, std::string_view second) {
   if (same_word(first, second)) return true;
   return std::any_of(std::begin(kGoodPrepositionPairs), std::end(kGoodPrepositionPairs),
@@ -181,6 +196,7 @@ void preposition_before_verb(PunctuationPass& p) {
     const std::string_view w = p.word(i), pw = p.word(i - 1);
     if (w.empty() || !blank_only(p.separator(i)) || capital(w) || !in_list(kPrepositions, p, i - 1)) continue;
     if (in_alternatives(pw, kPrepositionsBeforeVerb) || !IsTypeVerbNotAdjOnly(cword(p, i))) continue;
+    if (noun_in_i_with_article(w)) continue;
     const std::string lemma = lemma_of(cword(p, i));
     if (same_word(pw, "под"_cp)) {
       // Only a verb written apart from its prefix.

@@ -5,6 +5,7 @@
 // panes, logs the search and fills the tray balloon.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ inline constexpr size_t kLookupKeyMax = 65;
 
 inline constexpr std::string_view kSearchLogName = "search_log.txt";
 inline constexpr std::string_view kSearchLogHeader = "//RECENT SEARCHES:\r\n\r\n";
+// The log grows with every search: the dictionary pane shows at most its
+// last 4 MiB.
+inline constexpr std::int64_t kSearchLogShown = std::int64_t{4} << 20;
 
 // The key of a look-up text, or empty when the text shows nothing: blanks
 // squeezed and made "_", a bracketed transcription or label cut off, a long

@@ -212,6 +212,15 @@ void machine_translation(TextRun& run) {
     }
     std::vector<SentenceWord> timed, words;
     std::string last_word;
+    // What opens the sentence and was not printed with the sentence before
+    // it (all of it before the first sentence; after a line break, an
+    // opening bracket or quote): the translation starts with it.
+    std::string_view opening;
+    if (!subtitle && start->separator) {
+      const std::string_view s = start->separator;
+      const size_t cr = s.find('\r');
+      opening = start == first ? s : cr == std::string_view::npos ? std::string_view() : s.substr(cr);
+    }
     for (const TextToken* k = start; k < t; ++k) {
       std::string_view w = k->word;
       if (no_stop && k + 1 == t) {
@@ -221,10 +230,11 @@ void machine_translation(TextRun& run) {
       timed.push_back({k->separator, w});
       if (w.empty()) continue;
       if (!subtitle) {
-        words.push_back({k->separator, w});
+        words.push_back({words.empty() ? opening : std::string_view(k->separator), w});
         continue;
       }
-      if (const char* line_sep = lines[size_t(k - first)]) words.push_back({line_sep, w});
+      if (const char* line_sep = lines[size_t(k - first)])
+        words.push_back({words.empty() ? std::string_view() : std::string_view(line_sep), w});
     }
     const std::string timed_text = sentence_text(timed);
     const std::string english = sentence_text(words);

@@ -63,6 +63,9 @@ class SentenceTranslator {
   int longest_key_words() const { return longest_any_; }
   // Whether a noun set holds the key.
   bool is_noun_key(const std::string& key) const;
+  // The first translation of the key in the verb sets ("az", then "da"),
+  // or null.
+  const char* verb_value(const std::string& key) const;
 
   struct SetRef {
     int row;

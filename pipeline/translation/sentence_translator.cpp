@@ -148,17 +148,62 @@ int classify_general(const char* value, std::string& translation) {
 
 }  // namespace
 
-// Every value a window's key has in the sets the rules read.
+namespace {
+
+// Whether a word reads as a verb of a finite tense.
+bool finite_verb(const std::string& word) {
+  bool found = false;
+  walk_analyses(word.c_str(), [&](const Analysis& a) { return found = ascii_verb[a.type] && a.suf < 18; });
+  return found;
+}
+
+// The words of a translation.
+std::vector<std::string> words_of(std::string_view text) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    if (end > at) out.emplace_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+// Where a window stands: a stored translation that is a whole utterance
+// (it ends in "!" or "?") or a clause of its own much longer than the
+// words it replaces (a proverb filed under a phrasal verb) stands only for
+// a whole sentence or clause; an utterance also inside a sentence of its
+// own kind (a question in a question), its mark left to the sentence.
+struct WindowFit {
+  bool whole = false;  // from a sentence start or comma to a comma or the end
+  char mark = 0;       // the sentence's end mark
+  int words = 0;       // the window's English words
+
+  bool fits(const char* value) const {
+    if (whole) return true;
+    const std::string_view v = value;
+    if (!v.empty() && (v.back() == '!' || v.back() == '?')) return v.back() == mark;
+    const std::vector<std::string> w = words_of(v);
+    if (int(w.size()) < 3 || int(w.size()) <= 2 * words || finite_verb(w[0])) return true;
+    return std::none_of(w.begin() + 1, w.end(), [](const std::string& x) { return finite_verb(x); });
+  }
+};
+
+}  // namespace
+
+// Every value a window's key has in the sets the rules read (those that
+// fit the window, when a fit is given).
 struct WindowLookup {
   Found one, start, end, error, suspect, two, three, az, da, noun, attr, adj, adv, when, where,
       num2, prep, conj, interj, pron, misc;
   std::array<Found, 4> abb;
   std::array<Found, 7> names;
 
-  WindowLookup(const SentenceTranslator& t, const char* key, int words) {
+  WindowLookup(const SentenceTranslator& t, const char* key, int words, const WindowFit* fit = nullptr) {
     auto one_row = [&](int row) -> Found {
       if (words > t.longest_[size_t(row)]) return {};
       const char* v = value_of(find_in_c(row, key));
+      if (v && fit && !fit->fits(v)) v = nullptr;
       return v ? Found{v, row} : Found{};
     };
     auto first_of = [&](auto rows) -> Found {
@@ -244,6 +289,16 @@ const SentencePair* SentenceTranslator::find_in_memory(const char* key, std::str
 
 bool SentenceTranslator::is_noun_key(const std::string& key) const {
   return std::any_of(kNoun.begin(), kNoun.end(), [&](int row) { return find_in_c(row, key.c_str()) != nullptr; });
+}
+
+const char* SentenceTranslator::verb_value(const std::string& key) const {
+  auto first_of = [&](auto rows) -> const char* {
+    for (int row : rows)
+      if (const char* v = value_of(find_in_c(row, key.c_str()))) return v;
+    return nullptr;
+  };
+  const char* v = first_of(kAz);
+  return v ? v : first_of(kDa);
 }
 
 std::string sentence_text(std::span<const SentenceWord> words) {
@@ -475,12 +530,40 @@ void take_after_determiner(const WordWindow& w, const WindowLookup& v, Pick& pic
   }
 }
 
-// By the previous word: a name after a capital, a noun after a determiner
-// or number, a verb after a modal or a subject.
-void take_by_previous_word(const WordWindow& w, const std::string& wkey, const WindowLookup& v, Pick& pick) {
+// Whether the English words before the window end in a noun that is the
+// subject of the window's word: a plural noun before a verb's base (the
+// boys play), a singular one before its -s form (a dog sleeps), the noun
+// opening the sentence or standing after a determiner or an adjective.
+bool after_subject_noun(const SentenceTranslator& t, const WordWindow& w) {
+  if (w.len != 1 || w.at_start()) return false;
+  const std::string prev(w.word(w.j - 1));
+  if (!t.is_noun_key(prev)) return false;
+  if (w.j >= 2) {
+    const std::string before(w.word(w.j - 2));
+    if (!one_of(cp1251::to_lower(before), {"the", "a", "an", "my", "your", "his", "her", "its", "our", "their",
+                                           "this", "these", "those", "that"}) &&
+        !find_in_c(kAdj11, before.c_str()))
+      return false;
+  }
+  const std::string_view w0 = w.word(w.j);
+  const bool s_form = w0.size() > 2 && w0.back() == 's' && !w0.ends_with("ss");
+  return translation_steps::english_plural(t, prev) ? !s_form : s_form;
+}
+
+// By the previous word: an adjective after a form of "be", a verb after
+// its subject noun, a name after a capital, a noun after a determiner or
+// number, a verb after a modal or a subject.
+void take_by_previous_word(const SentenceTranslator& t, const WordWindow& w, const std::string& wkey,
+                           const WindowLookup& v, Pick& pick) {
   if (pick.taken || w.at_start()) return;
   const std::string_view prev = w.word(w.j - 1);
   const std::string_view w0 = w.word(w.j);
+  if (w.len == 1 && translation_steps::be_word(prev)) pick.take(v.adj, mt_class::adj);
+  if ((v.az || v.da) && after_subject_noun(t, w)) {
+    pick.take(v.az, mt_class::az);
+    pick.take(v.da, mt_class::da);
+  }
+  if (pick.taken) return;
   if (!w0.empty() && cp1251::is_upper(w0[0])) {
     if (Found f = v.first_name()) pick.take(f, f.row);
     return;
@@ -546,20 +629,23 @@ void take_reverse(const WordWindow& w, const std::string& wkey, Pick& pick) {
 }
 
 void translate_window(const SentenceTranslator& t, const WordWindow& w, const std::string& wkey, const Clauses& c,
-                      translation_steps::Windows& out_windows, TranslatedSentence& out) {
-  WindowLookup v(t, wkey.c_str(), w.len);
+                      char mark, translation_steps::Windows& out_windows, TranslatedSentence& out) {
+  const WindowFit fit{(w.at_start() || w.after_comma()) && (w.at_end() || w.before_comma()), mark, w.len};
+  WindowLookup v(t, wkey.c_str(), w.len, &fit);
   TranslationToken& r = out_windows.records[size_t(w.j)];
   if (!w.at_start()) r.separator = cut(w.sep_before(w.j), kTranslationSeparatorMax);
   Pick pick;
   take_clause(w, c, v, pick, out);
   drop_single_word_readings(w, v);
   take_by_next_word(w, out_windows.records, v, pick);
-  take_by_previous_word(w, wkey, v, pick);
+  take_by_previous_word(t, w, wkey, v, pick);
   take_any_set(v, wkey, w.len, t.longest_key_words(), pick);
   take_reverse(w, wkey, pick);
   if (!pick.taken) return;
   std::fill(out_windows.used.begin() + w.j, out_windows.used.begin() + w.last(), uint8_t(1));
   out_windows.starts[size_t(w.j)] = 1;
+  // An utterance's own mark: the sentence gives its end mark.
+  while (!pick.value.empty() && (pick.value.back() == '!' || pick.value.back() == '?')) pick.value.pop_back();
   r.english = cut(wkey, kTranslationKeyMax);
   r.bulgarian = cut(pick.value, kTranslationTextMax);
   r.set_index = pick.cls;
@@ -589,7 +675,7 @@ Windows translate_windows(const SentenceTranslator& t, std::span<const SentenceW
       normailize_sentence(wkey);
       const Clauses c = clause_values(w, wkey, clauses);
       if (!c.start && !c.after && len > longest) continue;
-      translate_window(t, w, wkey, c, windows, out);
+      translate_window(t, w, wkey, c, end_mark(end), windows, out);
     }
   }
   return windows;
@@ -646,6 +732,15 @@ bool nouns_and_their_forms(std::vector<TranslationToken>& rec) {
       const int t = type_id_of_code(code);
       if (t >= 0) known = GetNounInfo(&info, t, w.c_str()) != 0;
     }
+    // A translation is a citation form: the reading whose indefinite
+    // singular it is first (врата the door, not the neck's article).
+    if (!known)
+      for (const AgreementInfo& n : AllNounInfo(w.c_str()))
+        if (n.suf == 0) {
+          info = n;
+          known = true;
+          break;
+        }
     if (!known) known = GetNounInfo(&info, -1, w.c_str()) != 0;
     if (in_utf8_list(w, kFemNouns)) {
       info.gender = 1, info.suf = 0, info.plural = 0;
@@ -666,14 +761,15 @@ void subjects_names_and_her(std::vector<TranslationToken>& rec) {
     std::string_view en, bg;
     int gender;  // -1: plural
   };
-  static const Subject kSubjects[] = {{"you", "ти"_cp, 0}, {"he", "той"_cp, 0}, {"she", "тя"_cp, 1},
-                                      {"it", "това"_cp, 2}, {"we", "ние"_cp, -1}, {"they", "те"_cp, -1}};
+  static const Subject kSubjects[] = {{"I", "аз"_cp, 0},    {"you", "ти"_cp, 0}, {"he", "той"_cp, 0},
+                                      {"she", "тя"_cp, 1},  {"it", "това"_cp, 2}, {"we", "ние"_cp, -1},
+                                      {"they", "те"_cp, -1}};
   const int m = int(rec.size());
   for (int i = 0; i < m; ++i) {
     TranslationToken& r = rec[size_t(i)];
     if (is_article(r)) continue;
     for (const Subject& s : kSubjects)
-      if (one_of(r.english, {s.en})) {
+      if (cp1251::icmp(r.english, s.en) == 0) {
         r.noun = 1;
         r.agreement = AgreementInfo{};
         r.agreement.type = int16_t(GetType(std::string(s.bg).c_str()));
@@ -765,9 +861,15 @@ void words_before_nouns_agree(std::vector<TranslationToken>& rec) {
 
 void articled_nouns_after_the(std::vector<TranslationToken>& rec) {
   const int m = int(rec.size());
-  for (int i = 1; i < m; ++i) {
+  for (int i = 0; i < m; ++i) {
     TranslationToken& r = rec[size_t(i)];
-    if (r.set_index != mt_class::noun || !r.noun || !one_of(rec[size_t(i) - 1].bulgarian, {"the"})) continue;
+    if (r.set_index != mt_class::noun || !r.noun) continue;
+    // A noun opening the sentence with a verb after it is its subject,
+    // articled in Bulgarian (time is short: времето е кратко).
+    const bool subject = i == 0 && i + 1 < m &&
+                         (rec[1].set_index == mt_class::az || rec[1].set_index == mt_class::da ||
+                          translation_steps::be_word(rec[1].english));
+    if (!subject && !(i > 0 && one_of(rec[size_t(i) - 1].bulgarian, {"the"}))) continue;
     const size_t sp = r.bulgarian.find(' ');
     const std::string w = r.bulgarian.substr(0, sp);
     const AgreementInfo& a = r.agreement;
@@ -801,21 +903,41 @@ void words_after_nouns_agree(std::vector<TranslationToken>& rec) {
   }
 }
 
+std::string opening_text(std::string_view separator) {
+  const size_t at = separator.find_first_not_of(" \t\r\n");
+  return at == std::string_view::npos ? std::string() : std::string(separator.substr(at));
+}
+
+namespace {
+
+// The first letter of text from `at` on takes the case of c.
+void case_of(std::string& text, size_t at, char c) {
+  if (at >= text.size()) return;
+  if (cp1251::is_upper(c)) text[at] = cp1251::to_upper(text[at]);
+  else if (cp1251::is_lower(c)) text[at] = cp1251::to_lower(text[at]);
+}
+
+}  // namespace
+
 std::string joined_text(std::vector<TranslationToken>& rec, std::span<const SentenceWord> words) {
   for (TranslationToken& r : rec)
     if (is_article(r)) r.bulgarian.clear();
+  const std::string opening = opening_text(words[0].separator);
+  // A bracket that opens the sentence: the word after it starts the text.
+  bool bracket = opening.find('(') != std::string::npos && opening.find(')') == std::string::npos;
   std::string text;
   for (size_t i = 0; i < rec.size(); ++i) {
     const TranslationToken& r = rec[i];
     if (!(i > 0 && rec[i - 1].bulgarian.empty() && r.separator == " ")) text += r.separator;
+    const size_t at = text.size();
     text += r.bulgarian;
+    if (bracket && i > 0 && r.separator.find(')') != std::string::npos) {
+      bracket = false;
+      if (!r.english.empty()) case_of(text, at, r.english[0]);
+    }
   }
-  if (!text.empty() && !words[0].word.empty()) {
-    const char c = words[0].word[0];
-    if (cp1251::is_upper(c)) text[0] = cp1251::to_upper(text[0]);
-    else if (cp1251::is_lower(c)) text[0] = cp1251::to_lower(text[0]);
-  }
-  return text;
+  if (!text.empty() && !words[0].word.empty()) case_of(text, 0, words[0].word[0]);
+  return opening + text;
 }
 
 }  // namespace translation_steps
@@ -827,6 +949,7 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   if (words.empty()) return out;
   if (steps::whole_sentence(*this, words, end, out)) {
     steps::one_end_mark(out.text, end);
+    out.text = steps::opening_text(words[0].separator) + out.text;
     return out;
   }
   out.records = steps::pieces(words, steps::translate_windows(*this, words, end, out));
@@ -842,7 +965,10 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   steps::words_before_nouns_agree(rec);
   steps::articled_nouns_after_the(rec);
   steps::words_after_nouns_agree(rec);
-  steps::verbs_agree_with_subjects(rec);
+  steps::verbs_agree_with_subjects(*this, rec);
+  steps::full_articles(rec);
+  steps::pronouns_standing_alone(rec);
+  steps::be_questions(rec, end);
   out.text = steps::joined_text(rec, words);
   steps::one_end_mark(out.text, end);
   return out;

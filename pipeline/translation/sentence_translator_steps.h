@@ -41,15 +41,37 @@ void words_after_nouns_agree(std::vector<TranslationToken>& rec);
 // A noun whose English is the plural of a noun key takes its plural form
 // (houses: къщи), before the words around it agree with it.
 void plural_nouns(const SentenceTranslator& t, std::vector<TranslationToken>& rec);
-// A verb of the present tense, and a form of "be", takes the person and
-// number of the subject before it (she reads: тя чете; we are: ние сме).
-void verbs_agree_with_subjects(std::vector<TranslationToken>& rec);
+// Whether the English word is the plural of a noun key (houses, children).
+bool english_plural(const SentenceTranslator& t, const std::string& english);
+// Whether the English word is a form of "be".
+bool be_word(std::string_view english);
+// A verb and a form of "be" take the person and number of the subject
+// before them, or, for "be" with none before it, after them (where are the
+// children?); the tense is the word's own (беше) or the English one's (we
+// played: играхме); "have" with a past participle is the perfect (she has
+// written: тя е писала); "will be" is "ще бъда".
+void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<TranslationToken>& rec);
+// A question opened by a form of "be" asks with "ли" after its predicate
+// (is the water cold: водата студена ли е).
+void be_questions(std::vector<TranslationToken>& rec, std::string_view end);
+// A masculine singular noun phrase that is no object of a verb or a
+// preposition takes the full article on its first word (градът, старият).
+void full_articles(std::vector<TranslationToken>& rec);
+// "this" with no noun after it is "това", and so is "it" before a form of
+// "be" (what is this: какво е това).
+void pronouns_standing_alone(std::vector<TranslationToken>& rec);
 // A translation that ends in the sentence's own end mark loses it: the
 // mark follows it once.
 void one_end_mark(std::string& text, std::string_view end);
 
 // The pieces joined: articles print as nothing, the first letter takes the
-// case of the sentence's first letter.
+// case of the sentence's first letter, and so does the first word after a
+// bracket that opens the sentence ("(Sigh) I": "(Въздишка) Аз"). The
+// separator before the first word, less its leading blanks and line ends,
+// opens the text.
 std::string joined_text(std::vector<TranslationToken>& rec, std::span<const SentenceWord> words);
+// The separator before a sentence's first word as it opens the sentence's
+// text: its leading blanks and line ends go.
+std::string opening_text(std::string_view separator);
 
 }  // namespace wb::translation_steps

@@ -1,5 +1,6 @@
-// The agreement of the translation's verbs with their subjects, the number
-// of nouns the English writes in the plural, and the sentence's end mark.
+// The agreement of the translation's verbs with their subjects in person,
+// number and tense, the number of nouns the English writes in the plural,
+// and the sentence's end mark.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "morphology/inflection_types.h"
 #include "morphology/queries_agreement.h"
 #include "morphology/queries_core.h"
+#include "pipeline/translation/english_forms.h"
 #include "pipeline/translation/sentence_translator_steps.h"
 #include "text/cp1251.h"
 #include "text/one_of.h"
@@ -19,23 +21,38 @@ using cp1251::one_of;
 
 constexpr int kWork = 128;
 
-// The present tense's slots: person 1 to 3 singular, then plural.
-int present_slot(int person, bool plural) { return (person - 1) + (plural ? 3 : 0); }
+// The first slots of the finite tenses and of the past active (aorist)
+// participle in a verb's table; a tense's slots run person 1 to 3
+// singular, then plural.
+constexpr int kPresent = 0, kAorist = 6, kImperfect = 12, kTenseEnd = 18, kParticiple = 20;
+
+bool same(std::string_view a, std::string_view b) { return cp1251::icmp(a, b) == 0; }
+bool any_of_ci(std::string_view w, std::initializer_list<std::string_view> words) {
+  return std::any_of(words.begin(), words.end(), [&](std::string_view x) { return same(w, x); });
+}
 
 struct Subject {
   int person = 0;  // 0: none
   bool plural = false;
+  int gender = 0;  // 0 masculine, 1 feminine, 2 neuter
 };
 
-// The person and number an English subject gives its verb.
+int person_slot(const Subject& s) { return (s.person - 1) + (s.plural ? 3 : 0); }
+// The participle's (and adjective's) slot for the subject: masculine,
+// feminine, neuter, plural.
+int gender_slot(const Subject& s) { return s.plural ? 7 : s.gender == 1 ? 3 : s.gender == 2 ? 5 : 0; }
+
+// The person, number and gender an English subject gives its verb.
 Subject subject_of(const TranslationToken& r) {
   const std::string_view e = r.english;
-  if (one_of(e, {"I", "i"})) return {1, false};
-  if (one_of(e, {"you", "You"})) return {2, false};
-  if (one_of(e, {"he", "He", "she", "She", "it", "It"})) return {3, false};
-  if (one_of(e, {"we", "We"})) return {1, true};
-  if (one_of(e, {"they", "They"})) return {3, true};
-  if (r.noun) return {3, r.agreement.plural != 0};
+  if (same(e, "I")) return {1, false, 0};
+  if (same(e, "you")) return {2, false, 0};
+  if (same(e, "he")) return {3, false, 0};
+  if (same(e, "she")) return {3, false, 1};
+  if (same(e, "it")) return {3, false, 2};
+  if (same(e, "we")) return {1, true, 0};
+  if (same(e, "they")) return {3, true, 0};
+  if (r.noun) return {3, r.agreement.plural != 0, r.agreement.gender > 2 ? 0 : int(r.agreement.gender)};
   return {};
 }
 
@@ -46,54 +63,126 @@ std::pair<std::string, std::string> first_word(const std::string& text) {
   return {text.substr(0, blank), text.substr(blank)};
 }
 
-// "съм" in the person and number of the subject.
-const std::string_view kBe[] = {"съм"_cp, "си"_cp, "е"_cp, "сме"_cp, "сте"_cp, "са"_cp};
-
-// A verb of the present tense made to agree: its reading in a present slot
-// rebuilt in the subject's slot. False when the word has no such reading.
-bool agree_verb(std::string& word, const Subject& s) {
-  int type = -1, suf = -1;
-  walk_analyses(word.c_str(), [&](const Analysis& a) {
-    if (!ascii_verb[a.type] || a.suf > 5) return false;
-    type = a.type;
-    suf = a.suf;
-    return true;
-  });
-  if (type < 0) return false;
-  const int slot = present_slot(s.person, s.plural);
-  if (slot == suf) return true;
-  char lemma[kWork], form[kWork] = {};
-  if (GetBgLemma(word.c_str(), type, lemma) < 0) return false;
-  GetBgForm(lemma, type, slot, form);
-  if (form[0]) word = form;
-  return true;
+bool is_have(std::string_view e) { return any_of_ci(e, {"have", "has", "had"}); }
+bool is_verb_record(const TranslationToken& r) {
+  return r.set_index == mt_class::az || r.set_index == mt_class::da || be_word(r.english);
 }
 
-bool english_plural_of(const std::string& english, std::string& singular) {
-  if (english.size() < 4 || english.back() != 's' || english.find(' ') != std::string::npos) return false;
-  if (english.ends_with("ss") || english.ends_with("us") || english.ends_with("is")) return false;
-  singular = english.substr(0, english.size() - 1);
+// A verb reading of a word: its type and slot, a present one first, then a
+// finite one, then any.
+struct VerbReading {
+  int type = -1, suf = -1;
+  explicit operator bool() const { return type >= 0; }
+};
+VerbReading verb_reading(const std::string& word) {
+  VerbReading present, finite, any;
+  walk_analyses(word.c_str(), [&](const Analysis& a) {
+    if (!ascii_verb[a.type]) return false;
+    VerbReading r{a.type, a.suf};
+    if (a.suf < kAorist && !present) present = r;
+    if (a.suf < kTenseEnd && !finite) finite = r;
+    if (!any) any = r;
+    return false;
+  });
+  return present ? present : finite ? finite : any;
+}
+
+std::string form_of(const std::string& word, int type, int slot) {
+  char lemma[kWork], form[kWork] = {};
+  if (GetBgLemma(word.c_str(), type, lemma) < 0) return {};
+  GetBgForm(lemma, type, slot, form);
+  return form;
+}
+
+// "съм" or "бъда" in a slot.
+std::string be_form(std::string_view lemma, int slot) {
+  const std::string l(lemma);
+  const int type = GetType(l.c_str());
+  if (type < 0) return {};
+  char form[kWork] = {};
+  GetBgForm(l.c_str(), type, slot, form);
+  return form;
+}
+
+// Whether an English verb form is a past (went, played) or a past
+// participle (gone, played): irregular ones by the table, regular ones by
+// -ed on a base the verb sets hold.
+bool regular_past(const SentenceTranslator& t, std::string_view e) {
+  for (const std::string& base : regular_past_bases(e))
+    if (t.verb_value(base)) return true;
+  return false;
+}
+bool english_past(const SentenceTranslator& t, std::string_view e) {
+  return irregular_past(e) || regular_past(t, e);
+}
+bool english_participle(const SentenceTranslator& t, std::string_view e) {
+  return irregular_participle(e) || regular_past(t, e);
+}
+
+// A verb's word for the participle of an English verb: the record's own
+// translation when it reads as a verb, else the verb sets' translation of
+// the English word or of its base.
+std::string participle_source(const SentenceTranslator& t, const TranslationToken& r, VerbReading& reading) {
+  const std::string own = first_word(r.bulgarian).first;
+  const bool verb = r.set_index == mt_class::az || r.set_index == mt_class::da || be_word(r.english);
+  if (verb && (reading = verb_reading(own))) return own;
+  std::vector<std::string> keys{r.english};
+  for (const std::string& b : regular_past_bases(r.english)) keys.push_back(b);
+  for (const std::string& k : keys)
+    if (const char* v = t.verb_value(k)) {
+      const std::string word = first_word(v).first;
+      if ((reading = verb_reading(word))) return word;
+    }
+  return {};
+}
+
+// The subject a form of "be" finds after it, as in questions (where are
+// the children?): the next subject before another verb.
+Subject subject_after(const std::vector<TranslationToken>& rec, size_t i) {
+  for (size_t k = i + 1; k < rec.size(); ++k) {
+    if (is_verb_record(rec[k])) break;
+    if (const Subject s = subject_of(rec[k]); s.person) return s;
+  }
+  return {};
+}
+
+// "have" with a past participle after it (adverbs between): the perfect,
+// "съм" in the subject's person (imperfect for "had") and the participle
+// in its gender and number. False when the record is no such "have".
+bool perfect(const SentenceTranslator& t, std::vector<TranslationToken>& rec, size_t i, const Subject& s,
+             std::vector<uint8_t>& done) {
+  if (!is_have(rec[i].english)) return false;
+  size_t p = i + 1;
+  while (p < rec.size() && (rec[p].set_index == mt_class::adv || same(rec[p].english, "not"))) ++p;
+  if (p >= rec.size()) return false;
+  TranslationToken& v = rec[p];
+  if (!english_participle(t, v.english)) return false;
+  VerbReading reading;
+  const std::string word = participle_source(t, v, reading);
+  if (word.empty()) return false;
+  const std::string participle = form_of(word, reading.type, kParticiple + gender_slot(s));
+  const std::string aux = be_form("съм"_cp, (same(rec[i].english, "had") ? kImperfect : kPresent) + person_slot(s));
+  if (participle.empty() || aux.empty()) return false;
+  rec[i].bulgarian = aux;
+  v.bulgarian = participle + first_word(v.bulgarian).second;
+  done[p] = 1;
   return true;
 }
 
 }  // namespace
 
+bool be_word(std::string_view e) { return any_of_ci(e, {"am", "is", "are", "was", "were", "be", "been"}); }
+
 void plural_nouns(const SentenceTranslator& t, std::vector<TranslationToken>& rec) {
   for (size_t i = 0; i < rec.size(); ++i) {
     TranslationToken& r = rec[i];
     if (!r.noun || r.set_index != mt_class::noun || r.agreement.plural) continue;
-    // Right after a subject an -s word is its verb (my mother cooks), read
-    // as a noun or not.
-    if (i > 0 && (rec[i - 1].noun || subject_of(rec[i - 1]).person)) continue;
-    std::string singular;
-    if (!english_plural_of(r.english, singular)) continue;
-    // The English singular is a key of the sets too: the word is its plural.
-    std::string ies = r.english.size() > 4 && r.english.ends_with("ies")
-                          ? r.english.substr(0, r.english.size() - 3) + "y"
-                          : std::string();
-    std::string es = r.english.ends_with("es") ? r.english.substr(0, r.english.size() - 2) : std::string();
-    if (!t.is_noun_key(singular) && (ies.empty() || !t.is_noun_key(ies)) && (es.empty() || !t.is_noun_key(es)))
-      continue;
+    if (irregular_singular(r.english).empty()) {
+      // Right after a subject an -s word is its verb (my mother cooks), read
+      // as a noun or not.
+      if (i > 0 && (rec[i - 1].noun || subject_of(rec[i - 1]).person)) continue;
+      if (!english_plural(t, r.english)) continue;
+    }
     auto [word, rest] = first_word(r.bulgarian);
     // The reading whose singular the word is (кола the car, not the count
     // form of кол).
@@ -117,27 +206,70 @@ void plural_nouns(const SentenceTranslator& t, std::vector<TranslationToken>& re
   }
 }
 
-void verbs_agree_with_subjects(std::vector<TranslationToken>& rec) {
+bool english_plural(const SentenceTranslator& t, const std::string& english) {
+  if (const std::string s = irregular_singular(english); !s.empty()) return t.is_noun_key(s);
+  if (english.size() < 4 || english.back() != 's' || english.find('_') != std::string::npos) return false;
+  if (english.ends_with("ss") || english.ends_with("us") || english.ends_with("is")) return false;
+  // The English singular is a key of the sets too: the word is its plural.
+  if (t.is_noun_key(english.substr(0, english.size() - 1))) return true;
+  if (english.size() > 4 && english.ends_with("ies") && t.is_noun_key(english.substr(0, english.size() - 3) + "y"))
+    return true;
+  return english.ends_with("es") && t.is_noun_key(english.substr(0, english.size() - 2));
+}
+
+void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<TranslationToken>& rec) {
   Subject s;
-  for (TranslationToken& r : rec) {
-    if (one_of(r.english, {"the", "a", "an"})) continue;
+  std::vector<uint8_t> done(rec.size(), 0);
+  for (size_t i = 0; i < rec.size(); ++i) {
+    TranslationToken& r = rec[i];
+    if (done[i] || one_of(r.english, {"the", "a", "an"})) continue;
     if (const Subject here = subject_of(r); here.person) {
       s = here;
       continue;
     }
-    if (!s.person) continue;
-    const bool be = one_of(r.english, {"is", "are", "am", "Is", "Are", "Am"});
+    const bool be = be_word(r.english);
     if (!be && r.set_index != mt_class::az && r.set_index != mt_class::da) continue;
+    const Subject subject = s.person ? s : be || is_have(r.english) ? subject_after(rec, i) : Subject{};
+    if (!subject.person) continue;
+    if (perfect(t, rec, i, subject, done)) {
+      s = {};
+      continue;
+    }
     auto [word, rest] = first_word(r.bulgarian);
-    if (be && std::find(std::begin(kBe), std::end(kBe), word) != std::end(kBe)) {
-      r.bulgarian = std::string(kBe[size_t(present_slot(s.person, s.plural))]) + rest;
-    } else if (!be && agree_verb(word, s)) {
-      r.bulgarian = word + rest;
+    std::string form;
+    if (be) {
+      const std::string_view e = r.english;
+      const bool future = i > 0 && any_of_ci(rec[i - 1].english, {"will", "shall", "'ll"});
+      if (same(e, "been"))
+        form = be_form("съм"_cp, kParticiple + gender_slot(subject));
+      else if (same(e, "be") && future)
+        form = be_form("бъда"_cp, kPresent + person_slot(subject));
+      else
+        form = be_form("съм"_cp, (any_of_ci(e, {"was", "were"}) ? kImperfect : kPresent) + person_slot(subject));
+    } else if (const VerbReading v = verb_reading(word)) {
+      // The tense of the word itself (беше, имаше), or of the English.
+      int tense = v.suf < kAorist ? kPresent : v.suf < kImperfect ? kAorist : v.suf < kTenseEnd ? kImperfect : -1;
+      if (tense == kPresent && english_past(t, r.english)) tense = kAorist;
+      if (tense < 0) continue;
+      form = form_of(word, v.type, tense + person_slot(subject));
     } else {
       continue;
     }
+    if (!form.empty()) r.bulgarian = form + rest;
     s = {};  // one verb a subject
   }
+}
+
+void be_questions(std::vector<TranslationToken>& rec, std::string_view end) {
+  const size_t at = end.find_first_not_of(' ');
+  if (at == std::string_view::npos || end[at] != '?' || rec.size() < 3 || !be_word(rec[0].english)) return;
+  TranslationToken& last = rec.back();
+  if (last.bulgarian.empty() || is_verb_record(last) ||
+      any_of_ci(last.english, {"I", "you", "he", "she", "it", "we", "they"}))
+    return;
+  last.bulgarian += " " + std::string("ли"_cp) + " " + rec[0].bulgarian;
+  rec[0].bulgarian.clear();
+  rec[1].separator = " ";
 }
 
 void one_end_mark(std::string& text, std::string_view end) {

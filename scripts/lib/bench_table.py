@@ -6,7 +6,12 @@ print one table.
 
   bench_table.py programs FILTER...   the programs to run for the filter
                                       (none given: every program)
-  bench_table.py table RESULTS FILTER...   the table from RESULTS/<program>.json
+  bench_table.py table RESULTS FILTER...   the table from RESULTS/<program>.json;
+                                      each retake of a row after the run
+                                      (RESULTS/<program>.retake-N.json, by
+                                      scripts/bench --retake) is listed
+                                      beside the row with its load, and
+                                      the verdict stays the run's
   bench_table.py markdown RESULTS FILTER...   the same table in Markdown, for
                                       docs/dev/benchmarks.md, with the date
                                       of the results and the machine
@@ -40,6 +45,12 @@ FIGURES = [
          what="report checks, the worst check's lines per 1,000 words of held-out prose",
          program="real_folder_report_bench", bench="BM_CheckAlarms/1/iterations:1",
          value="counter:worst_per_1000", goal=("<=", 2, "per 1,000"),
+         beside="none (a count of alarms)"),
+    dict(name="check-alarms-literary",
+         what="report checks, the worst check's lines per 1,000 words of literary prose (story and dialogue, "
+              "the half no rule was worked on)",
+         program="real_folder_report_bench", bench="BM_CheckAlarms/3/iterations:1",
+         value="counter:worst_per_1000", goal=("<=", 1, "per 1,000"),
          beside="none (a count of alarms)"),
     dict(name="stress-unknown",
          what="unknown-word stress with suggestions: every word the word forms lack and as many real misspellings, "
@@ -116,8 +127,8 @@ FIGURES = [
          what="aligner, the same with the word's-place option",
          program="aligner_bench", bench="BM_LocateAccuracyByPlace/iterations:1",
          value="counter:located_%", goal=(">=", 80, "%"), beside="none (a share of clicks)"),
-    dict(name="start-folder",
-         what="start folder build",
+    dict(name="start-folder-no-pack",
+         what="start folder build without its recorded pack (--no-pack)",
          program="start_folder_bench", bench="BM_BuildStartFolder/0/iterations:1",
          value="counter:seconds", goal=("<=", 15, "s"),
          peer_counter="read_seconds", beside="reading its inputs once"),
@@ -142,21 +153,23 @@ FIGURES = [
          beside="the same keys in a 50-word text (input, layout, painting), CPU", peer_unit="ms a key",
          beside_counters=[("a_keys_cpu_ms_per_key", "ms a key typing \"а\" five times and a space")]),
     dict(name="typing-long-off",
-         what="the same keys at the end of 200,000 words, real time off (the text opened as a file), CPU per key",
+         what="real words typed at the end of 200,000 words of varied real prose, real time off (the text opened "
+              "as a file), CPU per key",
          program="program_typing_bench", bench="BM_ProgramTypingLongOff/iterations:1",
          value="counter:cpu_ms_per_key", goal=("<=", 16, "ms"),
          ratio_value="counter:cpu_ms_per_key", peer_counter="small_text_cpu_ms_per_key",
          beside="the same keys in a 50-word text, CPU", peer_unit="ms a key"),
     dict(name="typing-long-on",
-         what="the same keys at the end of 200,000 words, real time on, 10 a second: a key to its character "
-              "on the screen (median; xdotool's end to the pixels changed)",
+         what="the same text and keys, real time on, 10 a second: a key to its character on the screen "
+              "(median; xdotool's end to the typed character shown)",
          program="program_typing_bench", bench="BM_ProgramTypingLongOn/iterations:1",
          value="counter:key_to_screen_median_ms", goal=("<=", 50, "ms"),
          beside="none (a time from outside)",
          beside_counters=[("key_to_screen_max_ms", "ms the slowest key (2,000: not shown in 2 s)"),
                           ("keys_over_2s", "keys not shown in 2 s"),
                           ("final_report_ms", "ms from the last key to the final text's report"),
-                          ("cpu_ms_per_key", "ms CPU a key")]),
+                          ("cpu_ms_per_key", "ms CPU a key"),
+                          ("first_change_median_ms", "ms to the first changed pixel (median)")]),
     dict(name="typing-memory",
          what="the running program's resident memory (VmRSS of /proc/<pid>/status) after 1,000 keys of real words "
               "typed at the end of {words} words of varied real text, real time on (Xvfb, xdotool, real folder)",
@@ -393,7 +406,8 @@ def taken_line(results):
     """When and where the results were taken: the newest result file's date."""
     import datetime
     import platform
-    stamps = [os.path.getmtime(os.path.join(results, n)) for n in os.listdir(results) if n.endswith(".json")]
+    stamps = [os.path.getmtime(os.path.join(results, n)) for n in os.listdir(results)
+              if n.endswith(".json") and ".retake-" not in n]
     when = datetime.datetime.fromtimestamp(max(stamps)).strftime("%Y-%m-%d") if stamps else "-"
     return f"Taken {when} on {platform.node()} ({os.cpu_count()} cores); the load column is the 1-minute load average."
 
@@ -419,6 +433,33 @@ def shown_unit(f):
     if f.get("unit_shown"):
         return f["unit_shown"]
     return "ms" if f.get("goal_on_ratio") else f["goal"][2]
+
+
+def retake_files(results, program):
+    """The retakes of a program after the run, in the order they were taken
+    (RESULTS/<program>.retake-N.json)."""
+    found = []
+    for name in os.listdir(results):
+        m = re.fullmatch(re.escape(program) + r"\.retake-(\d+)\.json", name)
+        if m:
+            found.append((int(m.group(1)), name[:-len(".json")]))
+    return [name for _, name in sorted(found)]
+
+
+def retakes(results, f, loads, unit):
+    """The figure of each retake of a row, with its load: they stand beside
+    the row's own figure and never change its verdict."""
+    out = []
+    for name in retake_files(results, f["program"]):
+        try:
+            with open(os.path.join(results, name + ".json")) as fp:
+                runs = {b["name"]: b for b in json.load(fp).get("benchmarks", [])}
+        except (OSError, ValueError):
+            continue
+        v = value_of(runs.get(f["bench"]), f["value"])
+        if v is not None:
+            out.append(f"{show(v, unit)} (load {loads.get(name, '-')})")
+    return out
 
 
 def table(results, filters, markdown=False):
@@ -462,6 +503,9 @@ def table(results, filters, markdown=False):
             beside += ": " + show(p, f.get("peer_unit", unit))
         if f.get("beside_counters") and entry is not None:
             beside += ": " + ", ".join(show(entry.get(c), u) for c, u in f["beside_counters"])
+        taken_again = retakes(results, f, loads, unit)
+        if taken_again:
+            beside += "; taken again after the run: " + ", ".join(taken_again)
         rows.append((f"{f['name']}: {what_of(f, entry)}", show(v, unit), goal, verdict, beside,
                      "-" if ratio is None else f"{ratio:.3g}x",
                      loads.get(f["program"], "-")))

@@ -125,6 +125,25 @@ fetch_held_out_prose() {
   python3 "$ROOT/scripts/lib/held_out_prose.py" "$dir/bg_held_out.txt" "$dir"/debs/*.deb
 }
 
+# Literary prose (story and dialogue) for the report benchmark: Wesnoth's
+# Bulgarian catalogues of its units' lore, its tutorial and its scenarios
+# (scripts/lib/literary_prose.py), downloaded into the build folder and
+# never installed; no list of the start folder is made from them. Without
+# them the benchmark says so and skips that text.
+LITERARY_PROSE_PACKAGES=(wesnoth-1.16-data)
+fetch_literary_prose() {
+  local dir="$ROOT/$1/prose/literary"
+  [ -s "$dir/bg_literary.txt.test" ] && return 0
+  mkdir -p "$dir/debs"
+  if ! (cd "$dir/debs" && apt-get download -qq "${LITERARY_PROSE_PACKAGES[@]}") >/dev/null 2>&1; then
+    echo "apt-get could not download ${LITERARY_PROSE_PACKAGES[*]}:" \
+      "the report benchmark measures no literary prose" >&2
+    return 0
+  fi
+  python3 "$ROOT/scripts/lib/literary_prose.py" "$dir/bg_literary.txt" "$dir"/debs/wesnoth-*.deb
+  rm -rf "$dir/debs"
+}
+
 # Message catalogues of a fixed package, downloaded (never installed) into
 # the build for the benchmarks' varied text (bench/bench_text.h), so that it
 # holds the same words on every machine, beside what this one has installed.

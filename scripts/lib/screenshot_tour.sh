@@ -9,14 +9,18 @@ set -euo pipefail
 root="$1"
 out="$2"
 work="$(mktemp -d)"
-# The start folder lies where a user's would, not in a temporary folder:
-# the dictionary window shows its path (the input file's field).
-start="$root/build/tour/wordbench"
+# The dictionary window shows the start folder's path (the input file's
+# field): the folder lies at a neutral place, not in the checkout (whose
+# path names a developer's folders) nor under a random name. One tour at a
+# time has it.
+start="/tmp/wordbench"
+exec 9>"/tmp/wordbench.tour.lock"
+flock -n 9 || { echo "screenshots: another tour is running (/tmp/wordbench.tour.lock)" >&2; exit 1; }
 wordbench_pid=""
 
 finish() {
   [ -z "$wordbench_pid" ] || kill "$wordbench_pid" 2>/dev/null || true
-  rm -rf "$work" "$root/build/tour"
+  rm -rf "$work" "$start"
 }
 trap finish EXIT
 

@@ -68,7 +68,36 @@ constexpr Reason kReasons[] = {
     {ENOMEM, u"няма достатъчно памет"},
 };
 
+// Why a save failed: the words differ from those of a read.
+constexpr Reason kSaveReasons[] = {
+    {ENOENT, u"няма такава папка"},
+    {ENOTDIR, u"част от пътя не е папка"},
+    {EACCES, u"нямате право да пишете там"},
+    {EPERM, u"нямате право да пишете там"},
+    {EROFS, u"дискът е само за четене"},
+    {ENOSPC, u"няма място на диска"},
+    {EDQUOT, u"квотата ви на диска е изчерпана"},
+    {EFBIG, u"файлът е твърде голям за диска"},
+    {EISDIR, u"това е папка"},
+    {ENAMETOOLONG, u"името е твърде дълго"},
+    {ELOOP, u"твърде много символни връзки по пътя"},
+    {EIO, u"грешка при запис на диска"},
+    {EMFILE, u"програмата е отворила твърде много файлове"},
+    {ENFILE, u"системата е отворила твърде много файлове"},
+    {ENOMEM, u"няма достатъчно памет"},
+};
+
 std::u16string error_number(int error) { return cp1251::utf8_to_utf16(std::to_string(error)); }
+
+std::u16string system_text(int error) { return cp1251::utf8_to_utf16(std::strerror(error)); }
+
+// A save's reason in Bulgarian; one without words of its own keeps the
+// system's.
+std::u16string save_reason(int error) {
+  for (const Reason& r : kSaveReasons)
+    if (r.error == error) return r.bulgarian;
+  return u"системна грешка \u201E" + system_text(error) + u"\u201C";
+}
 
 }  // namespace
 
@@ -116,6 +145,38 @@ std::u16string very_large_file_question(std::u16string_view name, std::int64_t s
                          u" bytes (more than " + grouped(limit) + u")."
                    : u"Файлът е много голям! Да продължа ли?\n\n" + quoted(name) + u" е " + grouped(size) +
                          u" байта (повече от " + grouped(limit) + u").";
+}
+
+std::u16string missing_folder_text(std::u16string_view folder, int error) {
+  if (english())
+    return u"Cannot change to folder " + std::u16string(folder) + u", reason: " + system_text(error) + u", (errno = " +
+           error_number(error) + u")\n";
+  return u"Папката " + quoted(folder) + u" не може да бъде отворена: " + save_reason(error) + u" (errno " +
+         error_number(error) + u"). Текстът не е записан.";
+}
+
+std::u16string unsaved_file_text(std::u16string_view name, int error, std::u16string_view why) {
+  if (english()) return u"Cannot save " + std::u16string(name) + u", reason: " + std::u16string(why) + u". The old file is kept.";
+  return u"Файлът " + quoted(name) + u" не може да бъде записан: " + save_reason(error) + u" (errno " +
+         error_number(error) + u"). Старият файл е запазен.";
+}
+
+std::u16string not_a_file_to_save_text(std::u16string_view name, p::SpecialFile kind) {
+  if (english())
+    return std::u16string(name) +
+           u" is not a regular file (a folder, a FIFO, a device or a socket): the program neither reads nor writes "
+           u"it, and goes on without it.";
+  return quoted(name) + u" е " + kind_of(kind) + u", а не файл; програмата не пише в него. Текстът не е записан.";
+}
+
+std::u16string characters_1251_lacks_text(long count) {
+  const std::u16string n = cp1251::utf8_to_utf16(std::to_string(count));
+  if (english())
+    return n + u" characters that Windows-1251 cannot hold were written as \"?\". Save as UTF-8 to keep them.";
+  return count == 1 ? u"1 знак, който Windows-1251 не съдържа, е записан като \u201E?\u201C. Запишете текста като "
+                      u"UTF-8 файл, за да го запазите."
+                    : n + u" знака, които Windows-1251 не съдържа, са записани като \u201E?\u201C. Запишете текста "
+                          u"като UTF-8 файл, за да ги запазите.";
 }
 
 }  // namespace wb

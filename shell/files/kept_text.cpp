@@ -53,8 +53,8 @@ p::KeptText keep_user_text() {
   const std::string bytes = file_bytes(text);
 
   std::vector<fs::path> places;
-  if (!gl_droppedW.empty()) {
-    const fs::path loaded(cp1251::utf16_to_utf8(gl_droppedW));
+  if (!gl_text_fileW.empty()) {
+    const fs::path loaded(cp1251::utf16_to_utf8(gl_text_fileW));
     places.push_back(free_file_name(loaded.parent_path(), loaded.stem().string() + "_saved"));
   }
   places.push_back(free_file_name(start_dir, "wordbench_saved"));

@@ -31,6 +31,7 @@
 #include "base/web_pages.h"
 #include "shell/files/file_refusals.h"
 #include "shell/files/pane_streams.h"
+#include "shell/files/text_pane_file.h"
 
 namespace wb {
 namespace p = platform;
@@ -97,6 +98,46 @@ void aligner_range(Pane target) {
   }
 }
 
+// The file's text with its formats (an RTF's), as the pane takes it.
+p::rtf::Document file_document(const std::string& bytes, const std::optional<std::u16string>& wide,
+                               const FileKind& kind) {
+  p::rtf::Document doc;
+  if (wide || kind.bom || kind.cyrillic) {
+    doc.text = wide ? *wide : cp1251::utf8_to_utf16(std::string_view(bytes).substr(kind.bom ? 3 : 0));
+  } else if (kind.rtf) {
+    p::rtf::ReadResult r = p::rtf::read(bytes);
+    if (!r.complete) say_rtf_damaged(r.error);
+    doc = std::move(r.doc);
+    for (p::FormatRun& run : doc.runs) run.format.mask = p::kAllCharFormatMask;  // as a stream-in gives them
+  } else {
+    doc.text = cp1251::to_utf16(bytes);
+  }
+  nul_as_blank(doc.text);
+  return doc;
+}
+
+// The file's text replaces the pane's. The text pane's own text was asked
+// about before; another pane's text that the user changed (typed there,
+// or put there by a command) comes back with one undo.
+void put_file_text(const std::string& bytes, const std::optional<std::u16string>& wide, const FileKind& kind,
+                   Pane target) {
+  if (!target) return;
+  auto* core = dynamic_cast<p::PaneCore*>(target);
+  if (core && target != hBigReRight && core->modified() && core->text_length() > 0) {
+    const p::rtf::Document doc = file_document(bytes, wide, kind);
+    core->replace_formatted(0, core->text_length(), doc.text, doc.runs, true);
+    core->set_selection({0, 0});
+    return;
+  }
+  if (wide || kind.bom || kind.cyrillic) {
+    WideToREdef(target, file_document(bytes, wide, kind).text);
+  } else if (kind.rtf) {
+    StreamRtfStringIntoRichEdit(std::string_view(bytes), target);  // the RTF reader reads a NUL as a blank
+  } else {
+    StreamBytesIntoRichEdit(bytes, target);  // one break per CR LF, LF or CR
+  }
+}
+
 }  // namespace
 
 bool open_user_file(std::u16string_view name, p::RegularFile& file) {
@@ -149,9 +190,17 @@ std::optional<UserFileText> read_dropped_file(const std::vector<std::u16string>*
     if (!go_on) return std::nullopt;
     limit = std::numeric_limits<std::int64_t>::max();
   }
-  UserFileText read{std::move(name), {}};
+  UserFileText read{std::move(name), {}, limit};
   if (!read_user_file(file, read.name, limit, read.bytes)) return std::nullopt;
   return read;
+}
+
+std::optional<UserFileText> read_dropped_file_again(const UserFileText& read) {
+  p::RegularFile file;
+  UserFileText again{read.name, {}, read.limit};
+  if (!open_user_file(again.name, file) || !read_user_file(file, again.name, again.limit, again.bytes))
+    return std::nullopt;
+  return again;
 }
 
 void load_dropped_file(UserFileText read, Pane target) {
@@ -186,22 +235,19 @@ void load_dropped_file(UserFileText read, Pane target) {
 
   const std::optional<std::u16string> wide = utf16_text(bytes);
   const FileKind kind = wide ? FileKind{} : detect_file_kind(bytes);
-  const bool bom = kind.bom, cyr = kind.cyrillic, rtf = kind.rtf, ansi = kind.ansi;
+  const bool bom = kind.bom, ansi = kind.ansi;
 
-  if (target && target == hBigReLeft && !rtf) {
+  if (target && target == hBigReLeft && !kind.rtf) {
     error_box(0, cp1251::to_utf16("В левия панел може да отваряте само RTF файлове!"_cp));
     return;
   }
-  if (wide || bom || cyr) {
-    std::u16string text = wide ? *wide : cp1251::utf8_to_utf16(std::string_view(bytes).substr(bom ? 3 : 0));
-    nul_as_blank(text);
-    WideToREdef(target, text);
-  } else if (rtf) {
-    StreamRtfStringIntoRichEdit(std::string_view(bytes), target);  // the RTF reader reads a NUL as a blank
-  } else {
-    StreamBytesIntoRichEdit(bytes, target);  // one break per CR LF, LF or CR
-  }
-  p::set_modify(target, false);  // the pane holds what the file holds
+  put_file_text(bytes, wide, kind, target);
+  // The pane holds what the file holds; only the text pane's text makes
+  // the file the one its saves offer.
+  if (target && target == hBigReRight)
+    text_pane_loaded_from(gl_droppedW);
+  else
+    p::set_modify(target, false);
   aligner_range(target);
 
   if (main_target) {
@@ -217,6 +263,11 @@ void load_dropped_file(UserFileText read, Pane target) {
     gl_fg_utf8header = bom ? 1 : 0;
     gl_fg_ansi = ansi ? 1 : 0;
   }
+}
+
+void load_file_bytes(const std::string& bytes, Pane target) {
+  const std::optional<std::u16string> wide = utf16_text(bytes);
+  put_file_text(bytes, wide, wide ? FileKind{} : detect_file_kind(bytes), target);
 }
 
 void dropped_file(const std::vector<std::u16string>* drop, Pane target, const char16_t* path) {

@@ -55,15 +55,26 @@ std::optional<std::string> load_user_file(std::u16string_view name, std::int64_t
 struct UserFileText {
   std::u16string name;
   std::string bytes;
+  std::int64_t limit = kDroppedFileLimit;  // the most it was let hold (more when a maintainer said so)
 };
 // The file at `path`, else the first of `drop` (the dropped files), opened
 // and read as dropped_file reads it (boxes for what cannot be read, the
 // question about a very large file). Nothing when neither names a file or
 // it was not read. The path is taken whole, however long.
 std::optional<UserFileText> read_dropped_file(const std::vector<std::u16string>* drop, const char16_t* path);
+// The same file read again as it is now, with the size it was let hold
+// (nothing is asked); nothing after the box when it cannot be read.
+std::optional<UserFileText> read_dropped_file_again(const UserFileText& read);
 // The read file into the pane, which then counts as unmodified (it holds
-// what the file holds); it becomes the loaded file.
+// what the file holds); it becomes the loaded file (gl_droppedW), and the
+// text pane's file (gl_text_fileW) when the pane is the text pane. A pane
+// other than the text pane whose text the user changed takes the file as
+// one undo step, so that an undo brings that text back; the text pane asks
+// first instead (main_commands.h).
 void load_dropped_file(UserFileText read, Pane target);
+// A file's bytes into the pane by their kind, as load_dropped_file puts
+// them, with nothing else changed.
+void load_file_bytes(const std::string& bytes, Pane target);
 // Both: with a path that file is loaded; without one the first of `drop`
 // is. Nothing happens when neither names a file or it cannot be read.
 void dropped_file(const std::vector<std::u16string>* drop, Pane target, const char16_t* path);

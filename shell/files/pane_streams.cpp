@@ -112,10 +112,12 @@ void StreamRtfStringIntoRichEdit(std::string_view rtf, Pane pane) {
     show_progress(gl_stream_bottom ? std::size_t(rtf.data() - gl_stream_bottom) + done : done);
   }
   p::rtf::ReadResult r = p::rtf::stream_in(*pane, rtf);
-  if (!r.complete) {
-    std::u16string msg = u"The RTF text is damaged (" + cp1251::to_utf16(r.error) + u"); what could be read is shown.";
-    p::message_box(0, msg, u"Oops!", p::MB_OK | p::MB_ICONERROR);
-  }
+  if (!r.complete) say_rtf_damaged(r.error);
+}
+
+void say_rtf_damaged(std::string_view error) {
+  std::u16string msg = u"The RTF text is damaged (" + cp1251::to_utf16(error) + u"); what could be read is shown.";
+  p::message_box(0, msg, u"Oops!", p::MB_OK | p::MB_ICONERROR);
 }
 
 void StreamRtfStringIntoRichEdit(const char* rtf, Pane pane) {

@@ -43,9 +43,12 @@ void StreamFileIntoRichEdit(std::FILE* f, Pane pane);
 // StreamFileIntoRichEdit does.
 void StreamBytesIntoRichEdit(std::string bytes, Pane pane);
 // RTF up to its terminator replaces the pane's content; sets gl_stream_RE.
-// A damaged RTF loads what could be read and says so in a box.
+// A damaged RTF loads what could be read and says so in a box
+// (say_rtf_damaged).
 void StreamRtfStringIntoRichEdit(const char* rtf, Pane pane);
 void StreamRtfStringIntoRichEdit(std::string_view rtf, Pane pane);
+// The box of a damaged RTF text: what could be read is shown.
+void say_rtf_damaged(std::string_view error);
 // The pane's RTF written at the file's position; a write error shows
 // "EditStreamCallbackSaveRtf fwrite failed" (owner hMain) and stops.
 void StreamSaveRtf(std::FILE* f, Pane pane);

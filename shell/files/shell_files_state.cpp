@@ -3,6 +3,7 @@
 #include "shell/files/bottom_limits.h"
 #include "shell/files/pane_streams.h"
 #include "shell/files/run_counter.h"
+#include "shell/files/text_pane_file.h"
 
 namespace wb {
 
@@ -14,6 +15,7 @@ void reset_shell_files_state() {
   // The result files belong to whoever opened them; only the handles go.
   fl_output = fl_output_bg = nullptr;
   reset_run_counter();
+  reset_text_pane_file_state();
 }
 
 }  // namespace wb

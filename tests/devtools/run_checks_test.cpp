@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "devtools/fitted_names.h"
 #include "devtools/run_checks.h"
 #include "platform/file_replace.h"
+#include "tests/kit/special_files.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
 
@@ -137,6 +144,124 @@ TEST_F(ResultsFolderTest, OneThatCannotBeCreatedOrWrittenIsRefused) {
   EXPECT_FALSE(prepare_results_folder(root_.path() / "res", {}, why));
   EXPECT_EQ(why.rfind("cannot write in the results folder \"" + (root_.path() / "res").string() + "\": ", 0), 0u)
       << why;
+}
+
+// A file the results folder already holds is written in place: one that
+// is, by a symbolic or a hard link, a file of the start folder, of an input
+// folder or an input file, or one of several names found nowhere the run
+// reads (a pack copied with "cp -al"), is refused before any work, naming
+// both files. A link that leads elsewhere is written as the user made it.
+TEST_F(ResultsFolderTest, FilesItHoldsThatAreFilesTheRunReadsAreRefused) {
+  const fs::path start = root_.write("S/settings.txt", "REGKEY 0\n").parent_path();
+  root_.write("S/alt/b_en_bg.txt", "house\tкъща\n");
+  const fs::path text = root_.write("text.txt", "Текст.");
+  const fs::path elsewhere = root_.write("elsewhere/words.txt", "mine");
+  const fs::path pack = root_.write("pack/audio", "PACK").parent_path();
+  root_.write("pack/index.txt", "word 0 4\n");
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& results)> make;
+    RunReads reads;
+    std::string says;  // empty: allowed
+  };
+  const std::vector<Case> cases = {
+      {"settings.txt, a symbolic link", [&](const fs::path& r) { fs::create_symlink(start / "settings.txt", r / "settings.txt"); },
+       {.start = start}, "\"" + (start / "settings.txt").string() + "\" in the start folder"},
+      {"settings.txt, a hard link", [&](const fs::path& r) { fs::create_hard_link(start / "settings.txt", r / "settings.txt"); },
+       {.start = start}, "\"" + (start / "settings.txt").string() + "\" in the start folder"},
+      {"words.txt, a hard link into an input folder", [&](const fs::path& r) { fs::create_hard_link(in_ / "a.txt", r / "words.txt"); },
+       {.start = start, .walked = {in_}}, "\"" + (in_ / "a.txt").string() + "\" in the input folder"},
+      {"a file in a folder linked into the start folder", [&](const fs::path& r) { fs::create_directory_symlink(start, r / "sub"); },
+       {.start = start}, ""},  // a link to a folder is no file: the start folder's own are not looked at
+      {"the export's phrases.txt over its input", [&](const fs::path& r) {
+         fs::create_directories(r / "tts" / "text");
+         fs::create_hard_link(text, r / "tts" / "text" / "phrases.txt");
+       }, {.files = {text}}, "the input file \"" + text.string() + "\""},
+      {"a pack copied with its files linked", [&](const fs::path& r) {
+         fs::create_hard_link(pack / "audio", r / "audio");
+         fs::create_hard_link(pack / "index.txt", r / "index.txt");
+       }, {.sources = {{in_, "clip folder"}}}, "a file of 2 names (hard links)"},
+      {"a link that leads elsewhere", [&](const fs::path& r) { fs::create_symlink(elsewhere, r / "words.txt"); },
+       {.start = start, .walked = {in_}}, ""},
+      {"files of its own", [&](const fs::path& r) { root_.write(r.lexically_relative(root_.path()) / "words.txt", "old"); },
+       {.start = start, .walked = {in_}}, ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path results = root_.path() / ("R" + std::to_string(n++));
+    fs::create_directories(results);
+    c.make(results);
+    const std::string why = output_over_reads(results, "results folder", c.reads);
+    if (c.says.empty()) {
+      EXPECT_EQ(why, "");
+      continue;
+    }
+    EXPECT_EQ(why.rfind("the results folder \"" + results.string() + "\" holds \"" + results.string(), 0), 0u) << why;
+    EXPECT_NE(why.find(c.says), std::string::npos) << why;
+    EXPECT_NE(why.find("remove it or give another results folder"), std::string::npos) << why;
+    std::string said;
+    EXPECT_FALSE(prepare_results_folder(results, c.reads, said));
+  }
+  EXPECT_EQ(testkit::file_bytes(start / "settings.txt"), "REGKEY 0\n");
+  EXPECT_EQ(testkit::file_bytes(pack / "audio"), "PACK");
+}
+
+// The start folder reached by another road: a link and "..", and, for
+// root in a private mount namespace, a second mount of it.
+TEST_F(ResultsFolderTest, TheStartFolderByAnotherRoadIsStillTheStartFolder) {
+  const fs::path start = root_.write("S/alt/b_en_bg.txt", "x").parent_path().parent_path();
+  fs::create_directory_symlink(start, root_.path() / "B");
+  for (const fs::path& out : {start / "alt", root_.path() / "B" / "alt" / ".." / "alt" / "x"}) {
+    SCOPED_TRACE(out.string());
+    EXPECT_NE(output_over_reads(out, "results folder", {.start = root_.path() / "B"}).find("lies inside the start folder"),
+              std::string::npos);
+  }
+  fs::remove(root_.path() / "B");
+  fs::create_directory(root_.path() / "B");
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(start.c_str(), (root_.path() / "B").c_str(), nullptr, MS_BIND, nullptr) != 0)
+      ::_exit(77);
+    const std::string inside = output_over_reads(start / "alt", "results folder", {.start = root_.path() / "B"});
+    const std::string is = output_over_reads(root_.path() / "B", "out folder", {.start = start});
+    ::_exit(inside.find("lies inside the start folder") != std::string::npos &&
+                    is.find("is the start folder") != std::string::npos
+                ? 0
+                : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77)
+    GTEST_SKIP() << "no private mount namespace for this user (a bind mount needs root); the same path is "
+                    "taken through a link and \"..\" above";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A settings.txt that is no regular file is named for what it is; a FIFO
+// is never waited on.
+TEST(StartFolderTest, ASettingsFileOfAnotherKindIsNamed) {
+  testkit::TempDir dir;
+  fs::create_directories(dir.path() / "fifo");
+  const testkit::FifoWithoutWriter fifo(dir.path() / "fifo" / "settings.txt");
+  fs::create_directories(dir.path() / "folder" / "settings.txt");
+  fs::create_directories(dir.path() / "device");
+  fs::create_symlink("/dev/zero", dir.path() / "device" / "settings.txt");
+  struct Case {
+    const char* folder;
+    const char* kind;
+  };
+  for (const Case& c : {Case{"fifo", "a FIFO"}, Case{"folder", "a folder"}, Case{"device", "a device"}}) {
+    SCOPED_TRACE(c.folder);
+    std::string why;
+    EXPECT_FALSE(check_start_folder(dir.path() / c.folder, why));
+    EXPECT_EQ(why, "the start folder's \"" + (dir.path() / c.folder / "settings.txt").string() + "\" is " + c.kind +
+                       ", not a regular file: give a start folder such as build/data_real");
+  }
+  EXPECT_FALSE(fifo.stuck());
 }
 
 TEST(FittedNameTest, LongNamesAreShortenedInUtf8BytesAndStayApart) {

@@ -2,6 +2,7 @@
 // never writes over its inputs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -271,6 +272,133 @@ TEST_F(WbdevCommandTest, PackToolsRefuseToWriteIntoTheFolderTheyRead) {
   r = wbdev({"--audio-unpack-start", "3", "--start", at("start"), "--out", at("back3")});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(tree(at("back3")), clips);
+}
+
+// A name an option takes that is empty or another option's name is
+// refused, naming the option: "--results --pane" would make a folder
+// "--pane" and lose the option.
+TEST_F(WbdevCommandTest, AnOptionsNameIsNoFolderName) {
+  dir_.write("in/a.txt", "Текст.\n");
+  dir_.write("start/settings.txt", "");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--results", "--pane", at("in")}, "--results needs a name, not the option --pane"},
+      {{"--start", "--results", at("res"), at("in")}, "--start needs a name, not the option --results"},
+      {{"--results", "", at("in")}, "--results needs a name, not an empty one"},
+      {{"export", "--results", "--parts", at("in/a.txt")}, "--results needs a name, not the option --parts"},
+      {{"--audio-unpack-start", "3", "--start", at("start"), "--out", "--start"}, "--out needs a name, not the option --start"},
+      {{"--audio-pack", "--out", at("res")}, "--audio-pack needs a name, not the option --out"},
+  };
+  for (const auto& [args, says] : cases) {
+    SCOPED_TRACE(says);
+    const Outcome r = wbdev(args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.rfind("wbdev: " + says, 0), 0u) << r.err;
+    EXPECT_FALSE(fs::exists("--pane"));
+    EXPECT_FALSE(fs::exists("--parts"));
+    EXPECT_FALSE(fs::exists(at("res")));
+  }
+}
+
+// A results or out folder that holds a file the run reads under another
+// name (a symbolic or hard link into the start folder, a copy of a pack
+// made with its files linked) is refused before any work; the files it
+// would have written over keep their bytes.
+TEST_F(WbdevCommandTest, ResultsThatAreStartFolderFilesByAnotherNameAreRefused) {
+  dir_.write("start/settings.txt", "REGKEY 0\n");
+  dir_.write("in/settings.txt", "Настройки, които не са.\n");
+  dir_.write("in/words.txt", "думи\n");
+  dir_.write("clips/word", "WORD");
+  const std::string s = at("start");
+  const auto start = tree(at("start"));
+  struct Case {
+    std::string link;  // in the results folder, to start/settings.txt
+    bool hard;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {"settings.txt", false, {"--mode", "9", "--start", s, "--results", at("R"), at("in")}},
+      {"settings.txt", true, {"--mode", "9", "--start", s, "--results", at("R"), at("in")}},
+      {"words.txt", true, {"--mode", "0", "--start", s, "--results", at("R"), at("in")}},
+      {"pane_reports.txt", false, {"--pane", "--start", s, "--results", at("R"), at("in")}},
+      {"tts/words/phrases.txt", true, {"export", "--start", s, "--results", at("R"), at("in/words.txt")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link + (c.hard ? " (hard)" : " (symbolic)"));
+    fs::remove_all(at("R"));
+    fs::create_directories(fs::path(at("R/" + c.link)).parent_path());
+    if (c.hard)
+      fs::create_hard_link(at("start/settings.txt"), at("R/" + c.link));
+    else
+      fs::create_symlink(at("start/settings.txt"), at("R/" + c.link));
+    const Outcome r = wbdev(c.args);
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_EQ(r.err, "wbdev: the results folder \"" + at("R") + "\" holds \"" + at("R/" + c.link) + "\", which is \"" +
+                         at("start/settings.txt") + "\" in the start folder \"" + s +
+                         "\": it would be written over; remove it or give another results folder\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(tree(at("start")), start);
+  }
+  // The export's phrase list over its own input, by a hard link.
+  fs::remove_all(at("R"));
+  fs::create_directories(at("R/tts/words"));
+  fs::create_hard_link(at("in/words.txt"), at("R/tts/words/phrases.txt"));
+  Outcome r = wbdev({"export", "--results", at("R"), at("in/words.txt")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("which is the input file \"" + at("in/words.txt") + "\""), std::string::npos) << r.err;
+  EXPECT_EQ(read(at("in/words.txt")), "думи\n");
+  // A pack copied with "cp -al": packing into the copy would write the
+  // original.
+  r = wbdev({"--audio-pack", at("clips"), "--out", at("pack")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto pack = tree(at("pack"));
+  fs::create_directories(at("copy"));
+  for (const char* f : {"audio", "index.txt", "sums.txt"}) fs::create_hard_link(at(std::string("pack/") + f), at(std::string("copy/") + f));
+  dir_.write("clips/other", "OTHER");
+  r = wbdev({"--audio-pack", at("clips"), "--out", at("copy")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("a file of 2 names (hard links)"), std::string::npos) << r.err;
+  EXPECT_EQ(tree(at("pack")), pack);
+}
+
+// What would be waited on for good or read without end is named and left
+// out: a FIFO given to the export, a pack whose sound file is a FIFO or a
+// link to a device, a start folder whose settings.txt is a FIFO.
+TEST_F(WbdevCommandTest, FifosAndDevicesAreNamedNotWaitedOn) {
+  dir_.write("in/a.txt", "Текст.\n");
+  ASSERT_EQ(::mkfifo(at("in/fifo.txt").c_str(), 0600), 0);
+  Outcome r = wbdev({"export", "--results", at("res"), at("in/fifo.txt"), at("in/a.txt")});
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_NE(r.err.find("wbdev: " + at("in/fifo.txt") + ": a FIFO, not a text file: not exported"), std::string::npos)
+      << r.err;
+  EXPECT_TRUE(fs::is_regular_file(at("res/tts/a/phrases.txt")));
+  for (const char* kind : {"fifo", "zero"}) {
+    SCOPED_TRACE(kind);
+    const std::string pack = at(std::string("pack_") + kind);
+    fs::create_directories(pack);
+    dir_.write(std::string("pack_") + kind + "/index.txt", "word 0 4\n");
+    if (std::string(kind) == "fifo")
+      ASSERT_EQ(::mkfifo((pack + "/audio").c_str(), 0600), 0);
+    else
+      fs::create_symlink("/dev/zero", pack + "/audio");
+    r = wbdev({"--audio-unpack", pack, "--out", at(std::string("out_") + kind)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "wbdev: " + pack + "/audio: " + (std::string(kind) == "fifo" ? "a FIFO" : "a device") +
+                         ", not a regular file: not read\n");
+  }
+  // The start folder's pack 8 whose sound file is a FIFO.
+  dir_.write("start8/settings.txt", "REGKEY 47\n");  // maintainer mode: the plain lists are read
+  dir_.write("start8/alt/b_english_ao8.txt", "word 0 4\n");
+  fs::create_directories(at("start8/alt/audio8"));
+  ASSERT_EQ(::mkfifo(at("start8/alt/audio8/audio").c_str(), 0600), 0);
+  r = wbdev({"--audio-unpack-start", "8", "--start", at("start8"), "--out", at("out8")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("audio8/audio: a FIFO, not a regular file: not read\n"), std::string::npos) << r.err;
+  fs::create_directories(at("start"));
+  ASSERT_EQ(::mkfifo(at("start/settings.txt").c_str(), 0600), 0);
+  r = wbdev({"--mode", "0", "--start", at("start"), "--results", at("res2"), at("in")});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "wbdev: the start folder's \"" + at("start/settings.txt") +
+                       "\" is a FIFO, not a regular file: give a start folder such as build/data_real\n");
 }
 
 // No command writes into the start folder it reads: a results or out
@@ -665,6 +793,22 @@ TEST_F(WbdevCommandTest, PaneReportsHoldTheWindowsSectionsWithTheirHeadings) {
   EXPECT_EQ(report.find(" - (2 -):"), std::string::npos) << report;
 }
 
+// Words with letters outside Windows-1251 are listed as the main window
+// lists them: a short one in its list, one too long for that list's set by
+// its place.
+TEST_F(WbdevCommandTest, PaneReportsListTheWordsWithLettersOutside1251) {
+  std::string long_word;
+  for (int i = 0; i < 120; ++i) long_word += "αβ";  // 240 bytes
+  dir_.write("in/text.txt", "Дом αβγ и " + long_word + ".\r\n");
+  const Outcome r = wbdev({"--pane", "--start", WB_SAMPLE_DIR, "--results", at("res"), at("in")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string report = cp1251::to_utf8(read(at("res/pane_reports.txt")));
+  EXPECT_NE(report.find("думи с нестандартни букви"), std::string::npos) << report;
+  EXPECT_NE(report.find("Думите с букви извън Windows-1251, по-дълги от 235 байта, не са в списъка. Места: 10"),
+            std::string::npos)
+      << report;
+}
+
 // Common verbs of the start folder made from Debian's data have their own
 // tables: реша is "decide" (решите, реши), държа no form of държам and
 // държите no noun, отбележи a present beside the imperative, so correct
@@ -720,7 +864,7 @@ TEST_F(WbdevCommandTest, RealFolderVerdictsOfHyphensNumbersAndCommonNouns) {
   const std::string report = real_pane_report(start,
                                               "Данните не се предоставят на трети лица.\r\n"
                                               "Брат ми има 5-годишен син и 12-часов работен ден.\r\n"
-                                              "Банката дава 10-процентов лихвен процент за 4-ри години.\r\n"
+                                              "Банката дава 10-процентов лихвен процент за 4 години.\r\n"
                                               "Прочетох статия от броя на списанието, за слоя и за боя.\r\n"
                                               "Той дойде току-що и провери е-пощата си горе-долу навреме.\r\n"
                                               "Не съм знал, че го знаеш.\r\n"
@@ -732,6 +876,31 @@ TEST_F(WbdevCommandTest, RealFolderVerdictsOfHyphensNumbersAndCommonNouns) {
   for (const char* line : {"за-това -> затова", "от-тук -> оттук", "на-вън -> навън", "до-като -> докато",
                            "не-знам -> не знам", "все-пак -> все пак"})
     EXPECT_NE(wrong.find(line), std::string::npos) << line << " in " << wrong;
+}
+
+// What the real folder makes of the judged cases of hyphens, numerals and
+// verbs: знам is a verb, кроя after a preposition the noun крой's, a
+// compound written apart is one word, an ending must be its number's own,
+// a part in small letters is never fixed to a name.
+TEST_F(WbdevCommandTest, RealFolderJudgedHyphensNumeralsAndVerbs) {
+  const fs::path start = real_start();
+  if (start.empty()) GTEST_SKIP() << "no start folder built from Debian data";
+  const std::string right = real_pane_report(start,
+                                             "Искам да знам истината.\r\n"
+                                             "Говорихме за кроя на роклята и от настроя на публиката.\r\n"
+                                             "Това е българо-английски речник, най-накрая, ала-бала.\r\n"
+                                             "Беше 1-ви, 2-ри, 3-ти, 4-ти, 5-и, 7-ми, 22-ри и 100-тен.\r\n",
+                                             "res");
+  EXPECT_EQ(right.find(" -> "), std::string::npos) << right;
+  const std::string wrong =
+      real_pane_report(start, "високо-качествен по-вече не-латински 1-ри 4-ри 5-ра 40-градусова\r\n", "res2");
+  for (const char* line : {"високо-качествен -> висококачествен", "по-вече -> повече", "не-латински -> нелатински",
+                           "1-ри -> 1-ви", "4-ри -> 4-ти", "5-ра -> 5-а | 5-та"})
+    EXPECT_NE(wrong.find(line), std::string::npos) << line << " in " << wrong;
+  const size_t degrees = wrong.find("40-градусова -> ");
+  ASSERT_NE(degrees, std::string::npos) << wrong;
+  const std::string line = wrong.substr(degrees, wrong.find('\r', degrees) - degrees);
+  EXPECT_EQ(line.find("Гераскова"), std::string::npos) << line;
 }
 
 // A file whose name is as long as the file system allows is exported, and

@@ -114,10 +114,24 @@ class ManLintTest(unittest.TestCase):
             self.assertEqual(len(check_docs.check_man_lint([str(faulty)])), 1)
 
 
+def write_run(root, name, date, commit, sections):
+    """A recorded run as scripts/record_run writes it: the header, then each
+    command with its output."""
+    folder = root / "docs" / "dev" / "runs"
+    folder.mkdir(parents=True, exist_ok=True)
+    text = f"date: {date}\ncommit: {commit}\nmachine: 8 cores, 24 GiB\n\n"
+    for command, output in sections:
+        text += f"$ {command}\n# started 10:00:00 UTC, load 0.5\n{output}\n# ended 10:01:00 UTC, load 0.6\n\n"
+    (folder / name).write_text(text, encoding="utf-8")
+
+
 class FiguresTest(unittest.TestCase):
     def setUp(self):
         self.root = Path(tempfile.mkdtemp())
         (self.root / "docs").mkdir()
+        write_run(self.root, "suggest.txt", "2026-12-15", "1a2b3c4d",
+                  [("build/bench/suggest_bench", "BM_First first_pct=92.04 words=1000"),
+                   ("scripts/bench", "start  0.41 s  <= 1 s  yes")])
 
     def tearDown(self):
         shutil.rmtree(self.root)
@@ -148,20 +162,101 @@ class FiguresTest(unittest.TestCase):
         self.assertEqual(len(problems), 1, problems)
         self.assertIn("0.52 s", problems[0])
 
+    def test_a_limits_mark_covers_its_own_sentence_only(self):
+        problems = self.check(
+            "# R\n\nA cache holds at most 1 MiB. <!-- limits --> A look-up takes 12 ms.\n\n"
+            "Lines of up to 64 MiB <!-- limits --> are read whole; each takes 3 ms.\n")
+        self.assertEqual(len(problems), 1, problems)
+        self.assertIn("figures 12 ms carry no", problems[0])
+
     def test_a_stamp_covers_only_its_own_section(self):
         problems = self.check(
-            "# R\n\nFigures: 2026-12-15, commit `1a2b3c4d`, `scripts/bench`.\n\nIt takes 12 ms.\n\n"
+            "# R\n\nFigures: 2026-12-15, commit `1a2b3c4d`, `scripts/bench`.\n\nIt takes 0.41 s.\n\n"
             "## Other\n\nIt takes 14 ms.\n")
         self.assertEqual(len(problems), 1, problems)
         self.assertIn("14 ms", problems[0])
 
-
     def test_a_figure_after_the_last_stamp_carries_another_figures(self):
         problems = self.check(
-            "# R\n\n- 16 % by syllables (2026-12-15, commit `1a2b3c4d`, `build/bench/reading_run_bench`).\n"
+            "# R\n\n- 92 % first (2026-12-15, commit `1a2b3c4d`, `build/bench/suggest_bench`).\n"
             "  The guess agrees on 85 % of held-out words.\n")
         self.assertEqual(len(problems), 1, problems)
         self.assertIn("85 % stand after the last stamp", problems[0])
+
+
+class RecordedOutputTest(unittest.TestCase):
+    """Each figure against the recorded output of the command its stamp
+    names."""
+
+    def setUp(self):
+        self.root = Path(tempfile.mkdtemp())
+        (self.root / "docs").mkdir()
+        write_run(self.root, "pack.txt", "2026-12-18", "1ee970ec", [
+            ("build/tools/build_start_folder --converter x --pack-words 3000 data/sample /tmp/f",
+             "plain twins: 28.2 MB (53.7 MB with them)\nrecorded pack: 9,164 clips, 391.43 MB\n"),
+            ("WB_READING_FOLDER=/tmp/f taskset -c 0-2 build/bench/reading_run_bench --benchmark_filter=held_out|fortunes",
+             "BM_ReadAloud/fortunes syllable_pct=6.4612\nBM_ReadAloud/held_out syllable_pct=19.5833\n"),
+        ])
+
+    def tearDown(self):
+        shutil.rmtree(self.root)
+
+    def check(self, readme):
+        (self.root / "README.md").write_text(readme, encoding="utf-8")
+        return check_docs.check_figures(self.root)
+
+    def test_figures_as_their_commands_printed_them_pass(self):
+        self.assertEqual(self.check(
+            "# R\n\nThe twins take 28.2 MB, the folder 53.7 MB with them (2026-12-18, commit `1ee970ec`, "
+            "`build_start_folder`). The pack reads 6.5 % and 19.6 % by syllables (2026-12-18, commit "
+            "`1ee970ec`, `build/bench/reading_run_bench --benchmark_filter=held_out|fortunes`).\n"), [])
+
+    def test_a_drifted_figure_is_named(self):
+        problems = self.check(
+            "# R\n\nThe twins take 24.6 MB, the folder 53.7 MB with them (2026-12-18, commit `1ee970ec`, "
+            "`build_start_folder`).\n")
+        self.assertEqual(len(problems), 1, problems)
+        self.assertIn("24.6 MB are not in the recorded output of `build_start_folder`", problems[0])
+
+    def test_a_figure_under_another_commands_stamp_is_named(self):
+        # The build printed 391.43 MB, but the stamp names the benchmark.
+        problems = self.check(
+            "# R\n\nThe pack takes 391.4 MB and reads 6.5 % by syllables (2026-12-18, commit `1ee970ec`, "
+            "`build/bench/reading_run_bench --benchmark_filter=held_out|fortunes`).\n")
+        self.assertEqual(len(problems), 1, problems)
+        self.assertIn("391.4 MB are not in the recorded output of `build/bench/reading_run_bench", problems[0])
+
+    def test_a_stamp_without_its_run_is_named(self):
+        cases = [
+            ("2026-12-17, commit `1ee970ec`, `build_start_folder`", "no recorded run"),  # another day
+            ("2026-12-18, commit `cfacf249`, `build_start_folder`", "no recorded run"),  # another commit
+            ("2026-12-18, commit `1ee970ec`, `build/tools/check_forms build/data_real`", "no recorded run"),
+            ("2026-12-18, commit `1ee970ec`, `build_start_folder --no-pack`", "no recorded run"),  # other options
+        ]
+        for stamp, expected in cases:
+            with self.subTest(stamp=stamp):
+                problems = self.check(f"# R\n\nThe twins take 28.2 MB ({stamp}).\n")
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(expected, problems[0])
+
+    def test_a_size_may_be_the_bytes_a_recorded_command_printed(self):
+        write_run(self.root, "du.txt", "2026-12-18", "1ee970ec",
+                  [("du -sb /tmp/f", "43655118\t/tmp/f"), ("env X=1 build/tools/check_forms /tmp/f", "98.3%")])
+        self.assertEqual(self.check(
+            "# R\n\nThe folder holds 43.7 MB (2026-12-18, commit `1ee970ec`, `du -sb`); forms 98.3 % right "
+            "(2026-12-18, commit `1ee970ec`, `check_forms`).\n"), [])
+        self.assertEqual(len(self.check(
+            "# R\n\nThe folder holds 45.7 MB (2026-12-18, commit `1ee970ec`, `du -sb`).\n")), 1)
+
+    def test_a_rows_options_take_their_program_from_the_caption(self):
+        table = ("# R\n\nBy `build_start_folder --pack-words N`, then "
+                 "`build/bench/reading_run_bench --benchmark_filter=held_out|fortunes`:\n\n"
+                 "| pack | held out | size | taken |\n|---|---|---|---|\n"
+                 "| 3,000 words | {pct} | 391.4 MB | 2026-12-18, `1ee970ec`, `{option}` |\n")
+        self.assertEqual(self.check(table.format(pct="19.6 %", option="--pack-words 3000")), [])
+        for pct, option in [("18.0 %", "--pack-words 3000"), ("19.6 %", "--pack-words 16000")]:
+            with self.subTest(pct=pct, option=option):
+                self.assertEqual(len(self.check(table.format(pct=pct, option=option))), 1)
 
 
 class StampHistoryTest(unittest.TestCase):
@@ -186,6 +281,8 @@ class StampHistoryTest(unittest.TestCase):
 
     def check(self, stamp):
         (self.root / "README.md").write_text(f"# R\n\n- 16 % by syllables ({stamp}).\n", encoding="utf-8")
+        write_run(self.root, "r.txt", "2026-12-15", self.commit,
+                  [("build/bench/reading_run_bench --benchmark_filter=held_out|fortunes", "syllable_pct=16.2")])
         return check_docs.check_figures(self.root)
 
     def test_a_stamp_of_a_command_the_commit_held_passes(self):
@@ -203,8 +300,7 @@ class StampHistoryTest(unittest.TestCase):
         for stamp, expected in cases:
             with self.subTest(stamp=stamp):
                 problems = self.check("2026-12-15, commit " + stamp)
-                self.assertEqual(len(problems), 1, problems)
-                self.assertIn(expected, problems[0])
+                self.assertTrue(any(expected in p for p in problems), problems)
 
 
 if __name__ == "__main__":

@@ -194,6 +194,23 @@ TEST_F(ListReaderTest, MissingFile) {
   EXPECT_EQ(read("dir.txt", 0), Pairs{});
 }
 
+// A list grown past any the store could hold (a user's list of
+// gigabytes, sparse here) is named and passed over, plain or packed, and
+// never replaced by WRITE_ZERO's empty file.
+TEST_F(ListReaderTest, AnOvergrownListIsNamedAndNotRead) {
+  common_[opt_common_row::WRITE_ZERO].int_value = 1;
+  for (uint8_t packed = 0; packed < 2; ++packed) {
+    SCOPED_TRACE(int(packed));
+    platform::default_message_box_host().clear();
+    const std::filesystem::path file = d_.raw(packed ? "alt/_big.d" : "alt/big.txt", "a 1\r\n");
+    std::filesystem::resize_file(file, std::uintmax_t{3} << 30);
+    EXPECT_EQ(read("big.txt", packed), Pairs{});
+    ASSERT_EQ(box_texts().size(), 1u);
+    EXPECT_EQ(box_texts()[0], file.string() + " is larger than 256 MiB: it is not read.");
+    EXPECT_EQ(std::filesystem::file_size(file), std::uintmax_t{3} << 30);
+  }
+}
+
 TEST_F(ListReaderTest, NoOptionTablesMeansNoLimitsAndNoWriteZero) {
   OP = nullptr;
   OPCOMMON = nullptr;

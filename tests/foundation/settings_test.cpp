@@ -272,6 +272,26 @@ TEST_F(SettingsTest, BothFilesMissingGiveTheDefaults) {
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "settings.txt"));
 }
 
+// A settings file far larger than its keys could make (3 GiB, sparse here)
+// is named and not read: the defaults hold, as for a missing file, rather
+// than the store filling up; the Settings window's save refuses it too.
+TEST_F(SettingsTest, AnOvergrownSettingsFileIsNamedAndNotRead) {
+  write("settings.txt", {"MAX_WORDS_IN_FILE 2048"});
+  std::filesystem::resize_file(dir_.path() / "settings.txt", std::uintmax_t{3} << 30);
+  write("settings_common.txt", {"PRINT_TIME 0"});
+  init();
+  EXPECT_EQ(OP[opt_row::MAX_WORDS_IN_FILE].found, 0);
+  EXPECT_EQ(OPCOMMON[opt_common_row::PRINT_TIME].int_value, 0);  // the other file is read
+  ASSERT_EQ(boxes().calls.size(), 1u);
+  EXPECT_EQ(boxes().calls[0].text, cp1251::utf8_to_utf16((dir_.path() / "settings.txt").string()) +
+                                       u" is larger than 16 MiB: it is not read; its defaults hold.");
+  std::string why;
+  const SettingValue value{"PRINT_OPTIONS", "1"};
+  EXPECT_FALSE(save_settings_values(dir_.path(), std::span<const SettingValue>(&value, 1), &why));
+  EXPECT_EQ(why, (dir_.path() / "settings.txt").string() + " is larger than 16 MiB");
+  EXPECT_EQ(std::filesystem::file_size(dir_.path() / "settings.txt"), std::uintmax_t{3} << 30);
+}
+
 TEST_F(SettingsTest, LinesFollowTheListFileRules) {
   write("settings_common.txt", {"/ common", "WRITE_ZERO 0", "writesorted 1"});
   write("settings.txt", {

@@ -12,8 +12,11 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -81,6 +84,42 @@ class UnixSocketFile {
 
  private:
   int fd_ = -1;
+};
+
+// A pipe that a program writes, as a shell's "<(...)" hands one on: its
+// bytes written by a thread, which then closes it. path() names it
+// ("/proc/self/fd/N") for code that opens it by name.
+class PipeWithWriter {
+ public:
+  explicit PipeWithWriter(std::string bytes) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+    read_ = fds[0];
+    writer_ = std::thread([fd = fds[1], bytes = std::move(bytes)] {
+      // A reader that has gone gives EPIPE here, never a signal.
+      sigset_t pipe_signal;
+      sigemptyset(&pipe_signal);
+      sigaddset(&pipe_signal, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+      for (size_t at = 0; at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + at, std::min<size_t>(bytes.size() - at, 4096));
+        if (n <= 0) break;
+        at += static_cast<size_t>(n);
+      }
+      ::close(fd);
+    });
+  }
+  ~PipeWithWriter() {
+    ::close(read_);  // a writer still blocked gets EPIPE
+    writer_.join();
+  }
+  PipeWithWriter(const PipeWithWriter&) = delete;
+  PipeWithWriter& operator=(const PipeWithWriter&) = delete;
+  std::string path() const { return "/proc/self/fd/" + std::to_string(read_); }
+
+ private:
+  int read_ = -1;
+  std::thread writer_;
 };
 
 }  // namespace wb::testkit

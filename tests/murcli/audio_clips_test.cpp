@@ -114,6 +114,20 @@ TEST(LoadClip, OtherFilesGiveNothing) {
   EXPECT_FALSE(IsClipFileName("a.flac"));
 }
 
+// On the sound device a clip is read as WAV whatever its name, unless it is
+// named .mp3: WAV data named .ogg plays, an Ogg clip (no WAV) does not.
+TEST(LoadDeviceClip, AnyNameButMp3IsReadAsWav) {
+  testkit::TempDir dir;
+  std::vector<uint8_t> got;
+  const auto named_ogg = dir.write("wav_data.ogg", wav(8000, 8, 1, "abc"));
+  ASSERT_TRUE(LoadDeviceClip(named_ogg.string(), PcmFormat(8000, 8, 1), got));
+  EXPECT_EQ(got, (std::vector<uint8_t>{'a', 'b', 'c'}));
+  const auto ogg = dir.write("clip.ogg", std::string("OggS\0\2", 6) + std::string(58, '\0'));
+  EXPECT_FALSE(LoadDeviceClip(ogg.string(), PcmFormat(8000, 8, 1), got));
+  const auto named_mp3 = dir.write("wav_data.mp3", wav(8000, 8, 1, "abc"));
+  EXPECT_FALSE(LoadDeviceClip(named_mp3.string(), PcmFormat(8000, 8, 1), got)) << "read as MPEG audio";
+}
+
 // Speech at the engine's 22,050 Hz into 48,000 Hz: every quality keeps the
 // length and the tones of speech (a 1 kHz and a 5 kHz tone) within three
 // steps of 16-bit samples.

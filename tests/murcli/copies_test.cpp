@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "tests/kit/temp_dir.h"
@@ -50,6 +52,23 @@ bool wait_for_copies(const ProcessCopies& copies, size_t n) {
   return false;
 }
 
+// Waits until the process runs under the program name as the user
+// (bounded only against a hang).
+bool runs_as(pid_t pid, const std::string& name, uid_t uid) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  for (int i = 0; i < 1000; ++i) {
+    std::ifstream status(proc + "/status");
+    std::string line, seen_name, seen_uid;
+    while (std::getline(status, line)) {
+      if (line.rfind("Name:\t", 0) == 0) seen_name = line.substr(6);
+      if (line.rfind("Uid:\t", 0) == 0) seen_uid = line.substr(5, line.find('\t', 5) - 5);
+    }
+    if (seen_name == name && seen_uid == std::to_string(uid)) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
 int end_signal(pid_t pid) {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
@@ -83,7 +102,9 @@ TEST(OtherCopies, OtherUsersAreNeverTouched) {
   const std::string name = family();
   ProcessCopies copies(name);
   pid_t other = start_copy(name, -1, 65534);
-  std::this_thread::sleep_for(200ms);
+  // Once the copy runs as the other user under the family's name, it is
+  // one the list would show were it this user's.
+  ASSERT_TRUE(runs_as(other, name, 65534));
   EXPECT_TRUE(copies.other_copies().empty());
   EXPECT_FALSE(copies.KillOtherCopies(false));
   kill(other, SIGKILL);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "murcli/unicode_text.h"
+#include "tests/kit/special_files.h"
 #include "tests/kit/temp_dir.h"
 
 namespace wb::murcli {
@@ -133,64 +134,53 @@ TEST(ListFile, GuardDoesNotDependOnBlocks) {
   }
 }
 
-// Writes the bytes into the FIFO from another thread, then closes it.
-class FifoWriter {
- public:
-  FifoWriter(const fs::path& fifo, std::string bytes)
-      : thread_([fifo, bytes = std::move(bytes)] {
-          const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-          if (fd < 0) return;
-          for (size_t at = 0; at < bytes.size();) {
-            const ssize_t n = ::write(fd, bytes.data() + at, std::min<size_t>(bytes.size() - at, 4096));
-            if (n <= 0) break;  // the reader has gone
-            at += static_cast<size_t>(n);
-          }
-          ::close(fd);
-        }) {}
-  ~FifoWriter() { thread_.join(); }
-
- private:
-  std::thread thread_;
-};
-
-// A list may come from a pipe: read while its writer writes, within the
-// list's limits; a device is never read.
+// A list may come from a pipe that a program writes ("<(...)", "|"):
+// read while its writer writes, within the list's limits. A FIFO made in a
+// folder may never be written: refused at once, as for every other file.
+// A device is never read.
 TEST(ListFile, ReadFromAPipeWithinItsLimits) {
-  struct sigaction ignore {}, old {};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGPIPE, &ignore, &old);
   testkit::TempDir dir;
-  const fs::path fifo = dir.path() / "names";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string many;
   for (int i = 0; i < 20000; ++i) many += "file" + std::to_string(i) + ".txt\n";
   {
-    FifoWriter writer(fifo, many);
+    testkit::PipeWithWriter pipe(many);
     std::vector<std::u16string> names;
-    EXPECT_EQ(read_list_file(fifo.string(), names), FileProblem::none);
+    EXPECT_EQ(read_list_file(pipe.path(), names), FileProblem::none);
     ASSERT_EQ(names.size(), 20000u);
     EXPECT_EQ(names.back(), u"file19999.txt");
   }
   {
     // Without a line break: refused as soon as no path can be that long,
     // not after the whole 8 MB.
-    FifoWriter writer(fifo, std::string(8 << 20, 'a'));
+    testkit::PipeWithWriter pipe(std::string(8 << 20, 'a'));
     std::vector<std::u16string> names;
-    EXPECT_EQ(read_list_file(fifo.string(), names), FileProblem::long_line);
+    EXPECT_EQ(read_list_file(pipe.path(), names), FileProblem::long_line);
     EXPECT_TRUE(names.empty());
   }
   {
-    FifoWriter writer(fifo, std::string(kSideFileLimit + 100, '\n'));
+    testkit::PipeWithWriter pipe(std::string(kSideFileLimit + 100, '\n'));
     std::vector<std::u16string> names;
-    EXPECT_EQ(read_list_file(fifo.string(), names), FileProblem::too_large);
+    EXPECT_EQ(read_list_file(pipe.path(), names), FileProblem::too_large);
   }
+  {
+    // Line breaks only: no name to read.
+    testkit::PipeWithWriter pipe("\r\n\n\n");
+    std::vector<std::u16string> names;
+    EXPECT_EQ(read_list_file(pipe.path(), names), FileProblem::no_names);
+  }
+  const testkit::FifoWithoutWriter fifo(dir.path() / "names");
   std::vector<std::u16string> names;
+  EXPECT_EQ(read_list_file(fifo.path().string(), names), FileProblem::not_regular);
+  EXPECT_FALSE(fifo.stuck());
   EXPECT_EQ(read_list_file("/dev/zero", names), FileProblem::device);
   const fs::path big = sparse_file(dir, "big.lst", kSideFileLimit + 1);
   EXPECT_EQ(read_list_file(big.string(), names), FileProblem::too_large);
   EXPECT_EQ(read_list_file((dir.path() / "none.lst").string(), names), FileProblem::not_found);
+  EXPECT_EQ(read_list_file(dir.write("empty.lst", "").string(), names), FileProblem::no_names);
+  EXPECT_EQ(read_list_file(dir.write("blank.lst", "\r\n\r\n").string(), names), FileProblem::no_names);
   EXPECT_TRUE(names.empty());
-  ::sigaction(SIGPIPE, &old, nullptr);
+  EXPECT_EQ(problem_message("List file", FileProblem::no_names, kSideFileLimit, "empty.lst"),
+            "List file holds no file names: empty.lst");
 }
 
 TEST(FileIdentity, SameFileByAnyNameAndOnlyRegularFiles) {

@@ -176,7 +176,9 @@ TEST(OutputFiles, AKilledRunLeavesTheOldFileAndTheNextRunClearsItsTemporary) {
   }
 }
 
-TEST(OutputFiles, ASavingErrorOfTheLrcFileKeepsItsOldFileAndTheRunGoesOn) {
+// A subtitle file that cannot be saved keeps its old file; the other and
+// the WAV file are saved, and the failure is said: the run fails.
+TEST(OutputFiles, ASavingErrorOfTheLrcFileKeepsItsOldFileAndIsSaid) {
   Program p;
   ASSERT_EQ(p.run({"-w", p.path("out.wav"), "-lrc", "-srt", "-t", "One."}), 0);
   const std::string lrc = file_bytes(p / "out.lrc");
@@ -184,7 +186,8 @@ TEST(OutputFiles, ASavingErrorOfTheLrcFileKeepsItsOldFileAndTheRunGoesOn) {
   full.skip_saves = 1;  // the WAV file is saved first
   platform::set_save_fault(full);
   p.reset();
-  EXPECT_EQ(p.run({"-w", p.path("out.wav"), "-lrc", "-srt", "-t", "Two."}), 0) << p.out.str();
+  EXPECT_EQ(p.run({"-w", p.path("out.wav"), "-lrc", "-srt", "-t", "Two."}), 1);
+  EXPECT_EQ(p.out.str(), "\nError: LRC file saving error (out.lrc: No space left on device)\n");
   EXPECT_EQ(file_bytes(p / "out.lrc"), lrc);
   EXPECT_NE(file_bytes(p / "out.srt").find("Two."), std::string::npos);
   EXPECT_EQ(u32(file_bytes(p / "out.wav"), 40), 8u) << "Two.: four samples";
@@ -306,7 +309,7 @@ TEST(OutputFiles, InputFilesAreDeletedOnlyWhenTheOutputWasWrittenWhole) {
          platform::set_save_fault(lrc);
        },
        {"-w", "out.wav", "-lrc"},
-       0},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -81,6 +81,7 @@ struct Harness {
   std::ostringstream out, warnings;
   std::istringstream in;
   std::optional<FileIdentity> stdin_file;  // the file standard input stands for
+  std::optional<FileIdentity> stdout_file;  // the file standard output writes
   int exit_code = -1;
 
   int run(std::vector<std::string> args) {
@@ -91,6 +92,7 @@ struct Harness {
     c.warnings = &warnings;
     c.in = &in;
     c.stdin_file = stdin_file;
+    c.stdout_file = stdout_file;
     c.engines = &engines;
     c.copies = &copies;
     c.clipboard = [this](std::string& reason) -> platform::Clipboard* {

@@ -15,6 +15,7 @@
 #include "murcli/file_reading.h"
 #include "murcli/main_flow.h"
 #include "murcli/unicode_text.h"
+#include "tests/kit/special_files.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/murcli/run_harness.h"
 
@@ -152,24 +153,18 @@ TEST(RunInputs, AListFromAPipeIsReadOnce) {
   set_ansi_code_page("windows-1251");
   Harness h;
   const std::string a = h.file("a.txt", "Първи."), b = h.file("b.txt", "Втори.");
-  const fs::path fifo = h.dir.path() / "names";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  auto write_names = [&] {
-    return std::thread([&] {
-      const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-      const std::string names = a + "\n" + b + "\n";
-      if (fd >= 0 && ::write(fd, names.data(), names.size()) == static_cast<ssize_t>(names.size())) ::close(fd);
-    });
-  };
-  std::thread writer = write_names();
-  EXPECT_EQ(h.run({"-t", "x", "-enc", "utf8", "-fl", fifo.string()}), 0) << h.out.str();
-  writer.join();
+  const std::string names = a + "\n" + b + "\n";
+  {
+    testkit::PipeWithWriter pipe(names);
+    EXPECT_EQ(h.run({"-t", "x", "-enc", "utf8", "-fl", pipe.path()}), 0) << h.out.str();
+  }
   EXPECT_EQ(h.engines.spoken, (std::vector<std::u16string>{u"Първи.", u"", u"", u"Втори."}));
   // The text last: the list is read, and not again for the text.
   Harness text;
-  writer = write_names();
-  EXPECT_EQ(text.run({"-fl", fifo.string(), "-t", utf16_to_utf8(u"Текст."), "-enc", "utf8"}), 0) << text.out.str();
-  writer.join();
+  {
+    testkit::PipeWithWriter pipe(names);
+    EXPECT_EQ(text.run({"-fl", pipe.path(), "-t", utf16_to_utf8(u"Текст."), "-enc", "utf8"}), 0) << text.out.str();
+  }
   EXPECT_EQ(text.engines.spoken, (std::vector<std::u16string>{u"Текст."}));
 }
 
@@ -195,6 +190,10 @@ TEST(RunInputs, FilesNamedToTheRunAreReadOnlyWhenRegularAndOfASaneSize) {
       {"list: a device", {"-fl", "/dev/zero"}, "\n[Error] List file is a device: zero\n"},
       {"list: a link to a device", {"-fl", "DIR/zero.lst"}, "\n[Error] List file is a device: zero.lst\n"},
       {"list: a folder", {"-fl", "DIR/folder"}, "\n[Error] List file is a folder: folder\n"},
+      // A FIFO made in a folder is never waited on: only a pipe a program
+      // writes is read.
+      {"list: a FIFO", {"-fl", "DIR/fifo.cfg"}, "\n[Error] List file is not a regular file: fifo.cfg\n"},
+      {"list: no names", {"-fl", "DIR/empty.lst"}, "\n[Error] List file holds no file names: empty.lst\n"},
       {"list: too large", {"-fl", "DIR/big.lst"}, "\n[Error] List file is too large (over 64 MiB): big.lst\n"},
       {"list: a line longer than a path", {"-fl", "DIR/long.lst"},
        "\n[Error] List file has a line longer than a path can be: long.lst\n"},
@@ -215,6 +214,7 @@ TEST(RunInputs, FilesNamedToTheRunAreReadOnlyWhenRegularAndOfASaneSize) {
     file_of_size(h.dir, "big.lst", kSideFileLimit + 1);
     file_of_size(h.dir, "big.txt", kTextFileLimit + 1);
     h.file("long.lst", "a.txt\n" + std::string(5000, 'b') + ".txt\n");
+    h.file("empty.lst", "\r\n");
     std::vector<std::string> args;
     for (const std::string& a : c.args) args.push_back(a.starts_with("DIR/") ? (dir / a.substr(4)).string() : a);
     args.push_back("-w");

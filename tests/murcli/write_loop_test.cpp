@@ -9,8 +9,10 @@
 #include <iterator>
 #include <sstream>
 
+#include "murcli/file_reading.h"
 #include "murcli/wav_output.h"
 #include "platform/file_replace.h"
+#include "tests/kit/special_files.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/murcli/fake_engine.h"
 
@@ -121,6 +123,34 @@ TEST(WriteLoop, ClipsLeftOutAreNamedOncePerName) {
                         "[Error] Audio clip left out, not a sound it can read: " + noise + "\n"
                         "[Error] Audio clip left out, not a WAV or MP3 file name: tune.ogg\n");
   EXPECT_TRUE(clips.any());
+}
+
+// A clip that is a FIFO is never waited on, one that is a device never
+// read without end, a huge one never decoded: each is named for what it
+// is, not as missing.
+TEST(WriteLoop, ClipsOfOtherKindsAreNamedForWhatTheyAre) {
+  testkit::TempDir dir;
+  const testkit::FifoWithoutWriter fifo(dir.path() / "fifo.wav");
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.wav");
+  const std::filesystem::path big = dir.write("big.wav", "RIFF");
+  std::filesystem::resize_file(big, std::uintmax_t(kClipFileLimit) + 1);
+  std::filesystem::create_directory(dir.path() / "folder.wav");
+  auto u16 = [](const std::filesystem::path& p) {
+    const std::string s = p.string();
+    return std::u16string(s.begin(), s.end());
+  };
+  Loop l;
+  std::ostringstream said;
+  ClipReport clips(&said);
+  l.clips = &clips;
+  ASSERT_TRUE(l.run({u"A.{{audio=" + u16(fifo.path()) + u"}}B.{{audio=" + u16(dir.path() / "zero.wav") + u"}}C.{{audio=" +
+                     u16(big) + u"}}D.{{audio=" + u16(dir.path() / "folder.wav") + u"}}E."}));
+  EXPECT_EQ(l.engine.chunks, (Chunks{u"A.", u"B.", u"C.", u"D.", u"E."}));
+  EXPECT_EQ(said.str(), "\n[Error] Audio clip left out, is not a regular file: " + fifo.path().string() +
+                            "\n[Error] Audio clip left out, is a device: " + (dir.path() / "zero.wav").string() +
+                            "\n[Error] Audio clip left out, is too large (over 256 MiB): " + big.string() +
+                            "\n[Error] Audio clip left out, is a folder: " + (dir.path() / "folder.wav").string() + "\n");
+  EXPECT_FALSE(fifo.stuck());
 }
 
 TEST(WriteLoop, SilencesAtBothEnds) {

@@ -110,6 +110,32 @@ TEST_F(LexicalTest, Comparatives) {
   }
 }
 
+// "по" before a word with no degrees is the preposition: a pronoun or a
+// numeral, an adverb of degree, a present participle.
+TEST_F(LexicalTest, NoComparativeOfWordsWithoutDegrees) {
+  const int possessive = type_id_of_code("112"), numeral = type_id_of_code("131");
+  const int adverb = type_id_of_code("188"), verb = type_id_of_code("159az");
+  word_forms({
+      {"ваш", nullptr, "ваш", possessive, 0},
+      {"голям", nullptr, "голям", type_id_of_code("76"), 0},
+      {"доста", nullptr, "доста", adverb, 0},
+      {"един", nullptr, "един", numeral, 0},
+      {"пишещи", nullptr, "пиша", verb, 50},
+  });
+  bulgarian_keys({"ваш", "един", "доста", "пишещи", "голям"});
+  const Case cases[] = {
+      {"Дойде по ваш избор.", {}},
+      {"Взеха по един хляб.", {}},
+      {"Стана по доста труден.", {}},
+      {"Вървяха по пишещи машини.", {}},
+      {"Той е по голям от мен.", {"по голям -> по-голям"}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kComparative, k);
+  }
+}
+
 TEST_F(LexicalTest, ComparativePhrasesOnlyWithTwoWordsAfter) {
   // "цял ден" is a phrase, tried only while two tokens follow.
   const Case cases[] = {
@@ -357,6 +383,36 @@ TEST_F(CapitalTest, FrequentCapitalsAreListedApart) {
   const auto three = section(kRareCapitals);
   ASSERT_TRUE(three);
   EXPECT_EQ(three->size(), 3u);
+}
+
+// Capitals a sentence may hold: the polite вие and ваш, a name after the
+// generic word before it (умение Засада, град Дом), and a word of which
+// the text writes two forms with a capital, more often than in small
+// letters (the text's name of a people). One form three times is still
+// printed, and so is a word the text writes small more often.
+TEST_F(CapitalTest, NamesOfTheTextAndPoliteForms) {
+  const int noun = type_id_of_code("7"), pronoun = type_id_of_code("112");
+  word_forms({
+      {"вашия", nullptr, "ваш", pronoun, 1},
+      {"засада", nullptr, "засада", type_id_of_code("41"), 0},
+      {"умение", nullptr, "умение", type_id_of_code("54"), 0},
+      {"шаман", nullptr, "шаман", noun, 0},
+      {"шамана", nullptr, "шаман", noun, 1},
+      {"шаманите", nullptr, "шаман", noun, 4},
+  });
+  bulgarian_keys({"шаман", "шамана", "шаманите", "вашия", "умение", "засада", "град"});
+  const Case cases[] = {
+      {"Видях Вашия дом.", {}},
+      {"Той има умение Засада сега.", {}},
+      {"Дойде на Шамана и видя Шаманите там.", {}},
+      {"Дойде на Шамана и видя шамана и шамана там.", {"на Шамана -> на шамана"}},
+      {"Дойде на Шамана там.", {"на Шамана -> на шамана"}},
+      {"Той има Засада сега.", {"има Засада -> има. Засада | има! Засада | има засада"}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kRareCapitals, k);
+  }
 }
 
 TEST_F(CapitalTest, OffWithoutItsSwitch) {

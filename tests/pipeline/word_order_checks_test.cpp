@@ -88,6 +88,27 @@ TEST_F(WordOrderTest, PrepositionBeforeVerb) {
   });
 }
 
+// A verb form in -я or -ят after a preposition that a noun in -й of the
+// list has as its short article (кроя of крой, which the lists hold only as
+// the imperative) reads as the noun; a form without such a noun, or
+// without a vowel before "я", is still a verb.
+TEST_F(WordOrderTest, PrepositionBeforeAVerbFormThatANounInIHasToo) {
+  const int verb = type_id_of_code("175az");
+  word_forms({
+      {"кроя", nullptr, "кроя", verb, 0},
+      {"кроят", nullptr, "кроя", verb, 5},
+      {"пея", nullptr, "пея", verb, 0},
+      {"спя", nullptr, "спя", verb, 0},
+  });
+  bulgarian_keys({"крой", "кроя", "кроят", "пея", "спя", "сп"});
+  expect_cases(kPrepositionVerb, {
+      {"Говорихме за кроя на роклята.", {}},
+      {"Говорихме за кроят на роклята.", {}},
+      {"Говорихме за пея на роклята.", {"за пея -> no suggestions"}},  // no noun пей listed
+      {"Говорихме за спя на роклята.", {"за спя -> no suggestions"}},  // a consonant before я
+  });
+}
+
 TEST_F(WordOrderTest, PrepositionBeforeVerbMarksAndColours) {
   run("Отиде за ходи там.");
   const long at = line_at("за ходи -> ");

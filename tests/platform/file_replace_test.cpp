@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -694,6 +695,42 @@ TEST(AppendFileReplacing, AddsAtTheEndOrLeavesTheFileWhole) {
   EXPECT_EQ(err, EINVAL);
   EXPECT_TRUE(fs::is_directory(dir / "folder.txt"));
   EXPECT_TRUE(S_ISFIFO(mode_of(dir / "pipe.txt")));
+}
+
+// A file grown past the copy bound (a search log of gigabytes) is never
+// read whole to add a line: the line goes to its end in one write, and one
+// cut short is taken back.
+TEST(AppendFileReplacing, ALargeFileIsAddedToInPlace) {
+  Folder dir;
+  const fs::path log = dir / "search_log.txt";
+  {
+    std::ofstream(log, std::ios::binary) << "//RECENT SEARCHES:\r\n";
+  }
+  fs::resize_file(log, std::uintmax_t(kAppendCopyLimit) + 1);  // sparse: no room taken
+  const auto inode = [&] {
+    struct stat st {};
+    ::stat(log.c_str(), &st);
+    return st.st_ino;
+  };
+  const auto before = inode();
+  std::string why;
+  ASSERT_TRUE(append_file_replacing(log, "house\r\n", &why)) << why;
+  EXPECT_EQ(fs::file_size(log), std::uintmax_t(kAppendCopyLimit) + 1 + 7);
+  EXPECT_EQ(inode(), before);  // the same file, not a copy
+  std::ifstream in(log, std::ios::binary);
+  in.seekg(-7, std::ios::end);
+  std::string last(7, '\0');
+  in.read(last.data(), 7);
+  EXPECT_EQ(last, "house\r\n");
+  // A full disk after two bytes: the file as it was.
+  SaveFault fault;
+  fault.step = SaveStep::write;
+  fault.after_bytes = 2;
+  set_save_fault(fault);
+  EXPECT_FALSE(append_file_replacing(log, "street\r\n", &why));
+  EXPECT_EQ(why, std::strerror(ENOSPC));
+  EXPECT_EQ(fs::file_size(log), std::uintmax_t(kAppendCopyLimit) + 1 + 7);
+  set_save_fault(std::nullopt);
 }
 
 TEST(AppendLogRecord, ACutWriteIsTakenBackAndAKilledOneCutAtTheNextAppend) {

@@ -11,9 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/message_box.h"
 #include "tests/platform/temp_folder.h"
+#include "text/cp1251.h"
 
 namespace wb::platform {
 namespace {
@@ -116,6 +120,65 @@ TEST(RegularFile, ReadsWholeOrRefusesWholeAtTheLimit) {
   std::string bytes;
   EXPECT_EQ(none.read_all(bytes, 10), ReadEnd::failed);
   EXPECT_EQ(none.error(), EBADF);
+}
+
+// A file that grows with use is never read whole past its bound: the tail
+// from a line start, or nothing; the box names the file either way. Below
+// the bound it is read whole, without a box.
+TEST(GrowingFile, ReadsATailOrRefusesPastItsBoundAndSaysSo) {
+  Folder dir;
+  RecordingMessageBoxHost boxes;
+  set_message_box_host(&boxes);
+  dir.write("small.txt", "one\ntwo\n");
+  dir.write("log.txt", "first line\nsecond line\nthird\n");  // 29 bytes
+  struct Case {
+    const char* name;
+    Overgrown how;
+    std::int64_t limit;
+    std::optional<std::string> bytes;
+    std::string box;  // empty: none
+  };
+  const std::vector<Case> cases = {
+      {"small.txt", Overgrown::tail, 100, "one\ntwo\n", ""},
+      {"small.txt", Overgrown::refuse, 8, "one\ntwo\n", ""},  // exactly the bound
+      {"log.txt", Overgrown::tail, 15, "third\n", ": only its last 15 bytes are read."},
+      {"log.txt", Overgrown::refuse, 15, std::nullopt, ": it is not read."},
+      {"missing.txt", Overgrown::tail, 15, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.limit));
+    boxes.clear();
+    EXPECT_EQ(read_growing_file(dir / c.name, c.how, c.limit), c.bytes);
+    if (c.box.empty()) {
+      EXPECT_TRUE(boxes.calls.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_EQ(boxes.calls[0].text, cp1251::utf8_to_utf16((dir / c.name).string()) + u" is larger than 15 bytes" +
+                                       cp1251::utf8_to_utf16(c.box));
+  }
+  // The made-when-missing open of such a file refuses it past the bound,
+  // named once, with EINVAL (the callers' "named already").
+  boxes.clear();
+  errno = 0;
+  EXPECT_EQ(open_own_file_made(dir / "log.txt", 28), nullptr);
+  EXPECT_EQ(errno, EINVAL);
+  EXPECT_EQ(boxes.calls.size(), 1u);
+  std::FILE* f = open_own_file_made(dir / "new.txt", 28);
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_TRUE(fs::is_regular_file(dir / "new.txt"));
+  // A file of gigabytes (sparse: no room taken) gives its tail at once.
+  boxes.clear();
+  const fs::path big = dir / "big.log";
+  std::ofstream(big) << "old\n";
+  fs::resize_file(big, std::uintmax_t{3} << 30);
+  std::ofstream(big, std::ios::app) << "\nlast search\n";
+  const auto tail = read_growing_file(big, Overgrown::tail, 1 << 20);
+  ASSERT_TRUE(tail);
+  EXPECT_EQ(*tail, "last search\n");  // from the line start within the last MiB
+  EXPECT_EQ(boxes.calls.size(), 1u);
+  set_message_box_host(nullptr);
 }
 
 }  // namespace

@@ -327,6 +327,39 @@ TYPED_TEST(PaneContract, UndoRestoresTextAndFormatsInOneStep) {
   EXPECT_FALSE(p.can_undo());
 }
 
+// A formatted text put over a range (a file loaded over the user's text)
+// may be one undo step: the undo gives the old text back with its formats,
+// the redo the new one with its own. Without it the history goes.
+TYPED_TEST(PaneContract, AFormattedReplaceCanBeOneUndoStep) {
+  PaneCore& p = *this->pane;
+  p.set_text(u"red plain");
+  colour_range(p, 0, 3, 0x0000FF);
+  p.set_selection({-1, -1});
+  p.replace_selection(u"!", true);
+  p.replace_formatted(0, p.text_length(), u"blue text", {{0, 4, colour(0xFF0000)}}, true);
+  EXPECT_EQ(p.get_text(), u"blue text");
+  EXPECT_EQ(p.char_format_at(0).color, 0xFF0000u);
+  const CharFormat rest = p.char_format_at(5);
+  ASSERT_TRUE(p.undo());
+  EXPECT_EQ(p.get_text(), u"red plain!");
+  EXPECT_EQ(p.char_format_at(0).color, 0x0000FFu);
+  EXPECT_TRUE(p.char_format_at(4).effects & CFE_AUTOCOLOR);
+  ASSERT_TRUE(p.undo()) << "the typing before it is a step of its own";
+  EXPECT_EQ(p.get_text(), u"red plain");
+  ASSERT_TRUE(p.redo());
+  ASSERT_TRUE(p.redo());
+  EXPECT_EQ(p.get_text(), u"blue text");
+  EXPECT_EQ(p.char_format_at(3).color, 0xFF0000u);
+  EXPECT_EQ(p.char_format_at(5), rest);
+  // Text with breaks the pane keeps otherwise goes in the same way.
+  p.replace_formatted(0, p.text_length(), u"one\r\ntwo", {}, true);
+  EXPECT_EQ(p.get_text(), u"one\rtwo");
+  ASSERT_TRUE(p.undo());
+  EXPECT_EQ(p.get_text(), u"blue text");
+  p.replace_formatted(0, p.text_length(), u"gone", {});
+  EXPECT_FALSE(p.can_undo());
+}
+
 TYPED_TEST(PaneContract, AGroupOfEditsIsOneUndoStepWhateverItsSize) {
   RichPane& p = *this->pane;
   p.set_text(u"аб аб аб");

@@ -68,7 +68,7 @@ struct ShownPane {
 TEST(PaneOnX, ASelectionDraggedInsideThePaneMovesAndOneUndoPutsItBack) {
   ShownPane s(u"alpha beta gamma delta");
   s.pane.set_selection({6, 11});  // "beta "
-  QTest::qWait(50);
+  QApplication::processEvents();
   const QPoint from = point_of(*s.edit, 7), to = caret_at(*s.edit, 19);
   QWidget* view = s.edit->viewport();
   QTest::mousePress(view, Qt::LeftButton, {}, from);
@@ -78,7 +78,7 @@ TEST(PaneOnX, ASelectionDraggedInsideThePaneMovesAndOneUndoPutsItBack) {
   QTimer::singleShot(300, [&] { QTest::mouseRelease(view, Qt::LeftButton, {}, to); });
   s.rec.seen.clear();
   QTest::mouseMove(view, from + QPoint(40, 0));
-  QTest::qWait(500);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return s.pane.get_text() == u"alpha gamma debeta lta"; }, 10000));
   EXPECT_EQ(s.pane.get_text(), u"alpha gamma debeta lta");
   ASSERT_EQ(s.rec.count(EN_CHANGE), 1);  // one run for the move, over the moved text
   for (const auto& seen : s.rec.seen) {
@@ -108,7 +108,7 @@ TEST(PaneOnX, ASelectionDraggedToAnotherPaneIsCopied) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   a.set_selection({6, 11});  // "beta "
-  QTest::qWait(50);
+  QApplication::processEvents();
   QWidget* view = a.widget()->viewport();
   const QPoint from = point_of(*a.widget(), 7);
   const QPoint to = view->mapFrom(&window, b.widget()->viewport()->mapTo(&window, caret_at(*b.widget(), 4)));
@@ -118,7 +118,7 @@ TEST(PaneOnX, ASelectionDraggedToAnotherPaneIsCopied) {
   QTimer::singleShot(200, [&] { QTest::mouseMove(view, to); });
   QTimer::singleShot(300, [&] { QTest::mouseRelease(view, Qt::LeftButton, {}, to); });
   QTest::mouseMove(view, from + QPoint(40, 0));
-  QTest::qWait(500);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return b.get_text() == u"one beta two"; }, 10000));
   EXPECT_EQ(a.get_text(), u"alpha beta gamma");
   EXPECT_EQ(rec_a.count(EN_CHANGE), 0);
   EXPECT_EQ(b.get_text(), u"one beta two");
@@ -133,7 +133,7 @@ TEST(PaneOnX, LineDeletingKeysLeaveTheTextAlone) {
   for (const QKeySequence::StandardKey key : {QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine}) {
     ShownPane s(u"ab cd\rsecond");
     s.pane.set_selection({3, 3});
-    QTest::qWait(20);
+    QApplication::processEvents();
     s.rec.seen.clear();
     const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
     if (bindings.isEmpty()) continue;  // this desktop has no such key

@@ -185,7 +185,7 @@ TEST_F(ContextMenuTest, AnAnsiSaveTellsOfTheCharactersWrittenAsQuestionMarks) {
   choose(8102);
   EXPECT_EQ(read_file(d.start_dir() / "FIXED.txt"), std::string("caf? ? ? дом"_cp));
   ASSERT_EQ(boxes.calls.size(), 2u);
-  EXPECT_EQ(boxes.calls[0].text.rfind(u"2 characters that Windows-1251 cannot hold", 0), 0u);
+  EXPECT_EQ(boxes.calls[0].text.rfind(u"2 знака, които Windows-1251 не съдържа, са записани като", 0), 0u);
   EXPECT_EQ(boxes.calls[1].caption, u"Done!");
   boxes.clear();
   choose(8101);  // UTF-8 keeps them: no word of it
@@ -196,8 +196,7 @@ TEST_F(ContextMenuTest, AnAnsiSaveTellsOfTheCharactersWrittenAsQuestionMarks) {
 TEST_F(ContextMenuTest, ALoadedFileGetsItsFixedCopyAndLogBesideIt) {
   const fs::path folder = d.start_dir() / "texts";
   fs::create_directories(folder);
-  gl_droppedW = cp1251::utf8_to_utf16((folder / "a.txt").string());
-  gl_dropped = cp1251::from_utf16(gl_droppedW);
+  gl_text_fileW = cp1251::utf8_to_utf16((folder / "a.txt").string());  // the text pane's text came from it
   gl_SPELL_CHECKER_LOG = 1;
   gl_log = "къщъ -> къща"_cp;
   gl_log_ct = gl_log_ct2 = 1;
@@ -205,7 +204,8 @@ TEST_F(ContextMenuTest, ALoadedFileGetsItsFixedCopyAndLogBesideIt) {
   choose(8102);
   EXPECT_EQ(read_file(folder / "FIXED_a.txt"), "къща"_cp);
   EXPECT_EQ(read_file(folder / "LOG_a.txt"),
-            gl_dropped + "\r\n\r\n" + std::string("къщъ -> къща\r\n--------\r\n1 коригирани грешки\r\n"_cp));
+            cp1251::from_utf16(gl_text_fileW) + "\r\n\r\n" +
+                std::string("къщъ -> къща\r\n--------\r\n1 коригирани грешки\r\n"_cp));
   EXPECT_EQ(boxes.calls.back().text, gl_lang[140] + u" " + cp1251::utf8_to_utf16((folder / "FIXED_a.txt").string()));
   gl_SPELL_CHECKER_LOG = 0;
 }
@@ -224,7 +224,7 @@ TEST_F(ContextMenuTest, AnEmptyPaneAndRtfAreSavedAndAFailedSaveKeepsTheOldFile) 
   boxes.clear();
   choose(8102);
   ASSERT_EQ(boxes.calls.size(), 1u);
-  EXPECT_NE(boxes.calls[0].text.find(u"The old file is kept."), std::u16string::npos);
+  EXPECT_NE(boxes.calls[0].text.find(u"Старият файл е запазен."), std::u16string::npos);
   EXPECT_TRUE(fs::exists(d.start_dir() / "FIXED.txt" / "keep"));
 }
 

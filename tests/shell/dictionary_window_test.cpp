@@ -4,7 +4,9 @@
 // how the main window opens it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "base/folders.h"
 #include "base/pane_helpers.h"
@@ -118,6 +120,27 @@ TEST_F(DictionaryWindow, MissingSearchLogSwitchesLoggingOff) {
   type(hAddReShort, "dog");
   p::set_text_ex(hAddReShort, u"cat", p::ST_DEFAULT);
   EXPECT_FALSE(std::filesystem::exists(d.alt_dir() / "search_log.txt"));
+}
+
+// The search log grows with every search: one of gigabytes is never read
+// whole. The pane shows its last part (named in a box) and the searches
+// are still logged.
+TEST_F(DictionaryWindow, AnOvergrownSearchLogShowsItsLastPart) {
+  const std::filesystem::path log = d.raw("alt/search_log.txt", "//RECENT SEARCHES:\r\n\r\nold\r\n");
+  std::filesystem::resize_file(log, std::uintmax_t{3} << 30);  // sparse: no room taken
+  std::ofstream(log, std::ios::binary | std::ios::app) << "\r\nkitten\r\n";
+  boxes.clear();
+  start(false);
+  EXPECT_EQ(nologfile_fg, 0);
+  EXPECT_EQ(utf8(hAddReDictionary).find("kitten"), 0u);  // the last line only: the rest is the gap
+  std::string said;
+  for (const auto& call : boxes.calls) said += cp1251::utf16_to_utf8(call.text) + "\n";
+  EXPECT_EQ(std::count_if(boxes.calls.begin(), boxes.calls.end(), [&](const auto& call) {
+              return call.text == w(log.string()) + u" is larger than 4 MiB: only its last 4 MiB are read.";
+            }),
+            1)
+      << said;
+  EXPECT_EQ(std::filesystem::file_size(log), (std::uintmax_t{3} << 30) + 10);
 }
 
 // ------------------------------------------------------------ look-up fields

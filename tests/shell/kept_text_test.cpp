@@ -29,12 +29,12 @@ class KeptText : public ::testing::Test {
   void SetUp() override {
     hBigReRight = &pane;
     start_dir = start.path();
-    gl_droppedW.clear();
+    gl_text_fileW.clear();
   }
   void TearDown() override {
     hBigReRight = nullptr;
     start_dir.clear();
-    gl_droppedW.clear();
+    gl_text_fileW.clear();
   }
   platform::MemoryRichPane pane;
   testkit::TempDir start, files;
@@ -42,7 +42,7 @@ class KeptText : public ::testing::Test {
 
 TEST_F(KeptText, SavedBesideTheLoadedFileAsUtf8WithItsLineEnds) {
   pane.set_text(u"Здравей,\rсвят ѝ €");
-  gl_droppedW = u16(files.path() / "писмо.txt");
+  gl_text_fileW = u16(files.path() / "писмо.txt");
   const platform::KeptText kept = keep_user_text();
   const fs::path want = files.path() / "писмо_saved.txt";
   EXPECT_EQ(kept.file, u16(want));
@@ -58,7 +58,7 @@ TEST_F(KeptText, SavedBesideTheLoadedFileAsUtf8WithItsLineEnds) {
 TEST_F(KeptText, WithoutALoadedFileOrWhereItsFolderTakesNoneInTheStartFolder) {
   pane.set_text(u"typed");
   EXPECT_EQ(keep_user_text().file, u16(start.path() / "wordbench_saved.txt"));
-  gl_droppedW = u"/proc/opened.txt";  // no file can be made there, not even by root
+  gl_text_fileW = u"/proc/opened.txt";  // no file can be made there, not even by root
   EXPECT_EQ(keep_user_text().file, u16(start.path() / "wordbench_saved_2.txt"));
   EXPECT_EQ(read_all(start.path() / "wordbench_saved_2.txt"), "\xEF\xBB\xBF" "typed");
   EXPECT_FALSE(fs::exists("/proc/opened_saved.txt"));
@@ -70,7 +70,7 @@ TEST_F(KeptText, NothingToKeepAndNowhereToKeepIt) {
   EXPECT_EQ(keep_user_text().file, u"");
   hBigReRight = &pane;
   pane.set_text(u"typed");
-  gl_droppedW = u"/proc/opened.txt";
+  gl_text_fileW = u"/proc/opened.txt";
   start_dir = "/proc";
   const platform::KeptText kept = keep_user_text();
   EXPECT_EQ(kept.file, u"");

@@ -130,7 +130,7 @@ TEST_F(MainWindowCommands, SavedEncodingAndLineEnds) {
     save(kItemSave, d.start_dir() / "lossy.txt");
     EXPECT_EQ(read_file(d.start_dir() / "lossy.txt"), "caf? ? ?");
     ASSERT_EQ(boxes.calls.size(), 2u);
-    EXPECT_EQ(boxes.calls[0].text.rfind(u"2 characters that Windows-1251 cannot hold", 0), 0u);
+    EXPECT_EQ(boxes.calls[0].text.rfind(u"2 знака, които Windows-1251 не съдържа, са записани като", 0), 0u);
   }
   {
     SCOPED_TRACE("a 1251 file saved as UTF-8 gets the mark");
@@ -145,6 +145,7 @@ TEST_F(MainWindowCommands, SavedEncodingAndLineEnds) {
     SCOPED_TRACE("UTF-16: the mark, CR LF always, the size box first; it opens again");
     select_in_text(u"аб\rв", 0, 0);
     gl_droppedW.clear();
+    gl_text_fileW.clear();
     gl_0D0A = gl_0D = 0;
     boxes.clear();
     save(kItemSaveUtf16, d.start_dir() / "c.txt");
@@ -203,12 +204,12 @@ TEST_F(MainWindowCommands, NothingIsSavedForAnEmptyPaneACancelOrAVanishedFolder)
   windows.send(hBig, p::WM_COMMAND, kItemSave, 0);  // cancelled
   EXPECT_TRUE(boxes.calls.empty());
   // The loaded file's folder is gone: the save says so and offers nothing.
-  gl_droppedW = u16(d.start_dir() / "gone" / "x.txt");
+  gl_text_fileW = u16(d.start_dir() / "gone" / "x.txt");
   chooser.requests.clear();
   windows.send(hBig, p::WM_COMMAND, kItemSave, 0);
   EXPECT_TRUE(chooser.requests.empty());
   ASSERT_EQ(boxes.calls.size(), 1u);
-  EXPECT_EQ(boxes.calls[0].text.rfind(u"Cannot change to folder " + u16(d.start_dir() / "gone"), 0), 0u);
+  EXPECT_EQ(boxes.calls[0].text.rfind(u"Папката \u201E" + u16(d.start_dir() / "gone") + u"\u201C не може", 0), 0u);
 }
 
 TEST_F(MainWindowCommands, TheCorrectionLogGoesBesideTheSavedFile) {

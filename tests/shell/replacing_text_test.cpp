@@ -311,6 +311,141 @@ TEST_F(ReplacingText, ClearingIsOneUndoStepWithoutAQuestion) {
   EXPECT_EQ(p::get_text(hBigReRight), kUnsavedTyped);
 }
 
+// "Запиши" saves the text, and the file then loaded is read after the
+// answer: when the save went into that very file, the pane shows the text
+// as saved and counts as held by it (before, it showed the file as read
+// before the question, and the next save wrote that over the edit).
+TEST_F(ReplacingText, SavingInTheQuestionLoadsTheFileAsTheSaveLeftIt) {
+  const fs::path list = write("in/one.rtf", "{\\rtf1 The list.}");
+  struct SameFile {
+    const char* name;
+    fs::path file;  // what the way loads into the text pane
+    std::function<void()> open;
+  };
+  std::vector<SameFile> ways;
+  for (const Way& w : this->ways()) {
+    if (std::string(w.name) == "an RTF list's companion") continue;  // below: it makes its companion anew
+    const fs::path file = d.start_dir() / "in" / "one_right.rtf";
+    ways.push_back({w.name, file, [w, file] { w.replace(file); }});
+  }
+  ways.push_back({"an RTF list's companion", d.start_dir() / "in" / "one_right.rtf",
+                  [list] { replacing_drop(hBigReLeft, list); }});
+  for (const SameFile& w : ways) {
+    SCOPED_TRACE(w.name);
+    write("in/one_right.rtf", "{\\rtf1 One.}");
+    hBigReRight->set_text(u"");
+    hBigReRight->set_modified(false);
+    boxes.clear();
+    w.open();
+    ASSERT_EQ(p::get_text(hBigReRight), u"One.");
+    ASSERT_EQ(questions(), 0);
+    type_at_end(u" Edited.");
+    boxes.clear();
+    files.clear();
+    boxes.answers.push_back(p::IDYES);
+    files.answers.push_back(replacing_u16(w.file));  // the file the save offers
+    w.open();
+    ASSERT_EQ(questions(), 1);
+    ASSERT_FALSE(files.requests.empty());
+    EXPECT_TRUE(files.requests.back().save);
+    EXPECT_EQ(files.requests.back().name, u"one_right.rtf");
+    EXPECT_EQ(saved_text_of(w.file), u"One. Edited.");
+    EXPECT_EQ(p::get_text(hBigReRight), u"One. Edited.");
+    EXPECT_FALSE(hBigReRight->modified()) << "the pane holds what its file holds";
+    // So the next replacement asks nothing, and the file keeps the edit.
+    boxes.clear();
+    w.open();
+    EXPECT_EQ(questions(), 0);
+    EXPECT_EQ(saved_text_of(w.file), u"One. Edited.");
+  }
+}
+
+// The Bulgarian text window's folders read their texts after the question
+// too: the English text saved into its own file comes back as saved.
+TEST_F(ReplacingText, AFolderRunsTextSavedInTheQuestionComesBackAsSaved) {
+  open_bulgarian_text_window();
+  const fs::path pair = d.start_dir() / "pair";
+  const fs::path english = write("pair/EN_a.txt", "The cat sat.");
+  write("pair/BG_a.txt", "Котката седна.");
+  p::default_folder_chooser().answers.push_back(replacing_u16(pair));
+  windows.choose(hBgText, kBgItemOpenFolder);
+  ASSERT_EQ(p::get_text(hBigReRight), u"The cat sat.");
+  type_at_end(u" Typed.");
+  boxes.clear();
+  boxes.answers.push_back(p::IDYES);
+  files.answers.push_back(replacing_u16(english));
+  p::default_folder_chooser().answers.push_back(replacing_u16(pair));
+  windows.choose(hBgText, kBgItemOpenFolder);
+  EXPECT_EQ(questions(), 1);
+  ASSERT_FALSE(files.requests.empty());
+  EXPECT_EQ(files.requests.back().name, u"EN_a.txt") << "the English text's own file, not the Bulgarian one";
+  EXPECT_EQ(saved_text_of(english), u"The cat sat. Typed.");
+  EXPECT_EQ(p::get_text(hBigReRight), u"The cat sat. Typed.");
+}
+
+// A text changed and changed back to what was loaded or saved is held by
+// its file still: nothing is asked. Each way a text comes to be held.
+TEST_F(ReplacingText, ATextChangedBackAsksNothing) {
+  const fs::path file = write("in/a.txt", "A file.");
+  const fs::path other = write("in/b.txt", "Another file.");
+  hReFocus = hBigReRight;
+  struct Held {
+    const char* name;
+    std::function<void()> hold;  // leaves the pane's text held by a file
+  } cases[] = {
+      {"loaded", [&] { replacing_drop(hBigReRight, file); }},
+      {"saved as UTF-8",
+       [&] {
+         type(u"Typed.");
+         files.answers.push_back(replacing_u16(d.start_dir() / "u.txt"));
+         windows.send(hBig, p::WM_COMMAND, kItemSaveUtf8, 0);
+       }},
+      {"saved in 1251",
+       [&] {
+         type(u"Написан.");
+         files.answers.push_back(replacing_u16(d.start_dir() / "a1251.txt"));
+         windows.send(hBig, p::WM_COMMAND, kItemSave, 0);
+       }},
+      {"its fixed copy (Ctrl+S)",
+       [&] {
+         type(u"Поправен.");
+         shared_key_command(kAccelSave);
+       }},
+      {"its RTF copy", [&] {
+         type(u"RTF.");
+         windows.send(hBig, p::WM_COMMAND, 8100, 0);
+       }},
+  };
+  for (const Held& c : cases) {
+    SCOPED_TRACE(c.name);
+    hBigReRight->set_text(u"");
+    hBigReRight->set_modified(false);
+    c.hold();
+    const std::u16string held = p::get_text(hBigReRight);
+    ASSERT_FALSE(held.empty());
+    // A letter typed and deleted, a word selected and put back as it was.
+    type_at_end(u"x");
+    const long end = hBigReRight->text_length();
+    hBigReRight->set_selection({end - 1, end});
+    hBigReRight->replace_selection(u"", true);
+    hBigReRight->set_selection({0, 1});
+    hBigReRight->replace_selection(held.substr(0, 1), true);
+    ASSERT_EQ(p::get_text(hBigReRight), held);
+    ASSERT_TRUE(hBigReRight->modified());
+    boxes.clear();
+    replacing_drop(hBigReRight, other);
+    EXPECT_EQ(questions(), 0);
+    EXPECT_EQ(p::get_text(hBigReRight), u"Another file.");
+    // A change that stays is asked about.
+    type_at_end(u" Changed.");
+    boxes.clear();
+    boxes.answers.push_back(p::IDCANCEL);
+    replacing_drop(hBigReRight, file);
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(p::get_text(hBigReRight), u"Another file. Changed.");
+  }
+}
+
 // The dictionary window: a file dropped on its look-up field goes to the
 // main window's text pane, and its command 9782 puts the field's text
 // there: both ask first.
@@ -358,6 +493,31 @@ TEST_F(ReplacingTextFromTheDictionary, ItsDropAndItsCopyAskFirst) {
       EXPECT_EQ(p::get_text(hBigReRight), answer == p::IDCANCEL ? kUnsavedTyped : c.replaced);
     }
   }
+}
+
+
+// The look-up field's drop reads the file after the question too.
+TEST_F(ReplacingTextFromTheDictionary, ItsDropLoadsTheFileAsTheSaveLeftIt) {
+  spell_checker_edition();
+  start();
+  windows.send(hMain, p::WM_COMMAND, 9782, 0);  // the main window made
+  ASSERT_NE(hBigReRight, nullptr);
+  const fs::path file = d.start_dir() / "one.txt";
+  std::ofstream(file, std::ios::binary) << "One.";
+  replacing_drop(hAddReShort, file);
+  ASSERT_EQ(p::get_text(hBigReRight), u"One.");
+  hBigReRight->set_selection({-1, -1});
+  hBigReRight->replace_selection(u" Edited.", true);
+  boxes.clear();
+  boxes.answers.push_back(p::IDYES);
+  p::ScriptedFileChooser& files = p::default_file_chooser();
+  files.clear();
+  files.answers.push_back(replacing_u16(file));
+  replacing_drop(hAddReShort, file);
+  files.clear();
+  EXPECT_EQ(saved_text_of(file), u"One. Edited.");
+  EXPECT_EQ(p::get_text(hBigReRight), u"One. Edited.");
+  EXPECT_FALSE(hBigReRight->modified());
 }
 
 }  // namespace

@@ -4,13 +4,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "base/pane_helpers.h"
 #include "base/run_state.h"
 #include "base/window_switches.h"
 #include "dictionary/popup_menus.h"
+#include "platform/file_chooser.h"
 #include "platform/file_replace.h"
+#include "shell/windows/main/main_menus.h"
 #include "shell/windows/satellites/char_table.h"
 #include "shell/windows/satellites/find_replace.h"
 #include "shell/windows/main/main_buttons.h"
@@ -162,6 +167,79 @@ TEST_F(SettingsWindow, OkKeepsTheValuesForTheNextStartAndTheNotebookForThisRun) 
   EXPECT_EQ(gl_MAX_DEFINITION_LENGTH, 120);
   EXPECT_EQ(gl_SPELL_UPPERCASE, 0);
   EXPECT_EQ(gl_TEXT_COLORING, 1);
+}
+
+// OK keeps in settings.txt only the values the user changed in the
+// window. A value in force because a command set it for this run alone
+// (an opened file stops the clipboard capture; the main window's boxes),
+// or put in force for this run by other means, is never written: it does
+// not outlive the run, whatever else the window changes.
+TEST_F(SettingsWindow, ARunOnlyValueIsNeverKept) {
+  spell_checker_edition();
+  start();
+  windows.send(hMain, p::WM_COMMAND, kItemCopyToMain, 0);  // the main window made
+  ASSERT_NE(hBig, 0u);
+  const fs::path text = d.raw("text.txt", "A text.");
+  p::ScriptedFileChooser& chooser = p::default_file_chooser();
+  struct Case {
+    const char* name;
+    const char* key;
+    std::function<void()> set_for_the_run;
+  } cases[] = {
+      {"a file opened: the clipboard capture stops", "TRANSLATE_CLIPBOARD",
+       [&] {
+         chooser.answers.push_back(cp1251::utf8_to_utf16(text.string()));
+         windows.send(hBig, p::WM_COMMAND, kItemOpen, 0);
+       }},
+      {"the main window's clipboard box", "TRANSLATE_CLIPBOARD", [&] { windows.click_check(hBig, kBigSpellClip); }},
+      {"the main window's colouring box", "TEXT_COLORING", [&] { windows.click_check(hBig, kBigColoring); }},
+      {"the main window's capitals box", "SPELL_UPPERCASE", [&] { windows.click_check(hBig, kBigUppercase); }},
+      {"the balloon put in force for this run", "TRANSLATE_IN_TRAY_BALLOON",
+       [] { gl_TRANSLATE_IN_TRAY_BALLOON = 0; }},
+      {"the rank line put in force for this run", "PRINT_RANK_IN_ONELINE", [] { gl_PRINT_RANK_IN_ONELINE = 0; }},
+      {"the filtered words put in force for this run", "PRINT_FILTERED", [] { gl_PRINT_FILTERED = 0; }},
+      {"a rank filter put in force for this run", "RANK_FILTER", [] { gl_RANK_FILTER = 33; }},
+      {"a definition length put in force for this run", "MAX_DEFINITION_LENGTH",
+       [] { gl_MAX_DEFINITION_LENGTH = 77; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<std::string> kept = settings_file_value(d.start_dir(), c.key);
+    gl_TRANSLATE_CLIPBOARD = gl_TRANSLATE_IN_TRAY_BALLOON = gl_SPELL_UPPERCASE = gl_TEXT_COLORING = 1;
+    gl_PRINT_RANK_IN_ONELINE = gl_PRINT_FILTERED = 1;
+    gl_RANK_FILTER = 2;
+    gl_MAX_DEFINITION_LENGTH = 8000;
+    windows.set_item_checked(hBig, kBigSpellClip, true);
+    windows.set_item_checked(hBig, kBigColoring, true);
+    windows.set_item_checked(hBig, kBigUppercase, true);
+    c.set_for_the_run();
+    // Something else changed in the window: that one is kept.
+    const Window w = open();
+    const bool rank_line = std::string(c.key) == "PRINT_FILTERED";
+    const int other = rank_line ? kSettingsPrintRankInOneline : kSettingsPrintFiltered;
+    const char* other_key = rank_line ? "PRINT_RANK_IN_ONELINE" : "PRINT_FILTERED";
+    windows.click_check(w, other);
+    const std::string other_value = windows.item_checked(w, other) ? "1" : "0";
+    boxes.clear();
+    EXPECT_EQ(windows.command(w, kSettingsOk), 1);
+    EXPECT_TRUE(boxes.calls.empty());
+    EXPECT_EQ(settings_file_value(d.start_dir(), c.key), kept);
+    EXPECT_EQ(settings_file_value(d.start_dir(), other_key), other_value);
+  }
+  // The next start captures the clipboard as settings.txt says.
+  end_program();
+  reset_lifecycle_state();
+  reset_live_settings();
+  reset_settings();
+  register_dictionary_window();
+  register_main_window();
+  LifecycleOptions o = testkit::quiet_start(d.start_dir());
+  start_wordbench(o);
+  ASSERT_NE(hMain, 0u);
+  EXPECT_EQ(gl_TRANSLATE_CLIPBOARD, 1);
+  EXPECT_EQ(gl_TEXT_COLORING, 1);
+  EXPECT_EQ(gl_SPELL_UPPERCASE, 1);
+  EXPECT_EQ(gl_RANK_FILTER, 2);
 }
 
 TEST_F(SettingsWindow, AFailedSaveSaysSoAndKeepsTheOldFile) {

@@ -1,8 +1,10 @@
 // The sentence translator on a copy of the real start folder
 // (build/data_real): its translation sets come from the English-Bulgarian
 // dictionary, so the words a sentence takes are what users get. A verb and
-// the copula agree with their subject in person and number, and a sentence
-// the sets hold whole with its mark keeps one mark.
+// the copula agree with their subject in person, number and tense, nouns
+// with the English number, no stored proverb or exclamation is put into
+// another sentence, and a sentence the sets hold whole with its mark keeps
+// one mark.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,6 +67,22 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"The dogs eat meat.", "Кучетата ядат месо."},
       {"They work every day.", "Те работят всеки ден."},
       {"Do you speak English?", "Говорите ли английски?"},
+      // Every tense, the number of plural subjects, the article of a
+      // masculine subject.
+      {"We were at home.", "Ние бяхме вкъщи."},
+      {"I was tired.", "Аз бях уморен."},
+      {"We played football.", "Ние играхме футбол."},
+      {"They will play football.", "Те ще играят футбол."},
+      {"He has read the letter.", "Той е чел писмото."},
+      {"The boys play football every day.", "Момчетата играят футбол всеки ден."},
+      {"The children are hungry.", "Децата са гладни."},
+      {"The window is open.", "Прозорецът е отворен."},
+      {"Where are the children?", "Къде са децата?"},
+      // No stored proverb or exclamation inside another sentence.
+      {"The cats sleep on the bed.", "Котките спят на леглото."},
+      {"What is this?", "Какво е това?"},
+      {"How are you today?", "Как си днес?"},
+      {"at last", "накрая"},
   };
   for (const auto& c : cases) EXPECT_EQ(translated(t, c.english), c.bulgarian) << c.english;
 

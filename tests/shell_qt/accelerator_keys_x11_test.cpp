@@ -102,19 +102,22 @@ class KeysOnX : public ::testing::TestWithParam<bool> {
     gl_cancel = 0;
   }
 
-  // The keys typed on the server's keyboard into the focused window, and
-  // the events they make served.
-  void type_on_x(QWidget* at, const char* keys) {
+  // The keys (a blank between two) typed on the server's keyboard into
+  // `at`, once its window is active and it has the focus; the events they
+  // make are served until `done` holds (bounded only against a hang).
+  void type_on_x(QWidget* at, const char* keys, const std::function<bool()>& done) {
     at->activateWindow();
     at->setFocus();
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(at->window()));
+    ASSERT_TRUE(QTest::qWaitFor([at] { return at->hasFocus(); }, 10000));
     QProcess x;
-    x.start(xdotool, {"key", "--clearmodifiers", keys});
+    x.start(xdotool, QStringList{"key", "--clearmodifiers"} + QString(keys).split(' '));
     ASSERT_TRUE(x.waitForStarted(5000));
     QElapsedTimer waited;
     waited.start();
     while (x.state() != QProcess::NotRunning && waited.elapsed() < 10000) QTest::qWait(20);
-    QTest::qWait(200);
+    ASSERT_EQ(x.exitCode(), 0) << "xdotool failed";
+    EXPECT_TRUE(QTest::qWaitFor(done, 10000));
   }
 
   std::string saved() const {
@@ -144,12 +147,21 @@ TEST_P(KeysOnX, EveryKeyOfTheTableWorks) {
     SCOPED_TRACE(k.keys);
     runs = gl_main_runs;
     chooser.requests.clear();
-    type_on_x(edit(k.in_list ? hBigReLeft : hBigReRight), k.keys);
-    EXPECT_TRUE(k.done());
+    type_on_x(edit(k.in_list ? hBigReLeft : hBigReRight), k.keys, k.done);
     if (hRepl != 0) host->send(hRepl, p::WM_CLOSE);
     fs::remove(d.start_dir() / "FIXED.txt");
     gl_cancel = 0;
   }
+}
+
+// Esc in the text pane with nothing running changes nothing: no "(cancel)"
+// (a standing cancel mode would change every later run of the text). The
+// F5 after it shows the Esc was handled (the keys come in order).
+TEST_P(KeysOnX, EscInTheIdleTextPaneDoesNothing) {
+  const int runs = gl_main_runs;
+  type_on_x(edit(hBigReRight), "Escape F5", [&] { return gl_main_runs == runs + 1; });
+  EXPECT_EQ(gl_cancel, 0);
+  EXPECT_EQ(host->item_text(hBig, kBigLabelUp), u"");
 }
 
 INSTANTIATE_TEST_SUITE_P(DictionaryWindow, KeysOnX, ::testing::Bool(),

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 
 #include <memory>
+#include <vector>
 
 #include "base/base_state.h"
 #include "base/live_settings.h"
@@ -105,7 +106,8 @@ TEST_F(DictionaryOnX, TheLookedUpWordIsDrawnInItsColour) {
   field->activateWindow();
   field->setFocus();
   QTest::keyClicks(field, "cat");
-  QTest::qWait(200);
+  ASSERT_TRUE(QTest::qWaitFor([] { return p::get_text(hAddReDictionary).find(u"\rcat ") != std::u16string::npos; },
+                              10000));
 
   QTextEdit* list = edit(hAddReDictionary);
   const std::u16string text = p::get_text(hAddReDictionary);
@@ -183,26 +185,31 @@ TEST_F(DictionaryOnX, TheProgramsOwnCopiesAreNotLookedUp) {
   gl_SPELLING_MODE = 0;
   gl_TRANSLATE_CLIPBOARD = 1;
   p::set_text_ex(hAddReShort, u"vase", p::ST_DEFAULT);
-  auto settle = [] {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 700) QTest::qWait(50);
-  };
+  // Every text the look-up field takes. The change notices come in the
+  // order of the copies: once another program's copy is looked up, every
+  // notice of the program's own copies before it has been served.
+  std::vector<QString> taken;
+  QTextEdit* field = edit(hAddReShort);
+  const QMetaObject::Connection watch =
+      QObject::connect(field, &QTextEdit::textChanged, [&] { taken.push_back(field->toPlainText()); });
   CopyToClipboard(u"cat");
-  settle();
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("cat"));
-  EXPECT_EQ(p::get_text(hAddReShort), u"vase") << "the copy command's copy";
+  EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::clipboard()->text() == QString("cat"); }, 10000));
   QTextEdit* list = edit(hAddReDictionary);
   list->setFocus();
   QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
-  settle();
-  EXPECT_FALSE(QGuiApplication::clipboard()->text().isEmpty());
-  EXPECT_EQ(p::get_text(hAddReShort), u"vase") << "the pane's Ctrl+C";
+  EXPECT_TRUE(QTest::qWaitFor(
+      [] {
+        const QString now = QGuiApplication::clipboard()->text();
+        return !now.isEmpty() && now != QString("cat");
+      },
+      10000));
 
   XclipCopy copy(xclip, "dog");
   ASSERT_TRUE(copy.started());
   EXPECT_EQ(field_when(u"dog"), u"dog");
+  QObject::disconnect(watch);
+  for (const QString& t : taken) EXPECT_TRUE(t == "dog" || t.isEmpty()) << "looked up: " << t.toStdString();
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(MainWindowScreenshot, ColouredWordsShowInTheirColours) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   pane->widget()->setFocus();
   pane->type_text(u"Тази грешка е добре видима.");
-  QTest::qWait(200);
+  ASSERT_TRUE(QTest::qWaitFor([] { return gl_main_runs >= 1; }, 10000));
   ASSERT_EQ(gl_main_runs, 1);
 
   QTextEdit* edit = pane->widget();

@@ -29,6 +29,7 @@
 #include "shell/windows/main/main_window.h"
 #include "shell/windows/satellites/two_panel_window.h"
 #include "tests/shell_qt/screenshot_program.h"
+#include "text/cp1251.h"
 
 namespace wb {
 namespace {
@@ -39,7 +40,7 @@ using testing::keep;
 QImage shot_of(p::QtWindowHost& host, Window w) {
   QWidget* d = host.dialog(w);
   EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
-  QTest::qWait(150);
+  QCoreApplication::sendPostedEvents();  // the layouts the grab draws
   return d->grab().toImage();
 }
 
@@ -62,11 +63,11 @@ TEST(MendedWindowsScreenshot, MainInfoTwoPanelAndBulgarianTextWindows) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(key));
     QApplication::sendEvent(edit, &press);
   }
-  QTest::qWait(100);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pane.text_length() == 5; }, 10000));
   QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-  QTest::qWait(150);
-  EXPECT_EQ(pane.text_length(), 0);
-  EXPECT_EQ(p::status_labels().text(hBig, kBigStatusLine), u"");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pane.text_length() == 0; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([] { return p::status_labels().text(hBig, kBigStatusLine).empty(); }, 10000))
+      << cp1251::utf16_to_utf8(p::status_labels().text(hBig, kBigStatusLine));
   keep(shot_of(host, hBig), "mended_main_undone.png");
 
   // A long text, keys typed at its end with real time off and a run
@@ -74,14 +75,13 @@ TEST(MendedWindowsScreenshot, MainInfoTwoPanelAndBulgarianTextWindows) {
   std::u16string text;
   while (text.size() < 200'000) text += u"Котката спи на стола и кучето лае в двора.\r";
   p::set_text_ex(hBigReRight, text, p::ST_DEFAULT);
-  QTest::qWait(100);
   const long end = pane.text_length();
   pane.set_selection({end, end});
   pane.scroll_caret();
   for (const char* key : {" ", "з", "з", "1"})
     QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(key)));
   host.send(hBig, p::WM_COMMAND, kRunAgain, 0);
-  QTest::qWait(200);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pane.get_text_range(end, end + 4) == u" зз1"; }, 10000));
   EXPECT_EQ(pane.get_text_range(end, end + 4), u" зз1");
   keep(shot_of(host, hBig), "mended_main_long_text.png");
 

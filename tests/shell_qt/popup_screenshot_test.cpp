@@ -52,6 +52,27 @@ bool near(QColor a, QColor b) {
   return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
 }
 
+// The dark text pixels on a menu's background in a picture of the screen,
+// and the rows that hold some.
+struct MenuText {
+  int dark = 0, rows = 0;
+};
+MenuText text_of_menu(const QImage& shot, QRect menu_rect) {
+  MenuText t;
+  if (!shot.rect().contains(menu_rect)) return t;
+  const QColor background = shot.pixelColor(menu_rect.left() + menu_rect.width() / 2, menu_rect.bottom() - 2);
+  for (int y = menu_rect.top(); y <= menu_rect.bottom(); ++y) {
+    int in_row = 0;
+    for (int x = menu_rect.left(); x <= menu_rect.right(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c.lightness() < 100 && !near(c, background)) ++in_row;
+    }
+    t.dark += in_row;
+    t.rows += in_row > 2;
+  }
+  return t;
+}
+
 TEST(PopupScreenshot, ThePopupOverAColouredWordIsOnTheScreenAndReadable) {
   int argc = 1;
   char name[] = "popup_screenshot";
@@ -74,7 +95,7 @@ TEST(PopupScreenshot, ThePopupOverAColouredWordIsOnTheScreenAndReadable) {
   auto* pane = static_cast<p::QtRichPane*>(hBigReRight);
   pane->widget()->setFocus();
   pane->type_text(u"Тук има грешка в текста.");
-  QTest::qWait(200);
+  ASSERT_TRUE(QTest::qWaitFor([] { return gl_main_runs >= 1; }, 10000));
   QTextEdit* edit = pane->widget();
   const QPoint at = wb::testing::char_point(edit, 10);  // in "грешка"
   const QPoint global = edit->viewport()->mapToGlobal(at);
@@ -82,12 +103,26 @@ TEST(PopupScreenshot, ThePopupOverAColouredWordIsOnTheScreenAndReadable) {
   QImage shot;
   QRect menu_rect;
   int items = 0;
+  // The coloured word's start, left of the menu, in red on the screen.
+  const QPoint word_left = edit->viewport()->mapToGlobal(wb::testing::char_point(edit, 8));
+  auto red_of = [&](const QImage& img) {
+    int red = 0;
+    for (int x = word_left.x() - 3; x < global.x() - 1; ++x)
+      for (int y = word_left.y() - 6; y <= word_left.y() + 6; ++y) red += near(img.pixelColor(x, y), QColor(0xFF, 0x00, 0x2A));
+    return red;
+  };
   wb::testing::pick_in_next_popup(0, [&](QMenu& m) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&m));
-    QTest::qWait(100);
     menu_rect = m.geometry();
     items = int(m.actions().size());
-    shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    // The screen read until it shows the red word beside the menu and the
+    // menu's first and last rows drawn (bounded only against a hang).
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+          return red_of(shot) > 5 && text_of_menu(shot, menu_rect).rows > 150;
+        },
+        10000));
   });
   wb::testing::right_click(edit, at);
   ASSERT_FALSE(shot.isNull());
@@ -98,25 +133,11 @@ TEST(PopupScreenshot, ThePopupOverAColouredWordIsOnTheScreenAndReadable) {
   EXPECT_TRUE(shot.rect().contains(menu_rect));
   // Readable: the menu's background with many dark text pixels on it,
   // spread over its rows.
-  const QColor background = shot.pixelColor(menu_rect.left() + menu_rect.width() / 2, menu_rect.bottom() - 2);
-  int dark = 0, rows_with_text = 0;
-  for (int y = menu_rect.top(); y <= menu_rect.bottom(); ++y) {
-    int in_row = 0;
-    for (int x = menu_rect.left(); x <= menu_rect.right(); ++x) {
-      const QColor c = shot.pixelColor(x, y);
-      if (c.lightness() < 100 && !near(c, background)) ++in_row;
-    }
-    dark += in_row;
-    rows_with_text += in_row > 2;
-  }
-  EXPECT_GT(dark, 2000);
-  EXPECT_GT(rows_with_text, 150);
+  const MenuText text = text_of_menu(shot, menu_rect);
+  EXPECT_GT(text.dark, 2000);
+  EXPECT_GT(text.rows, 150);
   // The coloured word's start, left of the menu, is still red on the screen.
-  int red = 0;
-  const QPoint word_left = edit->viewport()->mapToGlobal(wb::testing::char_point(edit, 8));
-  for (int x = word_left.x() - 3; x < global.x() - 1; ++x)
-    for (int y = word_left.y() - 6; y <= word_left.y() + 6; ++y) red += near(shot.pixelColor(x, y), QColor(0xFF, 0x00, 0x2A));
-  EXPECT_GT(red, 5);
+  EXPECT_GT(red_of(shot), 5);
   clear_run_phases();
   end_program();
   p::set_window_host(nullptr);

@@ -47,6 +47,7 @@
 #include "tests/shell/quiet_start.h"
 #include "tests/shell_qt/screenshot_program.h"
 #include "tests/shell_qt/program_state_reset.h"
+#include "text/cp1251.h"
 
 namespace wb {
 namespace {
@@ -109,8 +110,15 @@ std::unique_ptr<QTimer> take_first_box(ShownBox& seen) {
     if (!box) return;
     timer->stop();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
-    QTest::qWait(400);  // the owner's panes painted behind it
+    // The owner shown and painted behind it, then the box over it: each
+    // repaint is on the screen before the grab (one connection, in order).
+    QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+    if (owner && owner->isVisible()) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(owner));
+      owner->repaint();
+    }
     if (!box) return;
+    box->repaint();
     seen.screen = box->screen()->grabWindow(0).toImage();
     seen.text = box->text();
     seen.frame = box->frameGeometry();
@@ -170,8 +178,8 @@ TEST_F(RealFolderOnX, TheDictionaryWindowsEditModeRowsCoverNothing) {
   field->activateWindow();
   field->setFocus();
   QTest::keyClicks(field, "house");
-  QTest::qWait(500);
-  EXPECT_NE(p::get_text(hAddReSaved).find(u"къща"), std::u16string::npos);
+  EXPECT_TRUE(QTest::qWaitFor([] { return p::get_text(hAddReSaved).find(u"къща") != std::u16string::npos; }, 10000))
+      << cp1251::utf16_to_utf8(p::get_text(hAddReSaved));
   testing::keep(window->grab().toImage(), "mended_dictionary_edit_mode.png");
 
   testing::expect_tidy(*host, hMain, dictionary_window_template());

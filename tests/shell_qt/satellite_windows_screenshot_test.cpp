@@ -70,8 +70,8 @@ TEST(SatelliteScreenshot, FindReplaceAndSettingsShowWhole) {
   hReplReFind->set_text(u"ЩЪРКЕЛ");
   hReplReRepl->set_text(u"гълъб");
   host.send(hRepl, p::WM_COMMAND, kReplFindNext, 0);
-  QTest::qWait(200);
-  ASSERT_EQ(hBigReRight->get_selection(), (p::CHARRANGE{24, 30}));
+  ASSERT_TRUE(QTest::qWaitFor([] { return hBigReRight->get_selection() == p::CHARRANGE{24, 30}; }, 10000));
+  QCoreApplication::sendPostedEvents();  // the layouts the grabs draw
   EXPECT_EQ(repl->windowTitle(), QString::fromUtf8("Търсене"));
   expect_tidy(host, hRepl, find_replace_template());
   const QImage repl_shot = repl->grab().toImage();
@@ -100,7 +100,7 @@ TEST(SatelliteScreenshot, FindReplaceAndSettingsShowWhole) {
   QWidget* settings = host.dialog(hSettings);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
   host.item_pane(hSettings, kSettingsNotebook)->set_text(u"Бележка: да проверя думата щъркел.");
-  QTest::qWait(200);
+  QCoreApplication::sendPostedEvents();  // the layouts the grab draws
   EXPECT_EQ(settings->windowTitle(), QString::fromUtf8(" Settings"));
   expect_tidy(host, hSettings, settings_window_template());
   auto* box = qobject_cast<QAbstractButton*>(host.control(hSettings, kSettingsTranslateClipboard));

@@ -58,8 +58,8 @@ TEST(TestWindowScreenshot, FramesFocusNumberFieldsAndTheCharacterList) {
   ASSERT_NE(hTest, 0u);
   QWidget* test = host.dialog(hTest);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(test));
-  QTest::qWait(200);
-  EXPECT_EQ(host.focused_item(hTest), std::optional<int>(kTestNew));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return host.focused_item(hTest) == std::optional<int>(kTestNew); }, 10000));
+  QCoreApplication::sendPostedEvents();  // the layouts the grab draws
   if (test->isActiveWindow()) {
     EXPECT_EQ(QApplication::focusWidget(), host.control(hTest, kTestNew));
   }
@@ -104,7 +104,7 @@ TEST(TestWindowScreenshot, FramesFocusNumberFieldsAndTheCharacterList) {
   ASSERT_NE(hAscii, 0u);
   QWidget* table = host.dialog(hAscii);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(table));
-  QTest::qWait(200);
+  QCoreApplication::sendPostedEvents();  // the layouts the check reads
   expect_tidy(host, hAscii, char_table_template());
   auto* list = qobject_cast<QListWidget*>(host.control(hAscii, kAsciiList));
   ASSERT_NE(list, nullptr);

@@ -91,7 +91,7 @@ TEST(WordInfoOnX, TheThreeWindowsSideBySide) {
   main->activateWindow();
   text->setFocus();
   QTest::keyClicks(text, "Good dog.");
-  QTest::qWait(100);
+  ASSERT_TRUE(QTest::qWaitFor([] { return p::get_text(hBigReRight) == u"Good dog."; }, 10000));
   QTextCursor c(text->document());
   c.setPosition(6);
   const QPoint at = text->cursorRect(c).center() + QPoint(2, 0);
@@ -99,7 +99,12 @@ TEST(WordInfoOnX, TheThreeWindowsSideBySide) {
   QTest::mouseRelease(text->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseDClick(text->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseRelease(text->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-  QTest::qWait(200);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [] {
+        return p::get_text(hInfoReTop).find(u"куче") != std::u16string::npos &&
+               p::get_text(hMachineRe).find(u"Добро куче.") != std::u16string::npos;
+      },
+      10000));
   ASSERT_NE(p::get_text(hInfoReTop).find(u"куче"), std::u16string::npos);
   ASSERT_NE(p::get_text(hMachineRe).find(u"Добро куче."), std::u16string::npos);
 
@@ -112,10 +117,18 @@ TEST(WordInfoOnX, TheThreeWindowsSideBySide) {
   EXPECT_LE(i.right, desk.right);
   EXPECT_EQ(t.right, desk.right);
 
-  const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-  if (const char* out = std::getenv("WB_SCREENSHOT_PNG")) shot.save(out);
   // Text is drawn on the panes' backgrounds: the entry in the info window's
-  // upper pane, the translation in the translation pane.
+  // upper pane, the translation in the translation pane (the screen read
+  // until it shows them, bounded only against a hang).
+  QImage shot;
+  auto drawn = [&] {
+    shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    return count_unlike(shot, on_screen(edit(hInfoReTop)), QColor(0xF0, 0xF0, 0xF0)) > 20 &&
+           count_unlike(shot, on_screen(edit(hMachineRe)), QColor(0xF0, 0xF0, 0xF0)) > 20;
+  };
+  const bool both = QTest::qWaitFor(drawn, 10000);
+  if (const char* out = std::getenv("WB_SCREENSHOT_PNG")) shot.save(out);
+  EXPECT_TRUE(both);
   EXPECT_GT(count_unlike(shot, on_screen(edit(hInfoReTop)), QColor(0xF0, 0xF0, 0xF0)), 20);
   EXPECT_GT(count_unlike(shot, on_screen(edit(hMachineRe)), QColor(0xF0, 0xF0, 0xF0)), 20);
 

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "base/window_handles.h"
 #include "base/window_switches.h"
 #include "platform/qt/qt_rich_pane.h"
+#include "platform/file_chooser.h"
 #include "platform/qt/qt_services.h"
 #include "platform/rich_pane.h"
 #include "shell/startup/clipboard_capture.h"
@@ -61,6 +63,25 @@ void drop_text_on(QTextEdit* edit, const QString& text) {
   QCoreApplication::sendEvent(edit->viewport(), &move);
   QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(edit->viewport(), &drop);
+}
+
+// A file from the desktop dropped on the pane.
+void entry_drop_file(QTextEdit* edit, const std::filesystem::path& file) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+  const QPoint point(5, 5);
+  QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit->viewport(), &enter);
+  QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit->viewport(), &move);
+  QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit->viewport(), &drop);
+  QCoreApplication::processEvents();
+}
+
+std::string entry_file_bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string entry_boxes_seen(const p::RecordingMessageBoxHost& boxes) {
@@ -190,6 +211,91 @@ TEST_F(TextEntryQt, AFileDroppedOverTypedTextAsksInTheInterfacesLanguage) {
     EXPECT_EQ(p::get_text(hBigReRight), std::string(button) == "Отказ" ? u"typed" : u"A dropped file.");
   }
   p::set_message_box_host(&program.boxes);
+}
+
+// The way: a file opened, edited, the same file dropped again and
+// "Запиши" clicked in the box. The edit goes into the file, and the pane
+// then shows the file as that save left it, held by it: a letter typed and
+// deleted again asks nothing before the next file.
+TEST_F(TextEntryQt, SavingInTheQuestionShowsTheFileAsSaved) {
+  // The question on the screen; the save's "Done!" noted.
+  struct QuestionShown : p::MessageBoxHost {
+    p::QtMessageBoxHost qt;
+    std::vector<p::MessageBoxCall> others;
+    int show(const p::MessageBoxCall& c) override {
+      if ((c.flags & 0xF) == p::MB_YESNOCANCEL) return qt.show(c);
+      others.push_back(c);
+      return p::IDOK;
+    }
+  } shown_boxes;
+  p::set_message_box_host(&shown_boxes);
+  const std::filesystem::path file = d.start_dir() / "one.txt";
+  std::ofstream(file, std::ios::binary) << "One.";
+  QTextEdit* text = entry_widget(hBigReRight);
+  entry_drop_file(text, file);
+  ASSERT_EQ(p::get_text(hBigReRight), u"One.");
+  text->setFocus();
+  QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(text, " Edited.");
+  QCoreApplication::processEvents();
+  // The save dialog takes the file it offers (and no other comes up).
+  struct Scripted {
+    p::FileChooser& qt_files = p::file_chooser();
+    p::ScriptedFileChooser& files = p::default_file_chooser();
+    Scripted() {
+      files.clear();
+      p::set_file_chooser(&files);
+    }
+    ~Scripted() {
+      files.clear();
+      p::set_file_chooser(&qt_files);
+    }
+  } scripted;
+  scripted.files.answers.push_back(cp1251::utf8_to_utf16(file.string()));
+  wb::testing::when_modal<QMessageBox>([](QMessageBox* box) {
+    for (QAbstractButton* b : box->buttons())
+      if (b->text() == QString::fromUtf8("Запиши")) b->click();
+  });
+  entry_drop_file(text, file);
+  ASSERT_EQ(scripted.files.requests.size(), 1u);
+  EXPECT_EQ(scripted.files.requests[0].name, u"one.txt");
+  EXPECT_EQ(entry_file_bytes(file), "\xEF\xBB\xBF" "One. Edited.");  // as Save as UTF-8 writes a 1251 file's text
+  EXPECT_EQ(p::get_text(hBigReRight), u"One. Edited.");
+  ASSERT_EQ(shown_boxes.others.size(), 1u);
+  EXPECT_EQ(shown_boxes.others[0].caption, u"Done!");
+  // Nothing of the user's is left unsaved: no box stands in the way.
+  p::set_message_box_host(&program.boxes);
+  program.boxes.clear();
+  program.boxes.answers.push_back(p::IDCANCEL);  // were it asked
+  text->setFocus();
+  QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(text, "x");
+  QTest::keyClick(text, Qt::Key_Backspace);
+  QCoreApplication::processEvents();
+  const std::filesystem::path other = d.start_dir() / "two.txt";
+  std::ofstream(other, std::ios::binary) << "Two.";
+  entry_drop_file(text, other);
+  EXPECT_EQ(p::get_text(hBigReRight), u"Two.");
+  EXPECT_TRUE(program.boxes.calls.empty()) << entry_boxes_seen(program.boxes);
+}
+
+// A file dropped on the bottom pane over text typed there: Ctrl+Z in the
+// pane brings the typed text back.
+TEST_F(TextEntryQt, AFileDroppedOnTheBottomPaneOverTypedTextComesOffWithCtrlZ) {
+  const std::filesystem::path file = d.start_dir() / "notes.txt";
+  std::ofstream(file, std::ios::binary) << "Notes.";
+  QTextEdit* bottom = entry_widget(hBigReBot);
+  bottom->setFocus();
+  QTest::keyClicks(bottom, "typed here");
+  QCoreApplication::processEvents();
+  ASSERT_EQ(p::get_text(hBigReBot), u"typed here");
+  entry_drop_file(bottom, file);
+  ASSERT_EQ(p::get_text(hBigReBot), u"Notes.");
+  bottom->setFocus();
+  QTest::keyClick(bottom, Qt::Key_Z, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(p::get_text(hBigReBot), u"typed here");
+  EXPECT_TRUE(program.boxes.calls.empty()) << entry_boxes_seen(program.boxes);
 }
 
 }  // namespace

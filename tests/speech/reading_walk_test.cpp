@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/settings.h"
 #include "speech/reading_walk.h"
 #include "speech/speech_lists.h"
 #include "tests/kit/temp_dir.h"
@@ -185,7 +186,7 @@ TEST_F(ReadingWalkTest, WordsReadBySyllablesAreCountedAndADroppedWordIsListed) {
   EXPECT_EQ(last_walk_.dropped_words, 1);
   EXPECT_NE(lines.find("липсва дума: непознато\r\n"), std::string::npos) << lines;
   EXPECT_EQ(lines.find("липсва дума: добър"), std::string::npos) << lines;
-  EXPECT_NE(lines.find("липсва дума: " + long_latin + "\r\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("непрочетена дума: " + long_latin + "\r\n"), std::string::npos) << lines;
 }
 
 TEST_F(ReadingWalkTest, TheGroupOfARecordedPairIsWrittenToTheConcatenationList) {
@@ -229,6 +230,48 @@ TEST_F(ReadingWalkTest, InitialsPreferencesEndingsAndSplits) {
   table(tokens("|думи|, |думи"));
   EXPECT_EQ(walk(), "думи _7 думи");
   EXPECT_EQ(box_texts(), std::vector<std::string>(2, "Missing stress in preference: думи"));
+}
+
+}  // namespace
+}  // namespace wb::speech_test
+
+namespace wb::speech_test {
+namespace {
+
+// A word the stress pass wrote in its spoken spelling (стоЙ`Ъ for сто`я)
+// is read by the recording of its written form, with no box outside
+// maintainer mode; one the pack lacks is listed as it is written and read
+// by syllables.
+TEST_F(ReadingWalkTest, SpokenSpellingsAreReadAsWrittenAndListedSo) {
+  record({"стоя", "къща", "да", "д'а"});
+  const Case cases[] = {
+      {"stressed -я", "|стоЙ`Ъ", "стоя"},
+      {"unstressed -а", "|к`ъщЪ", "къща"},
+  };
+  check(cases, std::size(cases));
+  EXPECT_TRUE(box_texts().empty());
+
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* log = open_memstream(&text, &size);
+  table(tokens("|седЙ`Ъ"));
+  walk([&](ReadingWalk& w) { w.missing = log; });
+  std::fclose(log);
+  const std::string lines = u8(std::string(text, size));
+  std::free(text);
+  EXPECT_EQ(lines.rfind("липсва дума: седя\r\n", 0), 0u) << lines;
+  EXPECT_TRUE(box_texts().empty());
+
+  // The maintainer still sees the spoken ending named.
+  struct Maintainer {
+    const char* saved = opt[opt_row::REGKEY].default_text;
+    Maintainer() { opt[opt_row::REGKEY].default_text = "47"; }
+    ~Maintainer() { opt[opt_row::REGKEY].default_text = saved; }
+  } maintainer;
+  ASSERT_TRUE(is_maintainer_mode());
+  table(tokens("|стоЙ`Ъ"));
+  EXPECT_EQ(walk(), "стоя");
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"|стоЙ`Ъ|"});
 }
 
 }  // namespace

@@ -101,6 +101,28 @@ TEST_F(Syllables, ACutNeverCrossesTheEndOfAPrefix) {
   EXPECT_TRUE(prefix_ends(cp("обратно")).empty());
 }
 
+// A compound of two listed words, the first ending in its linking vowel,
+// is cut at their boundary (просто|смъртни, not прос|тос|мърт|ни); halves
+// the lists do not both hold leave the tables to cut.
+TEST_F(Syllables, ACutNeverCrossesTheBoundaryOfACompound) {
+  set_b(speech_row::b_bulgarian, words({"просто", "смъртни", "тъмно", "зелен", "бяло", "смяна"}));
+  const std::pair<const char*, const char*> cases[] = {
+      {"простосмъртни", "про сто смърт ни"},
+      {"Простосм`ъртни", "про сто смърт ни"},
+      {"тъмнозелен", "тъм но зе лен"},
+      {"простосмяната", "про стос мя на та"},  // смяната is not listed
+      {"бялосмяна", "бя ло смя на"},
+  };
+  for (const auto& [in, out] : cases) {
+    SCOPED_TRACE(in);
+    std::string syllables;
+    EXPECT_EQ(generate_syllables(cp(in), syllables), 1);
+    EXPECT_EQ(u8(syllables), out);
+  }
+  EXPECT_EQ(compound_end(cp("простосмъртни")), 6u);
+  EXPECT_EQ(compound_end(cp("смъртни")), 0u);
+}
+
 // The stressed syllable of a split, by the word's mark; counted from the
 // end when the split's spelling lost a vowel (doubled letters made one).
 TEST_F(Syllables, TheStressedSyllableIsTheOneOfTheMarkedVowel) {

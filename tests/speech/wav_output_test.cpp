@@ -177,7 +177,8 @@ TEST_F(WavOutput, AMissingPartIsNamedAndTheRestOfTheWordJoined) {
 
 // A cut pack: the word's own sound lies past the pack's end (or runs over
 // it) while the silence it shares with every clip is still there. The
-// word is listed as missing, by each reader that takes it from the pack.
+// word is listed as damaged, by each reader that takes it from the pack;
+// a word the pack never held is listed as missing.
 TEST_F(WavOutput, AWordWhoseOwnSoundIsCutOffIsListedThoughItsSilenceIsFound) {
   struct Case {
     const char* what;
@@ -214,9 +215,17 @@ TEST_F(WavOutput, AWordWhoseOwnSoundIsCutOffIsListedThoughItsSilenceIsFound) {
         read_8(cp("котка"), 0, log);
     });
     std::fclose(log);
-    EXPECT_EQ(speech_test::u8(std::string(text, size)), "липсва дума: котка\r\n");
+    EXPECT_EQ(speech_test::u8(std::string(text, size)), "повреден запис в пакета: котка\r\n");
     std::free(text);
   }
+  // A key the pack never held is another line.
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* log = open_memstream(&text, &size);
+  speak([&] { read_8_no_search(cp("мишка"), 0, log); });
+  std::fclose(log);
+  EXPECT_EQ(speech_test::u8(std::string(text, size)), "липсва дума: мишка\r\n");
+  std::free(text);
 }
 
 TEST_F(WavOutput, ExportWritesOneWordAsAWavFile) {

@@ -265,6 +265,15 @@ TEST_F(BgVerdictTest, FormsOnlyTheWordFormsHoldNeedTheTablesToVouch) {
     get_lensug(cp(c.word).c_str(), text, 0, nullptr, nullptr, &known, nullptr, nullptr, nullptr);
     EXPECT_EQ(known, c.known ? 1 : 0);
   }
+  // A verb takes no article: четете is no "-те" on a listed чете.
+  d.list("b_bulgarian", {{"чета", "2000"}, {"чете", "2100"}, {"град", "100"}});
+  reset_list_store();
+  reset_list_texts();
+  testkit::fill_store_from(d);
+  uint8_t known = 7;
+  char text[kGlSugSize];
+  get_lensug(cp("четете").c_str(), text, 0, nullptr, nullptr, &known, nullptr, nullptr, nullptr);
+  EXPECT_EQ(known, 0);
 }
 
 // A word whose parts between hyphens are all words is a known word (no list
@@ -321,7 +330,9 @@ TEST_F(BgVerdictTest, WordsJoinedByHyphensAreKnown) {
 TEST_F(BgVerdictTest, HyphenatedMisspellingsGetTheirSpellingFirst) {
   morphtest::install_real_types();
   ASSERT_GT(morphtest::load_lemmas(d, "за 192\nот 192\nне 191\nвсе 191\nвсе 188\nи 189\nдо 192\nкато 189\n"
-                                      "тук 188\nтам 188\nчерно 188\nбял 76\nкажи 188\nречи 188\n"),
+                                      "тук 188\nтам 188\nчерно 188\nчерен 79\nбял 76\nкажи 188\nречи 188\n"
+                                      "висок 76\nкачествен 79\nнаучен 79\nтехнически 78\nанглийски 78\n"
+                                      "латински 78\nала 189\nбала 41\nвече 188\nнакрая 188\n"),
             0);
   d.list("b_bulgarian", {{"за", "10"}, {"това", "12"}, {"затова", "200"}, {"от", "11"}, {"тук", "40"},
                          {"оттук", "900"}, {"не", "5"}, {"знам", "80"}, {"все", "70"}, {"пак", "75"},
@@ -329,7 +340,11 @@ TEST_F(BgVerdictTest, HyphenatedMisspellingsGetTheirSpellingFirst) {
                          {"Итака", "20000"}, {"до", "13"}, {"като", "20"}, {"докато", "300"}, {"там", "41"},
                          {"туктам", "30000"}, {"черно", "700"}, {"бял", "650"}, {"чернобял", "25000"},
                          {"току", "400"}, {"що", "60"}, {"е", "5"}, {"поща", "900"}, {"кажи", "300"},
-                         {"речи", "3000"}, {"ми", "15"}, {"да", "3"}});
+                         {"речи", "3000"}, {"ми", "15"}, {"да", "3"}, {"високо", "600"}, {"качествен", "2000"},
+                         {"висококачествен", "9000"}, {"научно", "900"}, {"технически", "800"},
+                         {"научнотехнически", "40000"}, {"английски", "500"}, {"български", "400"},
+                         {"латински", "7000"}, {"ала", "3000"}, {"бала", "20000"}, {"вече", "82"},
+                         {"повече", "60"}, {"накрая", "1600"}});
   reset_list_store();
   reset_list_texts();
   testkit::fill_store_from(d);
@@ -342,13 +357,26 @@ TEST_F(BgVerdictTest, HyphenatedMisspellingsGetTheirSpellingFirst) {
       {"не-знам", "не знам"},  {"все-пак", "все пак"},  {"кажи-ми", "кажи ми"}, {"и-така", "и така"},
       {"току-що", nullptr},    {"е-поща", nullptr},     {"кажи-речи", nullptr}, {"тук-там", nullptr},
       {"черно-бял", nullptr},  {"не-не", nullptr},      {"да-да", nullptr},
+      // An adverb before an adjective makes one word with it; adjectives of
+      // relation side by side keep their hyphen, also after a linking stem.
+      {"високо-качествен", "висококачествен"}, {"научно-технически", nullptr}, {"българо-английски", nullptr},
+      // Echo pairs, whatever their parts are.
+      {"ала-бала", nullptr},   {"дрън-дрън", nullptr},
+      // не joins an adjective; it stands apart from a verb (не знам above).
+      {"не-латински", "нелатински"},
+      // по before an adverb with no degrees is one word with it; най
+      // before a ranked word the word forms cannot class is a superlative.
+      {"по-вече", "повече"},   {"най-накрая", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
     const Verdict v = verdict(cp(c.word));
     if (!c.first) {
       EXPECT_EQ(v.known, 1);
-      EXPECT_EQ(v.text, "sentinel");
+      // A superlative is answered with its stem.
+      if (std::string(c.word).find("най-") != 0) {
+        EXPECT_EQ(v.text, "sentinel");
+      }
       continue;
     }
     EXPECT_EQ(v.known, 0);
@@ -360,14 +388,23 @@ TEST_F(BgVerdictTest, HyphenatedMisspellingsGetTheirSpellingFirst) {
   }
 }
 
-// After a number and a hyphen an adjective the number makes with it is a
-// right second part (5-годишен, 12-часов, 10-процентов), as a listed
-// ending is (4-ри); a noun is not.
+// After a number and a hyphen an adjective that a numeral makes one word
+// with is a right second part (5-годишен as двугодишен, 12-часов,
+// 10-процентов), and so is an ending of the number's own word (1-ви, 5-и
+// and 5-ти, 100-тен, 2-ма, 90-те); an ending of another number's word is
+// fixed to the number's (1-ри, 4-ри, 5-ра), the norm's first; an adjective
+// no numeral joins, and a noun, are not right.
 TEST_F(BgVerdictTest, NumberCompoundsTakeAdjectivesAfterTheHyphen) {
   morphtest::install_real_types();
-  ASSERT_GT(morphtest::load_lemmas(d, "годишен 79\nчасов 76\nпроцентов 76\nдом 1\nград 1\nжена 41\nсело 54\nнов 76\nтук 188\nтам 188\nвода 41\nкъща 41\nкотка 41\nшапка 41\n"), 0);
-  d.list("b_bulgarian", {{"годишен", "4000"}, {"годишна", "5000"}, {"часов", "40000"}, {"дом", "300"}});
-  d.list("b_bulgarian_secondpart", {{"ри", std::nullopt}, {"ти", std::nullopt}});
+  ASSERT_GT(morphtest::load_lemmas(d, "годишен 79\nчасов 76\nпроцентов 76\nдом 1\nград 1\nжена 41\nсело 54\nнов 76\nтук 188\nтам 188\nвода 41\nкъща 41\nкотка 41\nшапка 41\n"
+                                      "двугодишен 79\nдвучасов 76\nстопроцентов 76\nголям 76\n"),
+            0);
+  d.list("b_bulgarian", {{"годишен", "4000"}, {"годишна", "5000"}, {"часов", "40000"}, {"дом", "300"},
+                         {"голям", "100"}, {"Градусова", "50"}});
+  std::vector<std::pair<std::string, std::optional<std::string>>> endings;
+  for (const char* e : {"ви", "ва", "ри", "ра", "ти", "та", "и", "а", "ми", "тен", "ен", "ма", "мата", "те", "вата"})
+    endings.push_back({e, std::nullopt});
+  d.list("b_bulgarian_secondpart", endings);
   reset_list_store();
   reset_list_texts();
   testkit::fill_store_from(d);
@@ -380,9 +417,33 @@ TEST_F(BgVerdictTest, NumberCompoundsTakeAdjectivesAfterTheHyphen) {
       {"12-часов", " (correct second part)", 1},
       {"10-процентов", " (correct second part)", 1},  // a form the word forms alone hold
       {"3-годишна", " (correct second part)", 1},
-      {"4-ри", " (correct second part)", 1},
+      {"1-ви", " (correct second part)", 1},
+      {"21-вата", " (correct second part)", 1},
+      {"2-ри", " (correct second part)", 1},
+      {"4-ти", " (correct second part)", 1},
+      {"5-и", " (correct second part)", 1},
+      {"5-ти", " (correct second part)", 1},
+      {"7-ми", " (correct second part)", 1},
+      {"12-ти", " (correct second part)", 1},
+      {"100-тен", " (correct second part)", 1},
+      {"1000-ен", " (correct second part)", 1},
+      {"2-ма", " (correct second part)", 1},
+      {"3-мата", " (correct second part)", 1},
+      {"90-те", " (correct second part)", 1},
+      {"1-ри", " -> 1-ви (second part fixed)", 0},
+      {"22-ви", " -> 22-ри (second part fixed)", 0},
+      {"4-ри", " -> 4-ти (second part fixed)", 0},
+      {"5-ра", " -> 5-а | 5-та (second part fixed)", 0},
+      {"12-ри", " -> 12-и | 12-ти (second part fixed)", 0},
+      {"17-ми", " -> 17-и | 17-ти (second part fixed)", 0},
+      {"100-ти", " -> 100-тен | 100-ен (second part fixed)", 0},
+      {"1-ма", " -> 1-ва (second part fixed)", 0},
+      {"1ри", " -> 1-ви", 0},
+      {"5-голям", " -> no suggestions (incorrect second part)", 0},
       {"5-дом", " -> no suggestions (incorrect second part)", 0},
+      {"5-годишн", " -> 5-годишен | 5-годишна (second part fixed)", 0},  // the number before each
       {"5-гoдишен", " -> 5-годишен (correct second part, mixed Cyrillic 6 Latin 1 digits 1)", 0},
+      {"1-рu", " -> 1-ви (mixed Cyrillic 1 Latin 1 digits 1)", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);

@@ -21,13 +21,15 @@ class PhraseClasses : public stresstest::StressFixture {
   void SetUp() override {
     load("преди 192\nпреда 145az\nкажа 156da\nказах 7\nправ 76\nправя 173az\nправа 41\nмина 152da\n"
          "мина 41\nкола 41\nколя 158az\nдам 1811da\nдали 189\nсъм 142\nвидя 147\nнаем 7\nнаемам 186az\n"
-         "плащам 186az\nфирма 41\nтри 134\nна 192\nотговор 7\nотговоря 173da\nрана 41\nраня 174az\nнов 76\n",
+         "плащам 186az\nфирма 41\nтри 134\nна 192\nотговор 7\nотговоря 173da\nрана 41\nраня 174az\nнов 76\n"
+         "ходя 173az_\nсложа 176da\nкнига 41\nлиния 47\nсе 192\nкой 192\n",
          {{"b_stress_file3",
            {{"преди_192", "пр`еди"}, {"преда_145az", "пред`а"}, {"кажа_156da", "к`ажа"}, {"казах_7", "каз`ах"},
             {"правя_173az", "пр`авя"}, {"права_41", "пр`ава"}, {"мина_152da", "мин`а"}, {"мина_41", "м`ина"},
             {"кола_41", "кол`а"}, {"коля_158az", "кол`я"}, {"видя_147", "в`идя"}, {"наем_7", "н`аем"},
             {"наемам_186az", "на`емам"}, {"плащам_186az", "пл`ащам"}, {"фирма_41", "ф`ирма"}, {"отговор_7", "отгов`ор"},
-            {"отговоря_173da", "отговор`я"}, {"рана_41", "р`ана"}, {"раня_174az", "ран`я"}, {"нов_76", "н`ов"}}},
+            {"отговоря_173da", "отговор`я"}, {"рана_41", "р`ана"}, {"раня_174az", "ран`я"}, {"нов_76", "н`ов"},
+            {"ходя_173az_", "х`одя"}, {"сложа_176da", "сл`ожа"}, {"книга_41", "кн`ига"}, {"линия_47", "л`иния"}}},
           // The verbs' readings, the ones real text uses most, are preferred
           // where the neighbours decide nothing.
           {"b_S3_prefer", {{"отговори", "отговор`и"}, {"рани", "ран`и"}}}});
@@ -81,8 +83,8 @@ TEST_F(PhraseClasses, NeighboursChooseTheReading) {
       {"той прави", 1, 1},         // the verb of the subject's person
       {"на мина", 1, 1},           // a noun after a preposition
       {"той мина", 1, 2},          // the aorist after a subject
-      {"15 коли", 1, 1},           // a noun after a number
-      {"три коли", 1, 1},
+      {"15 рани", 1, 1},           // a noun after a number, not the verb's рани́
+      {"три рани", 1, 1},
       {"те са дали", 2, 1},        // a participle after the copula, not the conjunction
       {"плащам наема", 1, 1},      // an object noun after a verb
       {"фирмата наема", 1, 2},     // the verb after a subject noun
@@ -92,6 +94,15 @@ TEST_F(PhraseClasses, NeighboursChooseTheReading) {
       {"той отговори", 1, 4},
       {"нови рани", 1, 1},         // a noun after an adjective, not the verb's рани́
       {"той рани", 1, 2},
+      {"да се видя", 2, 1},        // the present after да and its short pronoun
+      {"сега той ходи", 2, 1},     // a time word of the present
+      {"вчера той ходи", 2, 2},    // a time word of the past: the aorist ходи́
+      {"сложи книгата", 0, 2},     // the imperative opening its clause, before its object
+      {"той сложи книгата", 1, 1}, // the aorist after its subject
+      {"линиите са прави", 2, 1},  // "straight" of a thing
+      {"по време на полета", 3, 1},  // the flight, not the fields
+      {"правата на", 0, 2},        // the rights of
+      {"правата линия", 0, 1},     // the straight line
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.phrase);

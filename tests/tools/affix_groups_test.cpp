@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
+#include "morphology/inflection_types.h"
 #include "tests/tools/start_fixture.h"
 #include "text/cp1251.h"
 #include "tools/start_folder/lemma_induction.h"
@@ -115,6 +118,30 @@ TEST(LemmaInduction, AffixGroupsSettleTypesAdverbsAndNames) {
   // The words without the dictionary are still typed as before.
   for (const char* line : {"град 1", "чета 145az", "пиша 159az", "село 54", "нов 76"})
     EXPECT_TRUE(has_line(r, line)) << line;
+}
+
+// A bare word that a dictionary gives only as the verb of a verb's
+// translation (знам) is a verb of the table that makes it and most of
+// the list's forms, no adverb; one the list has no second form of for any
+// verb table stays an adverb. A bare word in -я beside a bare adverb in
+// -й (накрая, накрай) is that adverb's variant, no lone verb form.
+TEST(LemmaInduction, BareWordsADictionaryGivesAsVerbsAreVerbs) {
+  std::vector<std::string> words = to_1251(fixture::common_words());
+  for (const char* w : {"знам", "знах", "знаех", "рано", "накрай", "накрая", "често"}) words.push_back(cp1251::from_utf8(w));
+  const AffixData affix = read_affix_data("", "знам\nрано\nнакрай\nнакрая\nчесто\n");
+  const std::unordered_set<std::string> verbs = {cp1251::from_utf8("знам"), cp1251::from_utf8("често")};
+  InductionOptions options;
+  options.affix = &affix;
+  options.verbs = &verbs;
+  const InductionResult r = induce_lemmas(words, options);
+  const std::string lines = cp1251::to_utf8(lemma_lines(r.lemmas));
+  const auto znam = std::find_if(r.lemmas.begin(), r.lemmas.end(),
+                                 [](const InducedLemma& l) { return l.lemma == cp1251::from_utf8("знам"); });
+  ASSERT_NE(znam, r.lemmas.end()) << lines;
+  EXPECT_TRUE(wb::ascii_verb[znam->type]) << lines;
+  EXPECT_EQ(r.invariable_verbs, 1);
+  for (const char* line : {"рано 188", "накрай 188", "накрая 188", "често 188"})
+    EXPECT_TRUE(has_line(r, line)) << line << "\n" << lines;
 }
 
 }  // namespace

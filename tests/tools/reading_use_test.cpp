@@ -55,6 +55,41 @@ TEST_F(ReadingUseTest, TheMostUsedReadingsStressComesFirst) {
   EXPECT_TRUE(use.by_stress(cp1251::from_utf8("колите")).empty());
 }
 
+// A reading of a lemma with no ranked form but the word itself counts as
+// unused: the stress of a reading of the same part of speech that the
+// ranks show wins over it (държ`ах of държа before д`ържах of държам);
+// one of another part of speech decides nothing (the plural г`овори of
+// говор against the present гов`ори), nor does the copula's.
+class UnusedReadingTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override {
+    load("говоря 173az\nговор 7\nдържа 1784az\nдържам 186az\nходя 173az_\nсъм 142\nбия 163az\n"
+         "въздържа 1784da\nвъздържам 186az\n",
+         {{"b_stress_file3", {{"говоря_173az", "гов`оря"}, {"говор_7", "г`овор"}, {"държа_1784az", "държ`а"},
+                              {"държам_186az", "д`ържам"}, {"ходя_173az_", "х`одя"}, {"бия_163az", "б`ия"},
+                              {"въздържа_1784da", "въздърж`а"}, {"въздържам_186az", "възд`ържам"}}},
+          {"b_bulgarian", {{"говори", "40"}, {"говоря", "300"}, {"говорят", "350"}, {"говорим", "400"},
+                           {"държах", "900"}, {"държи", "200"}, {"държат", "250"}, {"държиш", "300"},
+                           {"ходя", "100"}, {"ходиш", "120"}, {"ходят", "130"}, {"ходех", "500"},
+                           {"съм", "2"}, {"е", "1"}, {"бях", "30"}, {"бие", "400"}, {"бият", "450"}, {"били", "20"}}}});
+  }
+};
+
+TEST_F(UnusedReadingTest, AReadingOfNoRankedFormGivesWayToItsOwnPartOfSpeech) {
+  ReadingUse use(word_form_lemmas());
+  EXPECT_EQ(stresstest::u8(use.most_used(cp1251::from_utf8("държах"))), "държ`ах");
+  EXPECT_EQ(use.most_used(cp1251::from_utf8("говори")), "");
+  // The copula's бил`и, whose slot the ranks cannot weigh, before бия's.
+  EXPECT_EQ(use.most_used(cp1251::from_utf8("били")), "");
+  // The unranked въздържах takes държах's stress, which one of its
+  // readings gives.
+  EXPECT_EQ(use.most_used(cp1251::from_utf8("въздържах")), "");
+  const std::vector<ListEntry> listed = most_used_readings(word_form_lemmas());
+  EXPECT_NE(std::find(listed.begin(), listed.end(),
+                      ListEntry{cp1251::from_utf8("въздържах"), cp1251::from_utf8("въздърж`ах")}),
+            listed.end());
+}
+
 // A reading whose lemma stress is only guessed outweighs no reading whose
 // lemma stress the dictionary gives: the guessed adverb до́бро does not
 // take добро from добър's neuter, however its use is counted.

@@ -139,9 +139,12 @@ TEST_F(RealStartFolder, WordsHaveFrequencyRanks) {
   }
   for (const char* abbreviation : {"т.е.", "др.", "г."}) EXPECT_TRUE(bulgarian.count(abbreviation)) << abbreviation;
   // Forms no table makes (articled imperfect participles, the present
-  // participle of a perfective verb) or whose lemma's only shown forms are
-  // another lemma's (думам beside дума, хилядя beside хиляди) rank not.
-  for (const char* invented : {"срещнелото", "направещи", "думана", "изчезнелите", "откажелият", "хилядящите"}) {
+  // participle of a perfective verb), whose lemma's only shown forms are
+  // another lemma's (думам beside дума, хилядя beside хиляди), or that
+  // only the paradigm makes where real text should show them (трябваща of
+  // the impersonal трябва, иман of имам) rank not.
+  for (const char* invented :
+       {"срещнелото", "направещи", "думана", "изчезнелите", "откажелият", "хилядящите", "трябваща", "иман"}) {
     EXPECT_TRUE(bulgarian.count(invented)) << invented;
     EXPECT_EQ(rank_of(bulgarian, invented), -1) << invented;
   }

@@ -25,7 +25,7 @@ namespace {
 
 TEST(ReviewedStress, ReadsEachLineWithItsVerdictAndEvidence) {
   const std::vector<ReviewedStress> t = read_reviewed_stress(
-      "# a comment\n\nговоря verb говор`я corrected: printed гово́ря\r\nтака other так`а kept: espeak т`ака\n"
+      "# a comment\n\nговоря verb говор`я corrected by=printed: printed гово́ря\r\nтака other так`а kept: espeak т`ака\n"
       "часът form час`ът corrected: the articled forms of час\n",
       "t.txt");
   ASSERT_EQ(t.size(), 3u);
@@ -33,10 +33,32 @@ TEST(ReviewedStress, ReadsEachLineWithItsVerdictAndEvidence) {
   EXPECT_EQ(t[0].part, "verb");
   EXPECT_EQ(stresstest::u8(t[0].stressed), "говор`я");
   EXPECT_TRUE(t[0].corrected);
+  EXPECT_EQ(t[0].sources, std::vector<std::string>{"printed"});
   EXPECT_EQ(t[0].evidence, "printed гово́ря");
   EXPECT_EQ(t[0].line, 3);
   EXPECT_FALSE(t[1].corrected);
   EXPECT_EQ(t[2].part, "form");
+}
+
+// A correction is applied only where it names the second sources that
+// agree with it; one that names none is kept out, with a warning naming
+// its line.
+TEST(ReviewedStress, ACorrectionWithoutSourcesIsNotApplied) {
+  std::vector<ReviewedStress> t = read_reviewed_stress(
+      "говоря verb гов`оря corrected by=printed,espeak: printed 6 times\n"
+      "затова form зат`ова corrected: a reader alone\nтака other так`а kept: espeak т`ака\n",
+      "t.txt");
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[0].sources, (std::vector<std::string>{"printed", "espeak"}));
+  EXPECT_TRUE(applied(t[0]));
+  EXPECT_TRUE(t[1].corrected);
+  EXPECT_FALSE(applied(t[1]));
+  EXPECT_FALSE(applied(t[2]));
+  const std::vector<std::string> warnings = drop_unsupported_corrections(t, "t.txt");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "t.txt:2: зат`ова names no second source (by=...): the correction is not applied");
+  EXPECT_FALSE(t[1].corrected);
+  EXPECT_TRUE(t[0].corrected);
 }
 
 TEST(ReviewedStress, ALineItCannotReadNamesItsFileAndLine) {
@@ -48,7 +70,12 @@ TEST(ReviewedStress, ALineItCannotReadNamesItsFileAndLine) {
       {"говоря verb говоря corrected: x", "t.txt:2: the stress is not one mark before a vowel of the word"},
       {"говоря verb чет`а corrected: x", "t.txt:2: the stress is not one mark before a vowel of the word"},
       {"говоря verb говор`я corrected:", "t.txt:2: no evidence"},
-      {"говоря verb говор`я corrected extra: x", "t.txt:2: more fields than lemma, part, stress and verdict"},
+      {"говоря verb говор`я corrected extra: x", "t.txt:2: more fields than lemma, part, stress, verdict and sources"},
+      {"говоря verb говор`я corrected by=forms extra: x",
+       "t.txt:2: more fields than lemma, part, stress, verdict and sources"},
+      {"говоря verb говор`я kept by=forms: x", "t.txt:2: sources stand only after \"corrected\""},
+      {"говоря verb говор`я corrected by=forms,guess: x", "t.txt:2: unknown source \"guess\""},
+      {"говоря verb говор`я corrected by=: x", "t.txt:2: \"by=\" names no source"},
   };
   for (const auto& [line, why] : cases) {
     SCOPED_TRACE(line);
@@ -73,6 +100,16 @@ TEST(ReviewedStress, TheRepositorysTableReads) {
     EXPECT_TRUE(seen.insert({cp1251::to_lower(r.word), r.part}).second) << stresstest::u8(r.word) << " " << r.part;
 }
 
+// Every correction of the table in the repository names its second
+// sources: the build would leave out one that does not.
+TEST(ReviewedStress, EveryCorrectionInTheRepositorysTableNamesItsSources) {
+  std::ifstream in(std::string(WB_LIST_DATA_DIR) + "/reviewed_stress.txt", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  std::vector<ReviewedStress> t = read_reviewed_stress(s.str(), "reviewed_stress.txt");
+  for (const std::string& w : drop_unsupported_corrections(t, "reviewed_stress.txt")) ADD_FAILURE() << w;
+}
+
 class ReviewedListsTest : public stresstest::StressFixture {
  protected:
   void SetUp() override { load("говоря 173az\nчета 145az\nчета 41b\nчас 1\n", {}); }
@@ -87,13 +124,13 @@ TEST_F(ReviewedListsTest, CorrectedStressesReplaceThePrintedOnes) {
   const std::vector<DictionaryStress> printed =
       dictionary_stresses("speak гово́ря\nspeaks гово́ри\nread <v>\nче́та\nband <n>\nче́та\nthe hour ча́сът\n");
   const std::vector<ReviewedStress> reviewed = read_reviewed_stress(
-      "говоря verb говор`я corrected: x\nчета verb чет`а corrected: x\nчета noun ч`ета kept: x\n"
-      "часът form час`ът corrected: x\n",
+      "говоря verb говор`я corrected by=forms: x\nчета verb чет`а corrected by=forms: x\nчета noun ч`ета kept: x\n"
+      "часът form час`ът corrected by=rule: x\nчаса form час`а corrected: no source\n",
       "t.txt");
   StressListCounts counts;
   const StressLists lists = make_stress_lists(printed, {}, &counts, {}, &reviewed);
   EXPECT_EQ(counts.reviewed, 2);  // говоря and чета, the verbs
-  EXPECT_EQ(counts.reviewed_forms, 1);
+  EXPECT_EQ(counts.reviewed_forms, 1);  // часът; часа names no source
   const InstalledStressLists installed(lists);
   // The verbs' paradigms follow the corrected lemmas; the noun keeps its
   // printed stress; the printed гово́ри of a corrected lemma is no evidence.

@@ -271,6 +271,7 @@ msgstr "Затваряне на прозореца"
       {"bulgarian_words", got.bulgarian_words, expected.bulgarian_words},
       {"ranked_words", got.ranked_words, expected.ranked_words},
       {"inherited_ranks", got.inherited_ranks, expected.inherited_ranks},
+      {"unborne_forms", got.unborne_forms, expected.unborne_forms},
       {"english_words", got.english_words, expected.english_words},
       {"english_ranked", got.english_ranked, expected.english_ranked},
       {"english_names", got.english_names, expected.english_names},

@@ -433,14 +433,16 @@ TEST(TranslationSets, IrregularFormsAndVerbalNouns) {
 // The function words take only their own translations; the articles none.
 TEST(TranslationSets, FunctionWordsTakeTheirOwnTranslations) {
   const FunctionWords function_words = parse_function_words(
-      "# the articles\nthe -\nis c_az11 е\nyou c_pron11 ти\nyou c_pron11 вие\n", "function_words.txt");
-  ASSERT_EQ(function_words.size(), 4u);
+      "# the articles\nthe -\nis c_az11 е\nyou c_pron11 ти\nyou c_pron11 вие\nat_last c_adv11 накрая\n",
+      "function_words.txt");
+  ASSERT_EQ(function_words.size(), 5u);
   EXPECT_EQ(function_words[0].row, -1);
   EXPECT_EQ(function_words[1].row, row_named("c_az11"));
   EXPECT_EQ(u8(function_words[1].translation), "е");
   TranslationSources sources;
   sources.function_words = &function_words;
   const Sets expected = in_row_order({
+      {"c_adv11", "at_last накрая\r\n"},
       {"c_az11", "is е\r\n"},
       {"c_pron11", "those тези\r\nyou ти\r\n"},
       {"c_pron12", "those онези\r\nyou вие\r\n"},
@@ -450,7 +452,8 @@ TEST(TranslationSets, FunctionWordsTakeTheirOwnTranslations) {
                     "you [ju] @ determiner # ти, вие @ pronoun вас\r\n",
                     sources),
             expected);
-  for (const char* bad : {"the\n", "is c_nothing е\n", "is c_az11\n", "is c_az11 is\n", "две думи c_az11 е\n"}) {
+  for (const char* bad : {"the\n", "is c_nothing е\n", "is c_az11\n", "is c_az11 is\n", "две думи c_az11 е\n",
+                          "_at c_adv11 накрая\n", "at__last c_adv11 накрая\n"}) {
     SCOPED_TRACE(bad);
     try {
       parse_function_words(std::string("a -\n") + bad, "function_words.txt");

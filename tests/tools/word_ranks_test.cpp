@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "morphology/inflection_types.h"
+#include "tests/morphology/morph_fixture.h"
 #include "text/cp1251.h"
 #include "tools/start_folder/lemma_induction.h"
 
@@ -178,6 +179,71 @@ TEST(Frequencies, UnseenFormsInheritFromTheirLemma) {
                                                families);
   EXPECT_EQ(utf8_figures(totals), (std::map<std::string, double>{
                                       {"град", 80.0}, {"града", 20.0}, {"нов", 8.0}, {"нова", 8.0}}));
+}
+
+// A group of a lemma's forms that running text shows none of, though the
+// lemma's use and the group's share of its type's use predict it often
+// (трябва many times, its present participle never, where the type's other
+// verbs show theirs), is not borne out: its forms inherit nothing, unless
+// a second list holds them or they are shown. A rare lemma's unshown
+// forms, and a frequent one's group that text shows, inherit as before.
+TEST(Frequencies, FormsRealTextShouldShowButDoesNotInheritNothing) {
+  morphtest::install_real_types();
+  const int verb = type_id_of_code("186az"), noun = type_id_of_code("41");
+  std::string built;
+  const auto form = [&](const char* lemma, int type, int slot) {
+    EXPECT_TRUE(build_form(cp1251::from_utf8(lemma), type, slot, built)) << lemma << " " << slot;
+    return cp1251::to_lower(built);
+  };
+  const std::vector<InducedLemma> lemmas = {{cp1251::from_utf8("трябвам"), verb, 0, 0},
+                                            {cp1251::from_utf8("чакам"), verb, 0, 0},
+                                            {cp1251::from_utf8("питам"), verb, 0, 0},
+                                            {cp1251::from_utf8("къща"), noun, 0, 0}};
+  std::unordered_map<std::string, long> counts = {
+      {form("трябвам", verb, 2), 500},  // трябва
+      {form("чакам", verb, 2), 40},    {form("чакам", verb, 47), 100},  // чака, чакащ
+      {form("питам", verb, 0), 1},      // питам: rare, nothing predicted
+      {form("къща", noun, 0), 300}};    // къща: its other forms are its group's
+  const std::string participle = form("трябвам", verb, 48);
+  const std::unordered_set<std::string> unborne = unborne_forms(lemmas, counts, {});
+  EXPECT_TRUE(unborne.count(participle));
+  EXPECT_TRUE(unborne.count(form("трябвам", verb, 47)));
+  EXPECT_FALSE(unborne.count(form("трябвам", verb, 3)));   // the present: shown in трябва
+  EXPECT_FALSE(unborne.count(form("чакам", verb, 48)));    // its group is shown
+  EXPECT_FALSE(unborne.count(form("питам", verb, 48)));    // predicted under once
+  EXPECT_FALSE(unborne.count(form("къща", noun, 3)));
+  // The second list bears a form out.
+  EXPECT_FALSE(unborne_forms(lemmas, counts, {participle}).count(participle));
+  // inherit_frequencies passes the unborne forms over.
+  const auto known = known_1251({"трябва", "трябвам"});
+  Frequencies f = {{cp1251::from_utf8("трябва"), 900.0}};
+  const std::vector<std::vector<std::string>> families = {
+      {cp1251::from_utf8("трябвам"), cp1251::from_utf8("трябва"), participle}};
+  std::unordered_set<std::string> listed = known;
+  listed.insert(participle);
+  const std::unordered_set<std::string> none = {participle};
+  inherit_frequencies(f, families, listed, 0, &none);
+  EXPECT_FALSE(f.count(participle));
+  EXPECT_TRUE(f.count(cp1251::from_utf8("трябвам")));
+  // The dictionary's words are its translations' words.
+  const std::unordered_set<std::string> second = translation_words(
+      cp1251::from_utf8("house [haus] n къща, къщите (the houses)\nmust [mast] v трябва\n"));
+  for (const char* w : {"къща", "къщите", "трябва"}) EXPECT_TRUE(second.count(cp1251::from_utf8(w))) << w;
+  EXPECT_FALSE(second.count(cp1251::from_utf8("house")));
+}
+
+// The words that begin a verb's translation and no other's.
+TEST(Frequencies, VerbTranslationsAreTheVerbsOfVerbEntries) {
+  const std::string list = cp1251::from_utf8(
+      "foreknow [f'o:n'ou] v знам предварително (to have foreknowledge)\n"
+      "mispronounce [m] v неправилно произнасям\n"
+      "wrongly [r] adv неправилно\n"
+      "I_know [ai n'ou] phraseologicalUnit аз знам\n"
+      "read [ri:d] v чета, прочитам; разчитам\n");
+  const std::unordered_set<std::string> verbs = verb_translations(list);
+  std::set<std::string> got;
+  for (const std::string& w : verbs) got.insert(cp1251::to_utf8(w));
+  EXPECT_EQ(got, (std::set<std::string>{"знам", "чета", "прочитам", "разчитам"}));
 }
 
 // Invented forms get no rank through their lemma: a form of two lemmas

@@ -38,6 +38,20 @@ void add_adverbs(const AffixData& affix, const InvariableWordSources& s, Inducti
                             cp1251::iends_with(w, cp1251::from_utf8("ме"))) &&
            listed(v.substr(0, w.size() - 2));
   };
+  // The verb type that makes w as its citation form with the most forms
+  // the list holds (at least one more than w); -1 when none does.
+  auto verb_type = [&](const std::string& w) {
+    int best = -1, best_found = 1;
+    std::string form;
+    for (int t = 0; t < kFixedTypeCount; ++t) {
+      if (!ascii_verb[t] || !build_form(w, t, 0, form) || form != w) continue;
+      int found = 0;
+      for (int k = 0; k < fixed_suff_ct(t); ++k)
+        if (!ending_is_none(t, k) && ending_flag(t, k) != 2 && build_form(w, t, k, form) && listed(form)) ++found;
+      if (found > best_found) best = t, best_found = found;
+    }
+    return best;
+  };
   std::unordered_set<std::string> lemmas, adverbs;
   for (const InducedLemma& l : result.lemmas) lemmas.insert(l.lemma);
   for (const AffixEntry& e : affix.entries) {
@@ -47,7 +61,23 @@ void add_adverbs(const AffixData& affix, const InvariableWordSources& s, Inducti
     const long id = index_of(s.known, w);
     if (id < 0 || s.as_form[size_t(id)] || s.strong.count(w)) continue;
     if (lone_form(w)) continue;
+    if (s.verbs && s.verbs->count(w))
+      if (const int t = verb_type(w); t >= 0) {
+        result.lemmas.push_back({w, t, 1, 1});
+        ++result.invariable_verbs;
+        continue;
+      }
     adverbs.insert(w);
+  }
+  // A bare word in -я beside a bare word in -й taken as an adverb is that
+  // adverb's variant (накрая beside накрай), no lone verb form.
+  const std::string ya = cp1251::from_utf8("я"), yi = cp1251::from_utf8("й");
+  for (const AffixEntry& e : affix.entries) {
+    const std::string& w = e.word;
+    if (!e.flags.empty() || w.size() < 3 || w.back() != ya[0] || adverbs.count(w) || s.given_words.count(w)) continue;
+    const long id = index_of(s.known, w);
+    if (id < 0 || s.as_form[size_t(id)] || s.strong.count(w)) continue;
+    if (adverbs.count(w.substr(0, w.size() - 1) + yi)) adverbs.insert(w);
   }
   if (s.attested) {
     const std::string o = cp1251::from_utf8("о"), e = cp1251::from_utf8("е");

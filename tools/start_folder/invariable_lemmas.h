@@ -33,7 +33,9 @@ inline long index_of(const std::vector<std::string>& sorted, std::string_view w)
 // form: adverbs unless a strong lemma (grouped, given, three forms found)
 // has them as its citation form, or they look like a lone form (the list
 // holds them without their last vowel); the weak lemmas they replace go
-// (отгоре of a plural-only noun with отгорете). With `attested`, the
+// (отгоре of a plural-only noun with отгорете). A word of `verbs` is a
+// verb instead, of the verb type that makes it as its citation form and
+// whose forms the list holds most of (знам). With `attested`, the
 // neuter of an adjective that is a one-word translation and no strong
 // lemma is an adverb too (късно of късен).
 struct InvariableWordSources {
@@ -42,6 +44,7 @@ struct InvariableWordSources {
   const std::vector<uint8_t>& as_form;            // per form: another lemma's form
   const std::unordered_set<std::string>& strong;  // lemmas the invariable words keep
   const std::unordered_set<std::string>* attested;
+  const std::unordered_set<std::string>* verbs;  // a dictionary's verbs, or null
 };
 
 void add_adverbs(const AffixData& affix, const InvariableWordSources& s, InductionResult& result);

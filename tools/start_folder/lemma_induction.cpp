@@ -595,7 +595,7 @@ void LemmaChoice::add_unplaced_fixed() {
 // Invariable words and proper names.
 void LemmaChoice::add_adverbs_and_names(const Given& given) {
   if (!options_.affix) return;
-  add_adverbs(*options_.affix, {known_, given.words, as_form_, strong_, options_.attested}, result_);
+  add_adverbs(*options_.affix, {known_, given.words, as_form_, strong_, options_.attested, options_.verbs}, result_);
   add_names(*options_.affix, result_);
 }
 

@@ -131,6 +131,10 @@ struct InductionOptions {
   double min_new_share = 0.5;  // of the found forms, new ones
   // Words known to be lemmas (as the list writes them), or null.
   const std::unordered_set<std::string>* attested = nullptr;
+  // Words a dictionary gives only as the verb of a verb's translation, or
+  // null: an invariable word among them (знам) is a verb, of the verb type
+  // whose forms the list holds most of, not an adverb (rule 7).
+  const std::unordered_set<std::string>* verbs = nullptr;
   // Lemmas with their types given (rule 5; found and forms are filled in),
   // or null.
   const std::vector<InducedLemma>* given = nullptr;
@@ -172,6 +176,7 @@ struct InductionResult {
   long explained = 0;         // distinct words that are a form of some lemma
   long grouped = 0;           // lemmas typed by their group (rule 6)
   long adverbs = 0;           // invariable words taken as adverbs (rule 7)
+  long invariable_verbs = 0;  // invariable words a dictionary gives as verbs (rule 7)
   long names = 0;             // proper names (rule 8)
 };
 

@@ -12,7 +12,10 @@
 //
 // A word takes its most used stress only where the ranks say something of
 // every stress (each has a reading of one form, or of a lemma with ranked
-// forms of its own) and the most used is as sure as the others: a reading
+// forms of its own; a lemma with no ranked form but this word counts as
+// unused, so its stress gives way to one of the same part of speech that
+// the ranks show) and the most used
+// is as sure as the others: a reading
 // whose lemma stress is only guessed outweighs none whose lemma stress the
 // dictionary gives (printed or inferred) or a one-vowel lemma makes
 // certain (the guessed adverb до́бро does not outweigh добър's добро́).
@@ -37,6 +40,7 @@ struct ReadingUseCounts {
   long homographs = 0;  // ranked words whose readings are stressed apart
   long decided = 0;     // of them with a most used stress by the margin
   long changed = 0;     // of those where it is not the first reading's
+  long by_prefix = 0;   // prefixed forms that take their unprefixed form's
 };
 
 // Whether a lemma's stress ("<lemma>_<type code>") is only guessed.
@@ -50,6 +54,12 @@ struct StressUse {
   double use = 0;
   bool evidence = false;
   bool sure = false;
+  unsigned kinds = 0;  // the parts of speech of its readings (bits)
+  // A reading of the copula (съм's бил`и), whose slots the ranks cannot
+  // weigh, or of a lemma none of whose forms is its own and whose stress
+  // is no guess (the printed adjective ми́нал, whose forms are мина's
+  // participle's too): never unused.
+  bool unweighed = false;
 };
 
 // The expected use of a word's readings, grouped by the stress each gives,
@@ -75,7 +85,10 @@ class ReadingUse {
 };
 
 // The words whose most used stress is not their first reading's, with that
-// stress (for b_S3_prefer). Needs the folder's word forms and b_bulgarian
+// stress (for b_S3_prefer); and the prefixed forms (въз-, за-, из- ...) of
+// words whose use decides, where their own does not, with the stress the
+// unprefixed form takes when one of their readings gives it (въздърж`ах as
+// държ`ах). Needs the folder's word forms and b_bulgarian
 // loaded and every lemma stress in the lemma rows; `lemmas` as the word
 // forms hold them (lemma, type id).
 std::vector<ListEntry> most_used_readings(const std::vector<std::pair<std::string, int>>& lemmas,

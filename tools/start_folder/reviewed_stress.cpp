@@ -12,6 +12,7 @@ namespace wb::start_folder {
 namespace {
 
 constexpr std::string_view kParts[] = {"noun", "verb", "adjective", "other", "form"};
+constexpr std::string_view kSources[] = {"espeak-list", "espeak", "forms", "type", "printed", "rule"};
 
 std::string_view next_field(std::string_view& rest) {
   while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
@@ -58,7 +59,20 @@ std::vector<ReviewedStress> read_reviewed_stress(std::string_view utf8, const st
     r.part = std::string(next_field(head));
     r.stressed = cp1251::from_utf8(next_field(head));
     const std::string_view verdict = next_field(head);
-    if (!next_field(head).empty()) fail("more fields than lemma, part, stress and verdict");
+    if (const std::string_view by = next_field(head); !by.empty()) {
+      if (!by.starts_with("by=")) fail("more fields than lemma, part, stress, verdict and sources");
+      if (verdict != "corrected") fail("sources stand only after \"corrected\"");
+      std::string_view list = by.substr(3);
+      while (!list.empty()) {
+        const size_t comma = list.find(',');
+        const std::string_view source = list.substr(0, comma);
+        if (!known_source(source)) fail("unknown source \"" + std::string(source) + "\"");
+        r.sources.emplace_back(source);
+        list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
+      }
+      if (r.sources.empty()) fail("\"by=\" names no source");
+    }
+    if (!next_field(head).empty()) fail("more fields than lemma, part, stress, verdict and sources");
     if (std::find(std::begin(kParts), std::end(kParts), r.part) == std::end(kParts))
       fail("unknown part of speech \"" + r.part + "\"");
     if (verdict != "kept" && verdict != "corrected") fail("the verdict is kept or corrected");
@@ -69,6 +83,21 @@ std::vector<ReviewedStress> read_reviewed_stress(std::string_view utf8, const st
     out.push_back(std::move(r));
   }
   return out;
+}
+
+bool known_source(std::string_view source) {
+  return std::find(std::begin(kSources), std::end(kSources), source) != std::end(kSources);
+}
+
+std::vector<std::string> drop_unsupported_corrections(std::vector<ReviewedStress>& table, const std::string& file) {
+  std::vector<std::string> warnings;
+  for (ReviewedStress& r : table) {
+    if (!r.corrected || !r.sources.empty()) continue;
+    r.corrected = false;
+    warnings.push_back(file + ":" + std::to_string(r.line) + ": " + cp1251::to_utf8(r.stressed) +
+                       " names no second source (by=...): the correction is not applied");
+  }
+  return warnings;
 }
 
 std::string_view reviewed_part(int type_id) {

@@ -221,8 +221,10 @@ void induce_folder_lemmas(FolderBuild& b, const InductionOptions& options) {
   const FolderInputs& in = b.in;
   // The English-Bulgarian dictionary's one-word translations are lemmas.
   const std::unordered_set<std::string> attested = one_word_translations(in.en_bg_list);
+  const std::unordered_set<std::string> verbs = verb_translations(in.en_bg_list);
   InductionOptions with_attested = options;
   if (!with_attested.attested) with_attested.attested = &attested;
+  if (!with_attested.verbs) with_attested.verbs = &verbs;
   if (!with_attested.given && !in.closed_words.empty()) with_attested.given = &in.closed_words;
   if (!with_attested.fixed && !in.irregular.empty()) with_attested.fixed = &in.irregular;
   if (!with_attested.intransitive && !in.intransitive.empty()) with_attested.intransitive = &in.intransitive;
@@ -264,7 +266,13 @@ void add_pack_ranks(FolderBuild& b) {
 void write_ranked_bulgarian(FolderBuild& b) {
   FolderReport& report = b.report;
   const long shown = long(b.frequencies.size());
-  inherit_frequencies(b.frequencies, b.families, b.known, general_floor(b.sources));
+  // A form that no source shows is ranked through its lemma, but for one
+  // that only the paradigm makes where real text should show its group
+  // and the dictionary does not hold it.
+  const std::unordered_set<std::string> unborne =
+      unborne_forms(b.report.induction.lemmas, b.counts.counts, translation_words(b.in.en_bg_list));
+  inherit_frequencies(b.frequencies, b.families, b.known, general_floor(b.sources), &unborne);
+  report.unborne_forms = long(unborne.size());
   report.ranks = rank_frequencies(b.frequencies, b.known);
   if (b.in.rank_table_rows)
     report.rank_tables = rank_table("Bulgarian", b.sources, b.frequencies, report.ranks, b.in.rank_table_rows);

@@ -82,6 +82,7 @@ struct FolderReport {
   long bulgarian_words = 0;   // entries of b_bulgarian
   long ranked_words = 0;      // of them with a rank
   long inherited_ranks = 0;   // of them ranked through their lemma alone
+  long unborne_forms = 0;     // forms real text does not bear out, ranked through no lemma
   long english_ranked = 0;    // entries of wl_english with a rank
   long corpus_tokens = 0;     // Cyrillic words in the texts
   long corpus_distinct = 0;   // distinct words (folded) in the texts

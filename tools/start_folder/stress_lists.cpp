@@ -451,6 +451,28 @@ std::unordered_set<std::string> explained_lemmas(const std::vector<Classified>& 
 // stressed lemmas taught (LearnedStress), else the guess for unknown
 // words. Lemmas left unstressed on purpose (да, между) stay so.
 // `seconded` counts the guesses the second opinion moved.
+// The verbs of the second conjugation made from an adjective are stressed
+// on their ending (пъ́лен: пълня́, пълни́ш; о́стър: остря́), so that their
+// present stands apart from the adjective's plural (пълни́ against пъ́лни);
+// a guess, which the adjective's stress sways, is taken there: the verbs
+// whose third person is an adjective's plural.
+class AdjectiveVerbs {
+ public:
+  explicit AdjectiveVerbs(const std::vector<std::pair<std::string, int>>& lemmas) {
+    std::string form;
+    for (const auto& [lemma, type] : lemmas)
+      if (ascii_adj[type] && build_form(lemma, type, 7, form)) plurals_.insert(cp1251::to_lower(form));
+  }
+  bool has(const std::string& lemma, int type) const {
+    std::string second, third;
+    return ascii_verb[type] && build_form(lemma, type, 1, second) && second.ends_with("иш"_cp) &&
+           build_form(lemma, type, 2, third) && plurals_.count(cp1251::to_lower(third)) != 0;
+  }
+
+ private:
+  std::unordered_set<std::string> plurals_;
+};
+
 std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const std::vector<std::pair<std::string, int>>& lemmas,
                                       const StressOpinion& second, long& seconded) {
   LearnedStress learned;
@@ -478,6 +500,7 @@ std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const std::vecto
     queries.push_back({lemma, kTypeCodes[size_t(type)], second ? second(lemma) : std::vector<int>{}});
   }
   const std::vector<LearnedStress::Guesses> all = learned.guesses(queries);
+  const AdjectiveVerbs adjective_verbs(lemmas);
   std::vector<ListEntry> out;
   for (size_t i = 0; i < taken.size(); ++i) {
     const auto& [lemma, type] = *taken[i];
@@ -489,6 +512,7 @@ std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const std::vecto
       at = g.seconded;
     }
     if (at == 0) at = guess_stress_from_suggestion_text(lemma.c_str(), "");
+    if (adjective_verbs.has(lemma, type)) at = get_ct_stress(lemma.c_str());
     std::string marked = lemma;
     if (add_stress(marked, at) == 1) out.push_back({key, marked});
   }
@@ -579,7 +603,7 @@ long reviewed_lemmas(const std::vector<ReviewedStress>& reviewed, const std::vec
   for (size_t i = 0; i < lemma_list.size(); ++i) at.emplace(cp1251::to_lower(lemma_list[i].first), i);
   std::unordered_map<std::string, std::vector<const ReviewedStress*>> by_word;
   for (const ReviewedStress& r : reviewed)
-    if (r.corrected && r.part != "form") by_word[cp1251::to_lower(r.word)].push_back(&r);
+    if (applied(r) && r.part != "form") by_word[cp1251::to_lower(r.word)].push_back(&r);
   long set = 0;
   for (const auto& [lemma, type] : lemmas) {
     const auto w = by_word.find(cp1251::to_lower(lemma));
@@ -607,7 +631,7 @@ long reviewed_lemmas(const std::vector<ReviewedStress>& reviewed, const std::vec
 bool corrected_reading(const std::vector<ReviewedStress>& reviewed, const std::vector<Analysis>& analyses) {
   return std::any_of(analyses.begin(), analyses.end(), [&](const Analysis& a) {
     return std::any_of(reviewed.begin(), reviewed.end(),
-                       [&](const ReviewedStress& r) { return r.corrected && reviewed_reading(r, a.lemma, a.type); });
+                       [&](const ReviewedStress& r) { return applied(r) && reviewed_reading(r, a.lemma, a.type); });
   });
 }
 
@@ -616,9 +640,10 @@ bool corrected_reading(const std::vector<ReviewedStress>& reviewed, const std::v
 long reviewed_forms(const std::vector<ReviewedStress>& reviewed, StressLists& lists) {
   long n = 0;
   for (const ReviewedStress& r : reviewed) {
-    if (!r.corrected || r.part != "form") continue;
+    if (!applied(r) || r.part != "form") continue;
     const auto same = [&](const ListEntry& e) { return cp1251::icmp(e.first, r.word) == 0; };
-    for (std::vector<ListEntry>* list : {&lists.prefer, &lists.own_lemma, &lists.single}) std::erase_if(*list, same);
+    for (std::vector<ListEntry>* list : {&lists.prefer, &lists.own_lemma, &lists.single, &lists.most_used})
+      std::erase_if(*list, same);
     (GetType(r.word.c_str()) >= 0 ? lists.prefer : lists.single).push_back({r.word, r.stressed});
     ++n;
   }
@@ -747,7 +772,7 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& printed,
     lists.most_used = most_used_readings(
         lemmas, [&](const std::string& key) { return guessed_keys.count(cp1251::to_lower(key)) != 0; }, &use);
     c.homographs = use.homographs;
-    c.most_used = use.changed;
+    c.most_used = long(lists.most_used.size());
     // A word the use decides takes no other stress of its spelling's, the
     // dictionary's printed one included: it prints the reading it
     // translates, not the one text uses most.

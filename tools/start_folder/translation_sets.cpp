@@ -400,7 +400,10 @@ FunctionWords parse_function_words(std::string_view text, const std::string& nam
     const size_t a = line.find(' ');
     if (a == std::string::npos || a == 0) throw bad("not \"word set translation\" or \"word -\"");
     FunctionWord w{line.substr(0, a), -1, {}};
-    if (!std::all_of(w.key.begin(), w.key.end(), latin)) throw bad("the English word is not one word of Latin letters");
+    // A phrase's words are joined by "_", as the sets key them (at_last).
+    const bool words = std::all_of(w.key.begin(), w.key.end(), [](char c) { return latin(c) || c == '_'; }) &&
+                       w.key.front() != '_' && w.key.back() != '_' && w.key.find("__") == std::string::npos;
+    if (!words) throw bad("the English word is not Latin letters, nor words of them joined by \"_\"");
     const std::string rest = line.substr(a + 1);
     if (rest != "-") {
       const size_t b = rest.find(' ');

@@ -1,7 +1,9 @@
 #include "tools/start_folder/word_ranks.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <map>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "morphology/inflection_types.h"
 #include "text/cp1251.h"
 #include "tools/start_folder/lemma_induction.h"
+#include "tools/start_folder/sort_on_cores.h"
 
 namespace wb::start_folder {
 
@@ -443,7 +446,8 @@ std::vector<double> lemma_uses(const Frequencies& f, const std::vector<std::vect
 }
 
 void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::string>>& families,
-                         const std::unordered_set<std::string>& known, double bound) {
+                         const std::unordered_set<std::string>& known, double bound,
+                         const std::unordered_set<std::string>* unborne) {
   const std::vector<double> uses = lemma_uses(f, families, known);
   Frequencies inherited;
   for (size_t i = 0; i < families.size(); ++i) {
@@ -454,7 +458,7 @@ void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::stri
     double share = uses[i] * kInheritedShare / double(listed);
     if (bound > 0) share /= 1 + share / bound;
     for (const std::string& w : family)
-      if (known.count(w) && !f.count(w)) {
+      if (known.count(w) && !f.count(w) && !(unborne && unborne->count(w))) {
         auto [it, fresh] = inherited.try_emplace(w, share);
         if (!fresh) it->second = std::max(it->second, share);
       }
@@ -556,6 +560,151 @@ std::unordered_set<std::string> one_word_translations(std::string_view list) {
   std::unordered_set<std::string> out;
   for_each_one_word_translation(list, [&](std::string_view, std::string_view word) { out.insert(std::string(word)); });
   return out;
+}
+
+std::unordered_set<std::string> verb_translations(std::string_view list) {
+  std::unordered_map<std::string, bool> first_words;  // word: only ever a verb's
+  size_t pos = 0;
+  while (pos < list.size()) {
+    size_t end = list.find('\n', pos);
+    if (end == std::string_view::npos) end = list.size();
+    std::string_view line = list.substr(pos, end - pos);
+    pos = end + 1;
+    size_t at = line.find(' ');
+    if (at == std::string_view::npos) continue;
+    line.remove_prefix(at + 1);
+    if (line.starts_with("[")) {
+      const size_t close = line.find(']');
+      if (close == std::string_view::npos) continue;
+      line.remove_prefix(std::min(line.size(), close + 2));
+    }
+    const size_t tag_end = line.find(' ');
+    if (tag_end == std::string_view::npos) continue;
+    const std::string_view tag = line.substr(0, tag_end);
+    if (tag == "phraseologicalUnit") continue;
+    const bool verb = tag == "v";
+    std::string item;
+    int depth = 0;
+    auto flush = [&] {
+      const size_t a = item.find_first_not_of(' ');
+      if (a != std::string::npos) {
+        const size_t b = std::min(item.find(' ', a), item.size());
+        const std::string word = item.substr(a, b - a);
+        if (!word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return cyrillic(uint8_t(c)); })) {
+          auto [it, fresh] = first_words.try_emplace(word, verb);
+          if (!fresh) it->second = it->second && verb;
+        }
+      }
+      item.clear();
+    };
+    for (char c : line.substr(tag_end + 1)) {
+      if (c == '(') ++depth;
+      else if (c == ')') depth = std::max(depth - 1, 0);
+      else if (depth == 0 && (c == ',' || c == ';' || c == '#' || c == '\r')) flush();
+      else if (depth == 0) item += c;
+    }
+    flush();
+  }
+  std::unordered_set<std::string> out;
+  for (const auto& [word, only_verb] : first_words)
+    if (only_verb) out.insert(word);
+  return out;
+}
+
+std::unordered_set<std::string> translation_words(std::string_view list) {
+  std::unordered_set<std::string> out;
+  size_t pos = 0;
+  while (pos < list.size()) {
+    size_t end = list.find('\n', pos);
+    if (end == std::string_view::npos) end = list.size();
+    std::string_view line = list.substr(pos, end - pos);
+    pos = end + 1;
+    // The headword is English; the translations follow it.
+    const size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) continue;
+    std::string word;
+    for (char c : line.substr(blank + 1)) {
+      if (cyrillic(uint8_t(c))) {
+        word += cp1251::to_lower(c);
+        continue;
+      }
+      if (!word.empty()) out.insert(std::move(word));
+      word.clear();
+    }
+    if (!word.empty()) out.insert(std::move(word));
+  }
+  return out;
+}
+
+namespace {
+
+// The group of a form's slot: a verb's present, aorist, imperfect,
+// imperative, and each participle and the gerund apart; one group for
+// every other word.
+int slot_group(int type, int k) {
+  if (!ascii_verb[type]) return 0;
+  constexpr int kStarts[] = {0, 6, 12, 18, 20, 29, 38, 47, 56};
+  int g = 0;
+  for (int i = 0; i < int(std::size(kStarts)); ++i)
+    if (k >= kStarts[i]) g = i;
+  return g;
+}
+
+}  // namespace
+
+std::unordered_set<std::string> unborne_forms(const std::vector<InducedLemma>& lemmas,
+                                              const std::unordered_map<std::string, long>& counts,
+                                              const std::unordered_set<std::string>& second, double expected) {
+  constexpr int kGroups = 9;
+  // What one lemma's forms tell: the use of each group, and the forms no
+  // text shows, with their group.
+  struct Seen {
+    double use[kGroups] = {};
+    std::vector<std::pair<int, std::string>> unshown;
+  };
+  std::vector<Seen> seen(lemmas.size());
+  constexpr size_t kSlice = 4096;
+  for_each_on_cores((lemmas.size() + kSlice - 1) / kSlice, build_threads(), [&](size_t slice) {
+    std::string form;
+    for (size_t i = slice * kSlice; i < std::min(lemmas.size(), (slice + 1) * kSlice); ++i) {
+      const InducedLemma& l = lemmas[i];
+      Seen& s = seen[i];
+      // Each form once a group: a form of two groups (трябва, the present
+      // and the aorist) is evidence for each.
+      std::vector<std::pair<int, std::string>> done;
+      for (int k = 0; k < fixed_suff_ct(l.type); ++k) {
+        if (ending_is_none(l.type, k) || ending_flag(l.type, k) == 2 || !build_form(l.lemma, l.type, k, form))
+          continue;
+        cp1251::lower_in_place(form);
+        const int g = slot_group(l.type, k);
+        if (std::find(done.begin(), done.end(), std::pair{g, form}) != done.end()) continue;
+        done.emplace_back(g, form);
+        const auto it = counts.find(form);
+        if (it != counts.end() && it->second > 0) s.use[g] += double(it->second);
+        else s.unshown.emplace_back(g, form);
+      }
+    }
+  });
+  // Each group's share of the use of its type's lemmas.
+  std::unordered_map<int, std::array<double, kGroups + 1>> by_type;  // the groups, then the whole
+  for (size_t i = 0; i < lemmas.size(); ++i) {
+    auto& t = by_type[lemmas[i].type];
+    for (int g = 0; g < kGroups; ++g) t[size_t(g)] += seen[i].use[g], t[kGroups] += seen[i].use[g];
+  }
+  std::unordered_set<std::string> unborne, borne;
+  for (size_t i = 0; i < lemmas.size(); ++i) {
+    const Seen& s = seen[i];
+    const auto& t = by_type[lemmas[i].type];
+    double lemma_use = 0;
+    for (double u : s.use) lemma_use += u;
+    for (const auto& [g, form] : s.unshown) {
+      const double predicted = t[kGroups] > 0 ? lemma_use * t[size_t(g)] / t[kGroups] : 0;
+      if (s.use[g] > 0 || predicted < expected) borne.insert(form);
+      else unborne.insert(form);
+    }
+  }
+  std::erase_if(unborne, [&](const std::string& w) { return borne.count(w) || second.count(w); });
+  return unborne;
 }
 
 }  // namespace wb::start_folder

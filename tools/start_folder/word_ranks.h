@@ -12,6 +12,8 @@
 
 namespace wb::start_folder {
 
+struct InducedLemma;  // lemma_induction.h
+
 // The translations (msgstr texts) of a PO catalogue as msgunfmt writes it,
 // one per line, in UTF-8, escapes undone. The header entry (empty msgid)
 // and the msgid texts are left out; every plural form is kept.
@@ -104,9 +106,31 @@ double general_floor(const std::vector<FrequencySource>& sources);
 // for each in the measure of its own forms' use).
 std::vector<double> lemma_uses(const Frequencies& f, const std::vector<std::vector<std::string>>& families,
                                const std::unordered_set<std::string>& known);
+// The words of `unborne` inherit nothing (unborne_forms).
 inline constexpr double kInheritedShare = 0.25;
 void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::string>>& families,
-                         const std::unordered_set<std::string>& known, double bound = 0);
+                         const std::unordered_set<std::string>& known, double bound = 0,
+                         const std::unordered_set<std::string>* unborne = nullptr);
+
+// The words (folded, 1251) of a b_en_bg list text's translations: the
+// second list that bears a form out.
+std::unordered_set<std::string> translation_words(std::string_view list_1251);
+
+// Forms the paradigm alone makes, which real text does not bear out where
+// it should: a lemma's forms fall into groups (a verb's present, aorist,
+// imperfect, imperative and each participle; every other word's forms are
+// one group), and a group of which the running text shows no form, though
+// its lemma's use and the group's share of the use of its type's lemmas
+// predict `expected` occurrences or more, is not borne out (трябва, shown
+// thousands of times, never as трябващ, трябваща). Forms that text shows,
+// that another lemma's borne-out group holds, or that `second` (a second
+// list) holds are not among them. `counts`: occurrences in running text,
+// folded.
+inline constexpr double kExpectedUnborne = 40.0;
+std::unordered_set<std::string> unborne_forms(const std::vector<InducedLemma>& lemmas,
+                                              const std::unordered_map<std::string, long>& counts,
+                                              const std::unordered_set<std::string>& second,
+                                              double expected = kExpectedUnborne);
 
 // The figures with each family's lemma (its first word) raised to what
 // its forms add up to (a lemma of two families: the higher total): how
@@ -116,7 +140,6 @@ Frequencies with_lemma_totals(const Frequencies& f, const std::vector<std::vecto
 // The families of induced lemmas: every form the tables generate for each
 // (folded, the lemma first; no slot the paradigm never generates), as
 // inherit_frequencies takes them.
-struct InducedLemma;
 std::vector<std::vector<std::string>> lemma_families(const std::vector<InducedLemma>& lemmas);
 
 // Ranks of the words of `known` that have a figure: the higher figure gets
@@ -129,6 +152,10 @@ std::unordered_map<std::string, long> rank_frequencies(const Frequencies& f,
 // the values between ',', ';', '#', '[' and ']', glosses in parentheses
 // left out, that are one Cyrillic word. Dictionaries give lemmas there.
 std::unordered_set<std::string> one_word_translations(std::string_view list_1251);
+// The words that begin a translation of an English verb ("foreknow v знам
+// предварително") and no translation of another part of speech (phrases
+// left out): a word the lists hold bare that is among them is a verb.
+std::unordered_set<std::string> verb_translations(std::string_view list_1251);
 // The same items with the key of their line (the English headword), in
 // the list's order.
 void for_each_one_word_translation(std::string_view list_1251,

@@ -38,6 +38,7 @@
 #include "shell/windows/main/main_menus.h"
 #include "shell/windows/main/main_window.h"
 #include "shell/windows/main/main_commands.h"
+#include "shell/files/text_pane_file.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -329,7 +330,12 @@ void load_pair_text(bool english, const fs::path& file, const std::string& conte
       WideToREdef(pane, cp1251::to_utf16(content));
       break;
   }
-  pane->set_modified(false);  // as the file holds it
+  // As the file holds it; the English text is the text pane's, and the
+  // file its saves offer.
+  if (english)
+    text_pane_loaded_from(cp1251::utf8_to_utf16(file.string()));
+  else
+    pane->set_modified(false);
   unfreeze2();  // Stop and the other commands are served between the texts
 }
 

@@ -25,6 +25,7 @@
 #include "platform/file_replace.h"
 #include "platform/font_dialog.h"
 #include "platform/message_box.h"
+#include "pipeline/lookup/lookup_display.h"
 #include "platform/regular_file.h"
 #include "platform/rich_pane.h"
 #include "shell/files/opened_files.h"
@@ -52,6 +53,7 @@
 #include "shell/windows/info/word_entry_window.h"
 #include "shell/windows/curation/work_list.h"
 #include "shell/windows/main/main_commands.h"
+#include "shell/files/text_pane_file.h"
 #include "speech/word_pronunciation.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
@@ -175,6 +177,7 @@ void copy_to_main_window() {
     rtf.resize(StreamRichEditInfoString(rtf.data(), rtf.size(), hAddReShort));
     gl_stream_bottom = rtf.c_str();
     StreamRtfStringIntoRichEdit(std::string_view(rtf), hBigReRight);
+    text_pane_from_no_file();  // the field's text: no file of the text pane's holds it
     std::string list(size_t(dictionary_size) + 65536, '\0');
     list.resize(StreamRichEditInfoString(list.data(), list.size(), hAddReDictionary));
     StreamRtfStringIntoRichEdit(std::string_view(list), hBigReLeft);
@@ -191,14 +194,17 @@ void show_search_log() {
   // Made when missing; a FIFO or a device in its place is named and never
   // opened for good.
   p::RegularFile opened;
-  p::OwnFile found = p::open_own_file(file, opened);
-  if (found == p::OwnFile::missing && p::save_file_replacing(file, "")) found = p::open_own_file(file, opened);
-  std::string log;
-  if (found != p::OwnFile::regular || opened.read_all(log, INT64_MAX) != p::ReadEnd::whole) {
+  const p::OwnFile found = p::open_own_file(file, opened);
+  opened.close();
+  if (found == p::OwnFile::missing) p::save_file_replacing(file, "");
+  // Only its last part when it grew large: the log grows with every search.
+  const std::optional<std::string> log =
+      found == p::OwnFile::not_regular ? std::nullopt : p::read_growing_file(file, p::Overgrown::tail, kSearchLogShown);
+  if (!log) {
     nologfile_fg = 1;
     return;
   }
-  p::set_text_ex_a(hAddReDictionary, log, p::ST_DEFAULT, p::CP_ACP);
+  p::set_text_ex_a(hAddReDictionary, *log, p::ST_DEFAULT, p::CP_ACP);
   p::v_scroll(hAddReDictionary, p::SB_BOTTOM);
 }
 

@@ -30,6 +30,7 @@
 #include "platform/box_title.h"
 #include "platform/dialog_items.h"
 #include "platform/event_pump.h"
+#include "pipeline/lookup/lookup_display.h"
 #include "platform/regular_file.h"
 #include "platform/rich_pane.h"
 #include "shell/files/opened_files.h"
@@ -224,7 +225,8 @@ void load_input_tokens() {
 // The search log into the dictionary pane; a log that is missing
 // or cannot be read switches logging off for the run.
 void show_search_log_at_start() {
-  const std::optional<std::string> log = p::read_own_file(dir_alt / "search_log.txt");
+  const std::optional<std::string> log =
+      p::read_growing_file(dir_alt / "search_log.txt", p::Overgrown::tail, kSearchLogShown);
   if (!log) {
     nologfile_fg = 1;
     return;

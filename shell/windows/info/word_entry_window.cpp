@@ -245,7 +245,7 @@ void backup(const fs::path& add_file, const char* name) {
   char file[64];
   std::snprintf(file, sizeof file, "%s_%06u.txt", name, n);
   // One that is no regular file is named, and gets no backup.
-  const std::optional<std::string> bytes = p::read_own_file(add_file);
+  const std::optional<std::string> bytes = p::read_growing_file(add_file, p::Overgrown::refuse);
   if (!bytes) return;
   std::string why;
   int err = 0;

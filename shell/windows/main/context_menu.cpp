@@ -23,6 +23,8 @@
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
 #include "shell/files/pane_streams.h"
+#include "shell/files/text_pane_file.h"
+#include "shell/files/user_saves.h"
 #include "shell/startup/shell_windows.h"
 #include "shell/windows/curation/concat_entry.h"
 #include "shell/windows/satellites/find_replace.h"
@@ -110,10 +112,10 @@ void save_rtf(Pane pane) {
   if (pane) StreamSaveRtf(mem, pane);
   std::fclose(mem);
   const fs::path path = start_dir / "FILE.rtf";
-  const bool saved = save_file_or_say(path, std::string_view(bytes ? bytes : "", size));
+  const bool saved = save_user_text_or_say(path, std::string_view(bytes ? bytes : "", size));
   std::free(bytes);
   if (!saved) return;
-  p::set_modify(pane, false);  // the file holds the pane whole
+  text_held_by_file(pane);  // the file holds the pane whole
   done_box(cp1251::utf8_to_utf16(path.string()));
 }
 
@@ -126,9 +128,11 @@ std::u16string text_with_line_ends(Pane pane) {
   return text;
 }
 
+// The log of the corrections made in the text pane, headed by the file its
+// text came from.
 std::string correction_log() {
   std::string log;
-  if (!gl_droppedW.empty()) log += gl_dropped + "\r\n\r\n";
+  if (!gl_text_fileW.empty()) log += cp1251::from_utf16(gl_text_fileW) + "\r\n\r\n";
   log += gl_log + "\r\n";
   format_glMsg(gl_log_ct2 == gl_log_ct ? "--------\r\n%i коригирани грешки\r\n"_cp.data()
                                        : "--------\r\n%i коригирани грешки в %i различни думи\r\n"_cp.data(),
@@ -136,8 +140,12 @@ std::string correction_log() {
   return log + glMsg;
 }
 
-fs::path fixed_path(std::string_view prefix) {
-  fs::path p = loaded_result_path(prefix, "");
+// Beside the file the pane's text came from: the text pane's own file
+// (never one another pane took), else, for another pane, the loaded file;
+// in the start folder when there is none.
+fs::path fixed_path(std::string_view prefix, Pane pane) {
+  fs::path p = pane && pane == hBigReRight ? result_path_beside(gl_text_fileW, prefix, "")
+                                           : loaded_result_path(prefix, "");
   return p.empty() ? start_dir / (cp1251::to_utf8(prefix) + ".txt") : p;
 }
 
@@ -154,13 +162,13 @@ void save_text(Pane pane, bool utf8) {
       bytes = cp1251::from_utf16(text);
     }
   }
-  const fs::path path = fixed_path("FIXED");
-  if (!save_file_or_say(path, bytes)) return;
+  const fs::path path = fixed_path("FIXED", pane);
+  if (!save_user_text_or_say(path, bytes)) return;
   const std::u16string text = p::get_text(pane);
   // The text counts as saved when the file holds every character of it.
-  if (utf8 || held_whole_in_1251(text)) p::set_modify(pane, false);
+  if (utf8 || held_whole_in_1251(text)) text_held_by_file(pane);
   if (!utf8 && pane) tell_of_characters_1251_lacks(text);
-  if (gl_SPELL_CHECKER_LOG && !gl_log.empty()) save_file_or_say(fixed_path("LOG"), correction_log());
+  if (gl_SPELL_CHECKER_LOG && !gl_log.empty()) save_user_text_or_say(fixed_path("LOG", pane), correction_log());
   // The whole path also beside a loaded file: the user must find the copy.
   done_box(cp1251::utf8_to_utf16(path.string()));
 }

@@ -4,11 +4,14 @@
 // the band's buttons (the look-up column's second addresses among them).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 #include <string_view>
 
 #include "base/handle_types.h"
+#include "shell/files/opened_files.h"
 
 namespace wb {
 
@@ -31,12 +34,26 @@ void open_into_text_pane(Window w, const std::u16string& file);
 // The same for the file at `path`, else the first of `drop` (files dropped
 // on the text pane or the dictionary window's look-up field).
 void file_into_text_pane(Window w, const std::vector<std::u16string>* drop, const char16_t* path);
+// The file at `path`, else the first of `drop`, for the text pane: read
+// and checked first (a file that cannot be read asks nothing), then, when
+// the pane holds text no file holds, the question below; after a question
+// the file is read again, as the answer left it (saved into that very
+// file, say). Nothing when it cannot be read or the user keeps the text.
+std::optional<UserFileText> file_for_text_pane(Window w, const std::vector<std::u16string>* drop,
+                                               const char16_t* path);
 // Asked before anything replaces the text pane's whole text (a file opened,
 // dropped or handed over by a second start, a folder run's texts): when
 // the pane holds text that no file holds (typed, pasted, changed since it
-// was loaded or saved), a box in the interface's language offers to save
-// it (as File > Save as UTF-8 does), to leave it, or to keep it. True when
-// the replacement may go on: nothing to lose, left, or saved.
+// was loaded or saved and not changed back: text_pane_file.h), a box in
+// the interface's language offers to save it (as File > Save as UTF-8
+// does), to leave it, or to keep it.
+enum class Replacing : std::uint8_t {
+  keep,          // kept: nothing may replace it
+  nothing_lost,  // nothing asked: no text that no file holds
+  asked,         // asked, and saved or left
+};
+Replacing ask_before_replacing(Window w);
+// True when the replacement may go on: nothing to lose, left, or saved.
 bool may_replace_text_pane(Window w);
 // Whether the window carries the command out (the menus grey the rest).
 bool main_command_built(int id);

@@ -23,7 +23,10 @@
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
+#include "shell/files/file_refusals.h"
 #include "shell/files/opened_files.h"
+#include "shell/files/text_pane_file.h"
+#include "shell/files/user_saves.h"
 #include "shell/startup/shell_windows.h"
 #include "shell/windows/main/main_commands.h"
 #include "shell/windows/main/main_controls.h"
@@ -84,7 +87,7 @@ std::string encoded_text(int id) {
 
 std::string log_text() {
   std::string log;
-  if (!gl_droppedW.empty()) log += cp1251::from_utf16(to_path(gl_droppedW).filename().u16string()) + "\r\n\r\n";
+  if (!gl_text_fileW.empty()) log += cp1251::from_utf16(to_path(gl_text_fileW).filename().u16string()) + "\r\n\r\n";
   log += gl_log + "\r\n";
   format_glMsg(gl_log_ct2 == gl_log_ct ? "--------\r\n%i коригирани грешки\r\n"_cp.data()
                                        : "--------\r\n%i коригирани грешки в %i различни думи\r\n"_cp.data(),
@@ -93,15 +96,16 @@ std::string log_text() {
 }
 
 // True once the text is in the file; a save that saves nothing (no name
-// chosen, an empty pane, a failed write) is false.
+// chosen, an empty pane, a failed write) is false. It offers the file the
+// text was loaded from, never one another pane took.
 bool save_file(Window w, int id) {
   if (hBigReRight) hReFocus = hBigReRight;
   p::FileDialogRequest r;
   r.save = true;
   r.filters = filters();
   r.default_extension = u"txt";
-  if (!gl_droppedW.empty()) {
-    std::u16string loaded = gl_droppedW;
+  if (!gl_text_fileW.empty()) {
+    std::u16string loaded = gl_text_fileW;
     if (loaded.size() > 1 && loaded.back() == u'/') loaded.pop_back();
     const size_t slash = loaded.rfind(u'/');
     if (slash == std::u16string::npos) {
@@ -111,10 +115,7 @@ bool save_file(Window w, int id) {
       r.folder = slash == 0 ? u"/" : loaded.substr(0, slash);
       std::error_code ec;
       if (!fs::is_directory(to_path(r.folder), ec)) {
-        const int e = ec ? ec.value() : ENOENT;
-        format_glMsgW(u"Cannot change to folder %ls, reason: %s, (errno = %d)\n", r.folder.c_str(),
-                      cp1251::utf8_to_utf16(std::strerror(e)).c_str(), e);
-        p::oops_box_w(0, glMsgW);
+        p::oops_box_w(0, missing_folder_text(r.folder, ec ? ec.value() : ENOENT));
         return false;
       }
     }
@@ -131,13 +132,13 @@ bool save_file(Window w, int id) {
     format_glMsg("|%d %d|", int(bytes.size()), int(bytes.size() / 2));
     p::message_box_a(0, glMsg, "Oops!", p::MB_OK | p::MB_ICONERROR);
   }
-  if (!save_file_or_say(file, bytes)) return false;
+  if (!save_user_text_or_say(file, bytes)) return false;
   const std::u16string text = p::get_text(hBigReRight);
   // The text counts as saved when the file holds every character of it.
-  if (id != kItemSave || held_whole_in_1251(text)) p::set_modify(hBigReRight, false);
+  if (id != kItemSave || held_whole_in_1251(text)) text_held_by_file(hBigReRight);
   if (id == kItemSave) tell_of_characters_1251_lacks(text);
   if (gl_SPELL_CHECKER_LOG && !gl_log.empty())
-    save_file_or_say(file.parent_path() / to_path(correction_log_name(from_path(file.filename()))), log_text());
+    save_user_text_or_say(file.parent_path() / to_path(correction_log_name(from_path(file.filename()))), log_text());
   p::message_box(w, gl_lang[kSavedFileSlot] + u" " + *chosen, u"Done!", p::MB_OK | p::MB_ICONINFORMATION);
   return true;
 }
@@ -161,15 +162,30 @@ void open_recent_into_text_pane(Window w) {
 void open_into_text_pane(Window w, const std::u16string& file) { file_into_text_pane(w, nullptr, file.c_str()); }
 
 void file_into_text_pane(Window w, const std::vector<std::u16string>* drop, const char16_t* path) {
-  std::optional<UserFileText> read = read_dropped_file(drop, path);
-  if (!read || !hBigReRight || !may_replace_text_pane(w)) return;
+  std::optional<UserFileText> read = file_for_text_pane(w, drop, path);
+  if (!read) return;
   before_load(w);
   load_dropped_file(std::move(*read), hBigReRight);
 }
 
-bool may_replace_text_pane(Window w) {
-  const Pane pane = hBigReRight;
-  if (!pane || !pane->modified() || pane->text_length() == 0) return true;
+std::optional<UserFileText> file_for_text_pane(Window w, const std::vector<std::u16string>* drop,
+                                               const char16_t* path) {
+  std::optional<UserFileText> read = read_dropped_file(drop, path);
+  if (!read || !hBigReRight) return std::nullopt;
+  switch (ask_before_replacing(w)) {
+    case Replacing::keep: return std::nullopt;
+    case Replacing::nothing_lost: return read;
+    case Replacing::asked: break;
+  }
+  // The answer may have saved the text into this very file (and the box
+  // waited on the user): the file as it is now.
+  return read_dropped_file_again(*read);
+}
+
+bool may_replace_text_pane(Window w) { return ask_before_replacing(w) != Replacing::keep; }
+
+Replacing ask_before_replacing(Window w) {
+  if (!text_pane_unsaved()) return Replacing::nothing_lost;
   const bool english = gl_ENGLISH_VERSION != 0;
   const std::u16string question =
       english ? u"The text in the right pane has not been saved.\r\nSave it before it is replaced?"
@@ -178,9 +194,10 @@ bool may_replace_text_pane(Window w) {
                                                 : std::vector<std::u16string>{u"Запиши", u"Не записвай", u"Отказ"};
   const std::u16string caption = WBtitleCurrentBig.empty() ? u"Wordbench" : WBtitleCurrentBig;
   switch (p::message_box(w, question, caption, p::MB_YESNOCANCEL | p::MB_ICONQUESTION, std::move(buttons))) {
-    case p::IDYES: return save_file(w, kItemSaveUtf8);  // UTF-8 keeps every character
-    case p::IDNO: return true;
-    default: return false;
+    case p::IDYES:  // UTF-8 keeps every character
+      return save_file(w, kItemSaveUtf8) ? Replacing::asked : Replacing::keep;
+    case p::IDNO: return Replacing::asked;
+    default: return Replacing::keep;
   }
 }
 
@@ -190,11 +207,7 @@ void tell_of_characters_1251_lacks(std::u16string_view text) {
   long lost = 0;
   for (size_t i = 0; i < ansi.size() && i < text.size(); ++i)
     if (ansi[i] == cp1251::kUnmappable && text[i] != kept) ++lost;
-  if (lost == 0) return;
-  format_glMsgW(u"%ld characters that Windows-1251 cannot hold were written as \"?\". "
-                u"Save as UTF-8 to keep them.",
-                lost);
-  p::oops_box_w(0, glMsgW);
+  if (lost > 0) p::oops_box_w(0, characters_1251_lacks_text(lost));
 }
 
 bool held_whole_in_1251(std::u16string_view text) { return cp1251::to_utf16(cp1251::from_utf16(text)) == text; }

@@ -39,6 +39,7 @@
 #include "platform/window_host.h"
 #include "shell/files/opened_files.h"
 #include "shell/files/pane_streams.h"
+#include "shell/files/text_pane_file.h"
 #include "shell/startup/accelerators.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/popups.h"
@@ -139,6 +140,7 @@ void init_panes(Window w) {
   hBigReLeft = host().item_pane(w, kBigReLeft);
   hBigReRight = host().item_pane(w, kBigReRight);
   hBigReBot = host().item_pane(w, kBigReBot);
+  text_pane_from_no_file();  // a new pane holds no file's text
   hBigLabel = p::dialog_items().get_dlg_item(w, kBigLabel);
   set_label(w, kBigLabelUp, u"");
   // Empty until a run reports: a placeholder would reach the user.
@@ -922,11 +924,13 @@ void drop_on_list(const std::vector<std::u16string>& files) {
   // checks as the dropped file.
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::path(cp1251::utf16_to_utf8(right)), ec)) return;
-  const std::optional<std::string> bytes = load_user_file(right);
-  if (!bytes || !may_replace_text_pane(hBig)) return;
+  const std::optional<UserFileText> read = file_for_text_pane(hBig, nullptr, right.c_str());
+  if (!read) return;
   std::uint32_t mask = hBigReRight->set_event_mask(0);
-  StreamRtfStringIntoRichEdit(std::string_view(*bytes), hBigReRight);
-  hBigReRight->set_modified(false);  // as the file holds it
+  // An RTF as RTF; a companion that a save of the text made plain text
+  // loads as such.
+  load_file_bytes(read->bytes, hBigReRight);
+  text_pane_loaded_from(read->name);
   move_carret_to_the_start(hBigReRight);
   hBigReRight->set_event_mask(mask);
 }

@@ -22,11 +22,10 @@ void write_prepared_text(int mode, int unchanged_copy) { new_text(mode, nullptr,
 
 PreparedTextWriter g_writer = write_prepared_text;
 
-// The loaded file's folder and name; false while none is loaded or the
-// path names no file.
-bool loaded_parts(fs::path& folder, std::string& name_1251) {
-  if (gl_droppedW.empty()) return false;
-  const fs::path file(cp1251::utf16_to_utf8(gl_droppedW));
+// A file's folder and name; false when the path names no file.
+bool file_parts(std::u16string_view path, fs::path& folder, std::string& name_1251) {
+  if (path.empty()) return false;
+  const fs::path file(cp1251::utf16_to_utf8(path));
   const std::string name = file.filename().string();
   if (name.empty() || name == "." || name == "..") return false;
   folder = file.parent_path();
@@ -47,8 +46,15 @@ fs::path loaded_result_path(std::string_view prefix, std::string_view extension,
                             size_t max_name) {
   fs::path folder;
   std::string name;
-  if (!loaded_parts(folder, name)) return {};
+  if (!file_parts(gl_droppedW, folder, name)) return {};
   return result_path_in(folder, std::string(prefix) + "_" + name, extension, subfolder, max_name);
+}
+
+fs::path result_path_beside(std::u16string_view file, std::string_view prefix, std::string_view extension) {
+  fs::path folder;
+  std::string name;
+  if (!file_parts(file, folder, name)) return {};
+  return result_path_in(folder, std::string(prefix) + "_" + name, extension);
 }
 
 bool write_loaded_result(std::string_view prefix, std::string_view bytes) {

@@ -27,6 +27,10 @@ namespace wb {
 // is always one component: it cannot leave the folder.
 std::filesystem::path loaded_result_path(std::string_view prefix, std::string_view extension,
                                          std::string_view subfolder = {}, size_t max_name = kResultNameMax);
+// The same beside `file` (UTF-16 path) instead of the loaded file; empty
+// when `file` names none.
+std::filesystem::path result_path_beside(std::u16string_view file, std::string_view prefix,
+                                         std::string_view extension);
 
 // Writes bytes to the loaded file's result file "<prefix>_<name>.txt".
 // False when no file is loaded or the write failed (the box said so).

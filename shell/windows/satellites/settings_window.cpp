@@ -35,6 +35,10 @@ p::WindowHost& host() { return p::window_host(); }
 
 Pane g_notebook = nullptr;
 
+// What the window showed when it opened, by control id: only a value the
+// user changed in the window is kept for the next start.
+std::vector<std::pair<int, std::u16string>> g_shown;
+
 struct Switch {
   int id;
   const char16_t* caption;
@@ -67,6 +71,19 @@ const Number kNumbers[] = {
 };
 
 std::u16string u16(long long n) { return cp1251::to_utf16(std::to_string(n)); }
+
+std::u16string box_state(Window w, int id) { return host().item_checked(w, id) ? u"1" : u"0"; }
+std::u16string field_text(Window w, int id) {
+  const Pane field = host().item_pane(w, id);
+  return field ? field->get_text() : u"";
+}
+
+// Whether the control shows a value other than the one it opened with.
+bool changed_here(int id, const std::u16string& now) {
+  for (const auto& [shown_id, shown] : g_shown)
+    if (shown_id == id) return shown != now;
+  return false;
+}
 
 void init_dialog(Window w) {
   hSettings = w;
@@ -112,6 +129,12 @@ void init_dialog(Window w) {
       field->set_text(u16(std::uint32_t(*n.live)));
     }
   }
+  g_shown.clear();
+  for (const Switch* group : {std::begin(kFirst), std::begin(kRank)}) {
+    const Switch* end = group == std::begin(kFirst) ? std::end(kFirst) : std::end(kRank);
+    for (const Switch* s = group; s != end; ++s) g_shown.emplace_back(s->id, box_state(w, s->id));
+  }
+  for (const Number& n : kNumbers) g_shown.emplace_back(n.id, field_text(w, n.id));
 }
 
 void close_window(Window w) {
@@ -120,12 +143,26 @@ void close_window(Window w) {
   hSettings = 0;
 }
 
-// Keeps the values in settings.txt; a failure is told, the old file stays.
-void keep_values(Window w) {
+// The values the user changed in the window, to keep in settings.txt. A
+// value the window only showed stays out: the live copies also hold what
+// commands set for this run alone (an opened file stops the clipboard
+// capture, a translation mode stops the colouring, the main window's
+// boxes), and such a state must not outlive the run.
+std::vector<SettingValue> changed_values(Window w) {
   std::vector<SettingValue> values;
-  for (const Switch& s : kFirst) values.push_back({s.key, *s.live ? "1" : "0"});
-  for (const Switch& s : kRank) values.push_back({s.key, *s.live ? "1" : "0"});
-  for (const Number& n : kNumbers) values.push_back({n.key, std::to_string(*n.live)});
+  for (const Switch* group : {std::begin(kFirst), std::begin(kRank)}) {
+    const Switch* end = group == std::begin(kFirst) ? std::end(kFirst) : std::end(kRank);
+    for (const Switch* s = group; s != end; ++s)
+      if (changed_here(s->id, box_state(w, s->id))) values.push_back({s->key, *s->live ? "1" : "0"});
+  }
+  for (const Number& n : kNumbers)
+    if (changed_here(n.id, u16(std::uint32_t(*n.live)))) values.push_back({n.key, std::to_string(*n.live)});
+  return values;
+}
+
+// Keeps the values in settings.txt; a failure is told, the old file stays.
+void keep_values(Window w, const std::vector<SettingValue>& values) {
+  if (values.empty()) return;
   std::string why;
   if (save_settings_values(start_dir, values, &why)) return;
   const std::u16string file = cp1251::utf8_to_utf16((start_dir / "settings.txt").string());
@@ -158,7 +195,7 @@ std::intptr_t apply(Window w) {
   } else {
     gl_belezhnik.reset();
   }
-  keep_values(w);
+  keep_values(w, changed_values(w));
   close_window(w);
   return 1;
 }
@@ -256,6 +293,7 @@ void reset_settings_window_state() {
   gl_belezhnik.reset();
   respond_token = 1000;
   g_notebook = nullptr;
+  g_shown.clear();
 }
 
 }  // namespace wb

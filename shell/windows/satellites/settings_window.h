@@ -1,10 +1,13 @@
 // The settings window (dialog 119, hSettings): six switches and two
 // numbers of the dictionary and spelling behaviour, and a free notebook
 // text that lives until the program ends. OK puts the values into their
-// live copies at once and keeps them in settings.txt of the start folder
-// (foundation/settings.h, one save path), so they hold at the next start;
-// a save that fails says so and leaves the old file whole, and the values
-// still hold for this run.
+// live copies at once, for this run, and keeps those the user changed in
+// the window in settings.txt of the start folder (foundation/settings.h,
+// one save path), so they hold at the next start; a value the window only
+// showed is never written (the live copies also hold what commands set for
+// this run alone: an opened file stops the clipboard capture). A save that
+// fails says so and leaves the old file whole, and the values still hold
+// for this run.
 //
 // A number field that does not hold an unsigned decimal number (at most
 // 2,147,483,647) is refused with a box naming the field; the field gets the

@@ -1,0 +1,150 @@
+// The translation's agreement beyond the present tense: verbs in the
+// person, number and tense of their subjects (past, perfect, future), nouns
+// in the number the English gives, the article of a masculine subject, the
+// readings a word's place asks for, stored translations that stand only
+// for a whole sentence, and the sentence's own punctuation and brackets.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "pipeline/translation/english_forms.h"
+#include "tests/pipeline/translation_fixture.h"
+
+namespace wb::testkit {
+namespace {
+
+class AgreementWorld : public TranslationWorld {
+ protected:
+  AgreementWorld() {
+    auto add = [&](const char* set, std::vector<std::pair<std::string, std::string>> pairs) {
+      auto& s = sets_[set];
+      s.insert(s.end(), pairs.begin(), pairs.end());
+    };
+    add("c_pron11", {{"you", "ти"}, {"he", "той"}, {"she", "тя"}, {"it", "то"}, {"we", "ние"}, {"they", "те"},
+                     {"what", "какво"}, {"who", "кой"}});
+    add("c_interj11", {{"what", "какво!"}});
+    add("c_misc11", {{"will", "ще"}, {"to", "да"}, {"at_home", "вкъщи"}, {"how_are_you", "как си?"}});
+    add("c_adv11", {{"today", "днес"}});
+    add("c_adv_where11", {{"where", "къде"}});
+    add("c_az11", {{"am", "съм"},      {"is", "е"},         {"are", "са"},     {"was", "беше"},
+                   {"were", "бяха"},   {"be", "съм"},       {"been", "бил"},   {"have", "имам"},
+                   {"has", "има"},     {"had", "имаше"},    {"play", "играя"}, {"played", "играя"},
+                   {"plays", "играя"}, {"sleep", "спя"},    {"sleeps", "спя"}, {"write", "пиша"},
+                   {"wrote", "пиша"},  {"written", "пиша"}, {"open", "отварям"},
+                   {"sleep_on", "утрото е по-мъдро от вечерта"}});
+    add("c_c11", {{"child", "дете"},     {"children", "дете"}, {"bed", "легло"},    {"water", "вода"},
+                  {"city", "град"},      {"window", "прозорец"}, {"football", "футбол"}, {"letter", "писмо"},
+                  {"sigh", "въздишка"}, {"play", "игра"},     {"plays", "игра"},   {"sleep", "сън"}});
+    add("c_adj11", {{"hungry", "гладен"}, {"tired", "уморен"}, {"cold", "студен"}, {"open", "отворен"},
+                    {"big", "голям"}});
+    lemmas_ +=
+        "съм 142\nбъда 143\nиграя 161az\nспя 1781az_\nпиша 159az\nчета 145az\nотварям 186az\nимам 186az\n"
+        "дете 58\nлегло 54\nвода 41\nград 1\nпрозорец 8\nфутбол 40a\nписмо 54\nвъздишка 41\nигра 41\n"
+        "сън 26\nгладен 79\nуморен 76\nстуден 76\nотворен 76\nголям 81\nаз 90\nти 91\nтой 92\nтя 93\n"
+        "ние 95\nте 97\nутро 54\nвечер 49\nвкъщи 188\n";
+  }
+
+  std::string text_of(const char* english, const char* end) { return u8(translate(english, end).text); }
+
+  void check(const std::vector<std::array<const char*, 3>>& cases) {
+    for (const auto& [english, end, bulgarian] : cases) {
+      SCOPED_TRACE(english);
+      EXPECT_EQ(text_of(english, end), bulgarian);
+    }
+  }
+};
+
+TEST_F(AgreementWorld, VerbsTakeThePersonNumberAndTenseOfTheirSubjects) {
+  check({
+      {"We were at home", ".", "Ние бяхме вкъщи"},
+      {"I was tired", ".", "Аз бях уморен"},
+      {"You were tired", ".", "Ти беше уморен"},
+      {"The children were hungry", ".", "Децата бяха гладни"},
+      {"We played football", ".", "Ние играхме футбол"},          // -ed on a verb's base: the aorist
+      {"She wrote a letter", ".", "Тя писа писмо"},                // an irregular past
+      {"She has written a letter", ".", "Тя е писала писмо"},      // the perfect, feminine
+      {"They have read the letter", ".", "Те са чели писмото"},    // a participle spelt as its base
+      {"We had played football", ".", "Ние бяхме играли футбол"},  // the past perfect
+      {"I have been tired", ".", "Аз съм бил уморен"},
+      {"They will play football", ".", "Те ще играят футбол"},
+      {"We will be tired", ".", "Ние ще бъдем уморени"},
+      {"They play football", ".", "Те играят футбол"},
+  });
+}
+
+TEST_F(AgreementWorld, NounsTakeTheirNumberAndTheirSubjectsVerbs) {
+  check({
+      {"The children are hungry", ".", "Децата са гладни"},          // an irregular plural
+      {"The children play football", ".", "Децата играят футбол"},   // a plural noun, then a verb's base
+      {"The child plays football", ".", "Детето играе футбол"},      // a singular noun, then the -s form
+      {"A child sleeps", ".", "Дете спи"},
+      {"The children sleep on the bed", ".", "Децата спят на леглото"},  // no proverb for "sleep on"
+  });
+}
+
+TEST_F(AgreementWorld, MasculineSubjectsTakeTheFullArticle) {
+  check({
+      {"The city is big", ".", "Градът е голям"},
+      {"The window is open", ".", "Прозорецът е отворен"},  // an adjective after "be", not the verb
+      {"I read the letter in the city", ".", "Аз чета писмото в града"},  // after a preposition: short
+      {"I read the letter to the city", ".", "Аз чета писмото да града"},  // "to" too, though filed as да
+  });
+}
+
+TEST_F(AgreementWorld, QuestionsFindTheirSubjectAfterTheVerb) {
+  check({
+      {"Where are the children", "?", "Къде са децата"},
+      {"Who are you", "?", "Кой си ти"},
+      {"Is the water cold", "?", "Водата студена ли е"},
+      {"Is the child in the city", "?", "Детето в града ли е"},
+  });
+}
+
+// A stored translation that is an utterance or a clause of its own stands
+// for a whole sentence; inside another one the words take their own.
+TEST_F(AgreementWorld, WholeUtterancesAndClausesAreNotSplicedIn) {
+  check({
+      {"Sleep on", ".", "Утрото е по-мъдро от вечерта"},
+      {"What is this", "?", "Какво е това"},       // not the exclamation какво!
+      {"How are you today", "?", "Как си днес"},  // a question in a question, its mark once
+      {"What", "!", "Какво"},
+  });
+}
+
+TEST_F(AgreementWorld, BracketsAndMarksStayInTheirPlace) {
+  EXPECT_EQ(run("(Sigh) I am tired."), "(Въздишка) Аз съм уморен.\r");
+  EXPECT_EQ(run("We were at home.\r(Sigh) I am tired."), "Ние бяхме вкъщи.\r(Въздишка) Аз съм уморен.\r");
+  EXPECT_EQ(run("What is this?"), "Какво е това?\r");
+}
+
+}  // namespace
+}  // namespace wb::testkit
+
+namespace wb {
+namespace {
+
+// What a spelling says of an English word's form: the irregular tables
+// (a past spelt as a base is none), the bases of an -ed form.
+TEST(EnglishForms, PastsParticiplesAndPlurals) {
+  EXPECT_TRUE(irregular_past("saw"));
+  EXPECT_TRUE(irregular_past("Went"));
+  EXPECT_FALSE(irregular_past("read"));  // the base too
+  EXPECT_FALSE(irregular_past("seen"));
+  EXPECT_TRUE(irregular_participle("seen"));
+  EXPECT_TRUE(irregular_participle("read"));
+  EXPECT_FALSE(irregular_participle("play"));
+  const std::pair<const char*, std::vector<std::string>> bases[] = {
+      {"played", {"play", "playe"}},
+      {"stopped", {"stopp", "stoppe", "stop"}},
+      {"studied", {"study", "studi", "studie"}},
+      {"agreed", {"agre", "agree"}},
+      {"red", {}},
+  };
+  for (const auto& [word, expected] : bases) EXPECT_EQ(regular_past_bases(word), expected) << word;
+  EXPECT_EQ(irregular_singular("children"), "child");
+  EXPECT_EQ(irregular_singular("Men"), "man");
+  EXPECT_EQ(irregular_singular("cats"), "");
+}
+
+}  // namespace
+}  // namespace wb
