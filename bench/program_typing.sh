@@ -30,6 +30,12 @@
 # text of that size. MODE "latency": as "on", each key timed from xdotool
 # to its character on the screen (bench/key_to_screen), and the report of
 # the final text timed from the last key to the program idle again.
+# MODE "memory": as "on", the program's resident memory read from
+# /proc/<pid>/status (VmRSS, and VmHWM, its peak) once the text is open and
+# analysed (the program idle), and again after the keys, once the program
+# is idle with the final text's report; the keys stop until the program is
+# idle after every 100 (a user stops to read); no second text. The program
+# starts twice on the copy of the folder (see per_key).
 #
 # The keys are typed as a Bulgarian user types them: the private X server
 # gets a keyboard layout with the Cyrillic letters (setxkbmap bg,us) before
@@ -62,7 +68,7 @@ keys="${3:-40}"
 delay="${4:-150}"
 mode="${5:-on}"
 source_text="${6:-sayings}"
-case "$mode" in on | off | latency) ;; *) echo "program_typing: MODE is on, off or latency, not '$mode'" >&2; exit 2 ;; esac
+case "$mode" in on | off | latency | memory) ;; *) echo "program_typing: MODE is on, off, latency or memory, not '$mode'" >&2; exit 2 ;; esac
 case "$source_text" in sayings | varied) ;; *) echo "program_typing: TEXT is sayings or varied, not '$source_text'" >&2; exit 2 ;; esac
 [ "$source_text" != varied ] || [ -x "$build/bench/typing_text" ] || { echo "program_typing: no $build/bench/typing_text" >&2; exit 2; }
 [ "$mode" != latency ] || [ -x "$build/bench/key_to_screen" ] || { echo "program_typing: no $build/bench/key_to_screen" >&2; exit 2; }
@@ -134,6 +140,34 @@ waits() {
   echo $((${bytes:-0} + faults * 4096))
 }
 
+# Resident memory of the process in MiB, now and at its peak (VmRSS and
+# VmHWM of /proc/<pid>/status); fails when it is gone.
+memory_of() {
+  local status
+  status="$(cat "/proc/$1/status" 2>/dev/null)" || return 1
+  awk '$1 == "VmRSS:" { r = $2 } $1 == "VmHWM:" { h = $2 } END { printf "%.1f %.1f", r / 1024, h / 1024 }' <<<"$status"
+}
+
+# Waits until the program is idle again after keys (under 10 ms of
+# processor time in 200 ms) and prints the ms from `t_end` (ns) to the
+# last busy moment; fails when it is busy for 120 s.
+idle_after() {
+  local t_end="$1" now last_busy tick_hz prev cur
+  tick_hz="$(getconf CLK_TCK)"
+  last_busy="$t_end"
+  prev="$(ticks "$pid")" || fail "the program ended while the keys were typed"
+  while :; do
+    sleep 0.2
+    cur="$(ticks "$pid")" || fail "the program ended after the keys"
+    now="$(date +%s%N)"
+    (((cur - prev) * 1000 < 10 * tick_hz)) && break
+    last_busy="$now"
+    prev="$cur"
+    ((now - t_end < 120000000000)) || fail "the program was busy 120 s after the last key"
+  done
+  echo $(((last_busy - t_end) / 1000000))
+}
+
 # Says why a figure is missing, with the program's log, and fails.
 fail() {
   echo "program_typing: $1; the program's log:" >&2
@@ -155,66 +189,85 @@ per_key() {
     mapfile -t typed <"$key_file"
     ((${#typed[@]} == keys)) || fail "$keys keys wanted, ${#typed[@]} made from the sayings"
   fi
-  local args=("$1")
-  if [ "$mode" != off ]; then
-    # (xclip serves the copy until another owner takes the clipboard; its
-    # output goes nowhere, or the figure's reader would wait for it.)
-    iconv -f CP1251 -t UTF-8 "$1" | xclip -selection clipboard -loops 0 >/dev/null 2>&1
-    args=()
-  fi
-  (cd "$work/start" && exec "$build/shell/wordbench" --boxes-to-stderr "${args[@]}") >>"$work/log" 2>&1 &
-  pid=$!
-  local id=""
-  # The main window of this process (not a window of another program, nor
-  # the splash, which goes once the data is loaded): its title, shown,
-  # and still there after the first run over the text.
-  # (The splash's title starts the same, and a busy machine may show it
-  # for long: the main window is the wide one.)
-  local tries candidate
-  for ((tries = 0; tries < 240; ++tries)); do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its main window showed"
-    id=""
-    for candidate in $(xdotool search --pid "$pid" --onlyvisible --name "Wordbench Spell Checker" 2>/dev/null); do
-      (($(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null | sed -n 's/^WIDTH=//p' || echo 0) >= 640)) &&
-        id="$candidate"
-    done
-    if [ -n "$id" ]; then
-      sleep 5  # the first run over the text
-      xdotool getwindowname "$id" >/dev/null 2>&1 && break
+  # With MODE "memory" the program starts twice on the copy: the first
+  # start makes the folder's images (a user's first start after the data
+  # came) and its memory is read once the text is open; the figures are
+  # the second start's, from the images, as every later start runs.
+  local starts=1 start
+  [ "$mode" = memory ] && starts=2
+  : >"$work/memory.txt"
+  for ((start = 1; start <= starts; ++start)); do
+    local args=("$1")
+    if [ "$mode" != off ]; then
+      # (xclip serves the copy until another owner takes the clipboard; its
+      # output goes nowhere, or the figure's reader would wait for it.)
+      iconv -f CP1251 -t UTF-8 "$1" | xclip -selection clipboard -loops 0 >/dev/null 2>&1
+      args=()
+    fi
+    (cd "$work/start" && exec "$build/shell/wordbench" --boxes-to-stderr "${args[@]}") >>"$work/log" 2>&1 &
+    pid=$!
+    local id=""
+    # The main window of this process (not a window of another program, nor
+    # the splash, which goes once the data is loaded): its title, shown,
+    # and still there after the first run over the text.
+    # (The splash's title starts the same, and a busy machine may show it
+    # for long: the main window is the wide one.)
+    local tries candidate
+    for ((tries = 0; tries < 240; ++tries)); do
+      kill -0 "$pid" 2>/dev/null || fail "the program ended before its main window showed"
       id=""
-    else
-      sleep 0.5
+      for candidate in $(xdotool search --pid "$pid" --onlyvisible --name "Wordbench Spell Checker" 2>/dev/null); do
+        (($(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null | sed -n 's/^WIDTH=//p' || echo 0) >= 640)) &&
+          id="$candidate"
+      done
+      if [ -n "$id" ]; then
+        sleep 5  # the first run over the text
+        xdotool getwindowname "$id" >/dev/null 2>&1 && break
+        id=""
+      else
+        sleep 0.5
+      fi
+    done
+    [ -n "$id" ] || fail "no main window of the program in 120 s"
+    # A click into the text pane (its left edge at 42.2 % of the window's
+    # width, its first line 96 pixels down), the caret to the end.
+    local geometry WIDTH=""
+    geometry="$(xdotool getwindowgeometry --shell "$id")" || fail "the main window went"
+    eval "$geometry"
+    [ -n "$WIDTH" ] || fail "the main window has no size"
+    xdotool mousemove --window "$id" $((WIDTH * 422 / 1000 + 20)) 96 click 1 || fail "no click into the window"
+    sleep 1
+    xdotool key --delay 100 ctrl+End
+    sleep 3
+    # The start-up work the program leaves for after its window shows (the
+    # word forms, the stores' images) may outlast the first run on a busy
+    # machine: the keys wait until the program is idle (under 30 ms of
+    # processor time in a second, and under 256 KiB read, written or paged
+    # in), else they would pay for it. (A program
+    # reading its lists or writing the stores' images on a disk the
+    # machine's other work keeps busy waits for the disk more than it works:
+    # its processor time alone took it for idle.)
+    local idle t0 t1 w0 w1
+    for ((idle = 0; idle < 300; ++idle)); do
+      t0="$(ticks "$pid")" || fail "the program ended before the keys"
+      w0="$(waits "$pid")" || fail "the program ended before the keys"
+      sleep 1
+      t1="$(ticks "$pid")" || fail "the program ended before the keys"
+      w1="$(waits "$pid")" || fail "the program ended before the keys"
+      (((t1 - t0) * 1000 < 30 * $(getconf CLK_TCK) && w1 - w0 < 256 * 1024)) && break
+    done
+    ((idle < 300)) || fail "the program was not idle in 300 s"
+    if [ "$mode" = memory ]; then
+      if ((start < starts)); then
+        echo "first_open $(memory_of "$pid")" >>"$work/memory.txt" || fail "the program ended at its first start"
+        kill "$pid"
+        wait "$pid" 2>/dev/null || true
+        pid=""
+        continue
+      fi
+      echo "open $(memory_of "$pid")" >>"$work/memory.txt" || fail "the program ended before the keys"
     fi
   done
-  [ -n "$id" ] || fail "no main window of the program in 120 s"
-  # A click into the text pane (its left edge at 42.2 % of the window's
-  # width, its first line 96 pixels down), the caret to the end.
-  local geometry WIDTH=""
-  geometry="$(xdotool getwindowgeometry --shell "$id")" || fail "the main window went"
-  eval "$geometry"
-  [ -n "$WIDTH" ] || fail "the main window has no size"
-  xdotool mousemove --window "$id" $((WIDTH * 422 / 1000 + 20)) 96 click 1 || fail "no click into the window"
-  sleep 1
-  xdotool key --delay 100 ctrl+End
-  sleep 3
-  # The start-up work the program leaves for after its window shows (the
-  # word forms, the stores' images) may outlast the first run on a busy
-  # machine: the keys wait until the program is idle (under 30 ms of
-  # processor time in a second, and under 256 KiB read, written or paged
-  # in), else they would pay for it. (A program
-  # reading its lists or writing the stores' images on a disk the
-  # machine's other work keeps busy waits for the disk more than it works:
-  # its processor time alone took it for idle.)
-  local idle t0 t1 w0 w1
-  for ((idle = 0; idle < 300; ++idle)); do
-    t0="$(ticks "$pid")" || fail "the program ended before the keys"
-    w0="$(waits "$pid")" || fail "the program ended before the keys"
-    sleep 1
-    t1="$(ticks "$pid")" || fail "the program ended before the keys"
-    w1="$(waits "$pid")" || fail "the program ended before the keys"
-    (((t1 - t0) * 1000 < 30 * $(getconf CLK_TCK) && w1 - w0 < 256 * 1024)) && break
-  done
-  ((idle < 300)) || fail "the program was not idle in 300 s"
   local before after remaps
   remaps="$(grep -c MappingNotify "$work/xev" || true)"
   before="$(ticks "$pid")" || fail "the program ended before the keys"
@@ -230,30 +283,24 @@ per_key() {
     "$build/bench/key_to_screen" "$id" $((WIDTH * 422 / 1000 + 4)) 70 $((WIDTH * 55 / 100)) $((HEIGHT * 91 / 100 - 70)) \
       "$delay" "$key_file" >"$work/latency.txt" || fail "key_to_screen failed"
     # The report of the final text: the time from the last key until the
-    # program is idle again (under 10 ms of processor time in 200 ms).
-    local t_end now last_busy tick_hz prev cur
-    tick_hz="$(getconf CLK_TCK)"
-    t_end="$(date +%s%N)"
-    last_busy="$t_end"
-    prev="$(ticks "$pid")" || fail "the program ended while the keys were typed"
-    while :; do
-      sleep 0.2
-      cur="$(ticks "$pid")" || fail "the program ended after the keys"
-      now="$(date +%s%N)"
-      (((cur - prev) * 1000 < 10 * tick_hz)) && break
-      last_busy="$now"
-      prev="$cur"
-      ((now - t_end < 120000000000)) || fail "the program was busy 120 s after the last key"
-    done
-    echo $(((last_busy - t_end) / 1000000)) >"$work/final_ms.txt"
+    # program is idle again.
+    idle_after "$(date +%s%N)" >"$work/final_ms.txt"
   else
     for ((k = 0; k < keys; ++k)); do
       if ((${#typed[@]})); then
         if [ "${typed[k]}" = space ]; then xdotool key space; else xdotool type "${typed[k]}"; fi
       elif ((k % 6 == 0)); then xdotool key space; else xdotool type "а"; fi
       sleep "$(awk -v d="$delay" 'BEGIN { print d / 1000 }')"
+      # (The user stops to read now and then: the run of the text as it is
+      # then ends, and is kept.)
+      if [ "$mode" = memory ] && (((k + 1) % 100 == 0)); then idle_after "$(date +%s%N)" >/dev/null; fi
     done
-    sleep 3  # the last runs
+    if [ "$mode" = memory ]; then
+      idle_after "$(date +%s%N)" >/dev/null  # the final text's report
+      echo "keys $(memory_of "$pid")" >>"$work/memory.txt" || fail "the program ended after the keys"
+    else
+      sleep 3  # the last runs
+    fi
   fi
   after="$(ticks "$pid")" || fail "the program ended while the keys were typed"
   if [ -n "$recorder" ]; then
@@ -328,6 +375,12 @@ run_both() {
       "first_change_median_ms=$first_change"
     return
   fi
+  if [ "$mode" = memory ]; then
+    local cpu
+    cpu="$(per_key "$work/big.txt" "$work/word_keys.txt" memory)"
+    echo "words=$words keys=$keys mode=$mode $(awk '{ printf "%s_rss_mib=%s %s_hwm_mib=%s ", $1, $2, $1, $3 }' "$work/memory.txt")cpu_ms_per_key=$cpu"
+    return
+  fi
   local big small a_keys=""
   big="$(per_key "$work/big.txt" "$work/word_keys.txt" "big_$mode")"
   small="$(per_key "$work/small.txt" "$work/word_keys.txt" "small_$mode")"
@@ -337,6 +390,6 @@ run_both() {
   done
   echo "words=$words keys=$keys mode=$mode cpu_ms_per_key=$big small_text_cpu_ms_per_key=$small${a_keys:+ a_keys_cpu_ms_per_key=$a_keys}"
 }
-export -f run_both per_key sayings text_of word_keys_of ticks waits fail
+export -f run_both per_key sayings text_of word_keys_of ticks waits memory_of idle_after fail
 export work build words keys delay mode source_text WB_TYPING_PERF
 "$root/tests/kit/with_xvfb.sh" 1280x1024x24 bash -c run_both

@@ -4,7 +4,9 @@
 // the end of a text, the program's utime + stime over the keys). Beside
 // each, the same keys in a 50-word text, whose run costs next to nothing
 // (the editor's key: input, layout, painting). In a long text with real
-// time on, each key is timed to its character on the screen.
+// time on, each key is timed to its character on the screen. The memory
+// rows read the program's resident memory once a text of varied real
+// prose is open and analysed, and again after 1,000 keys of real words.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -80,6 +82,22 @@ void BM_ProgramTypingLongOn(benchmark::State& state) {
                   "first_change_median_ms"});
 }
 BENCHMARK(BM_ProgramTypingLongOn)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Resident memory once a text of state.range(0) words of varied real
+// prose is open (from the clipboard, real time on: every key runs the
+// text) and after 1,000 keys of the real words after it, typed at its
+// end, ten a second.
+void BM_ProgramTypingMemory(benchmark::State& state) {
+  const std::string args = std::to_string(state.range(0)) + " 1000 100 memory varied";
+  program_typing(state, args.c_str(),
+                 {"first_open_rss_mib", "open_rss_mib", "open_hwm_mib", "keys_rss_mib", "keys_hwm_mib", "cpu_ms_per_key"});
+  if (state.error_occurred()) return;
+  // The growth over the keys, from the text open.
+  const double open = state.counters["open_rss_mib"], typed = state.counters["keys_rss_mib"];
+  if (open > 0) state.counters["growth_pct"] = (typed / open - 1) * 100;
+  state.counters["words"] = double(state.range(0));
+}
+BENCHMARK(BM_ProgramTypingMemory)->Arg(5000)->Arg(170000)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

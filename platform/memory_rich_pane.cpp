@@ -50,9 +50,10 @@ void MemoryRichPane::hold(const std::u16string& text, const std::vector<PaneChar
 
 void MemoryRichPane::clear_journal() {
   journal_.clear();
-  journal_fmt_.clear();
+  journal_runs_.clear();
   journal_text_.clear();
   journal_text_entries_ = 0;
+  journal_positions_ = 0;
 }
 
 void MemoryRichPane::start_journal() {
@@ -64,22 +65,45 @@ void MemoryRichPane::stop_journal() {
   start_journal();
   journal_on_ = false;
   journal_.shrink_to_fit();
-  journal_fmt_.shrink_to_fit();
+  journal_runs_.shrink_to_fit();
   journal_text_.shrink_to_fit();
 }
 
+void MemoryRichPane::journal_formats(long from, long to, bool join) {
+  for (long i = from; i < to;) {
+    long j = i + 1;
+    while (j < to && fmt_[size_t(j)] == fmt_[size_t(i)]) ++j;
+    if (join && !journal_runs_.empty() && journal_runs_.back().fmt == fmt_[size_t(i)])
+      journal_runs_.back().length += j - i;
+    else
+      journal_runs_.push_back({j - i, fmt_[size_t(i)]});
+    i = j;
+  }
+  journal_positions_ += size_t(std::max(0L, to - from));
+}
+
+void MemoryRichPane::journal_old_formats(const JournalEntry& e, Fmt* out) const {
+  long left = e.old_len;
+  for (size_t r = e.run_at; left > 0; ++r) {
+    const long n = std::min(left, journal_runs_[r].length);
+    out = std::fill_n(out, n, journal_runs_[r].fmt);
+    left -= n;
+  }
+}
+
 void MemoryRichPane::note_restyled(long from, long to) {
-  // A stretch that goes on where the last one ended joins it.
+  // A stretch that goes on where the last one ended joins it (the last
+  // entry's runs are the journal's last).
   if (!journal_.empty()) {
     JournalEntry& last = journal_.back();
-    if (!last.text && last.pos + last.new_len == from && last.fmt_at + size_t(last.new_len) == journal_fmt_.size()) {
+    if (!last.text && last.pos + last.new_len == from) {
       last.old_len = last.new_len = last.new_len + (to - from);
-      journal_fmt_.insert(journal_fmt_.end(), fmt_.begin() + from, fmt_.begin() + to);
+      journal_formats(from, to, true);
       return;
     }
   }
-  journal_.push_back({from, to - from, to - from, journal_fmt_.size(), 0, false});
-  journal_fmt_.insert(journal_fmt_.end(), fmt_.begin() + from, fmt_.begin() + to);
+  journal_.push_back({from, to - from, to - from, journal_runs_.size(), 0, false});
+  journal_formats(from, to, false);
 }
 
 std::vector<CHARRANGE> MemoryRichPane::journal_stretches() const {
@@ -114,8 +138,7 @@ std::vector<PaneCharFmt> MemoryRichPane::journal_before(const std::vector<CHARRA
     --s;
     if (e.pos + e.old_len > s->cpMax) continue;  // not a stretch of these
     const size_t to = at[size_t(s - stretches.begin())] + size_t(e.pos - s->cpMin);
-    std::copy(journal_fmt_.begin() + std::ptrdiff_t(e.fmt_at), journal_fmt_.begin() + std::ptrdiff_t(e.fmt_at) + e.old_len,
-              out.begin() + std::ptrdiff_t(to));
+    journal_old_formats(e, out.data() + to);
   }
   return out;
 }
@@ -123,16 +146,17 @@ std::vector<PaneCharFmt> MemoryRichPane::journal_before(const std::vector<CHARRA
 void MemoryRichPane::unwind_journal() {
   for (auto it = journal_.rbegin(); it != journal_.rend(); ++it) {
     const JournalEntry& e = *it;
-    const auto old_fmt = journal_fmt_.begin() + std::ptrdiff_t(e.fmt_at);
     if (!e.text) {
-      std::copy(old_fmt, old_fmt + e.old_len, fmt_.begin() + e.pos);
+      journal_old_formats(e, fmt_.data() + e.pos);
       continue;
     }
     const std::u16string_view old_text = std::u16string_view(journal_text_).substr(e.text_at, size_t(e.old_len));
     breaks_ += count_breaks(old_text) - count_breaks(std::u16string_view(text_).substr(size_t(e.pos), size_t(e.new_len)));
     text_.replace(size_t(e.pos), size_t(e.new_len), old_text);
+    std::vector<Fmt> old_fmt(size_t(e.old_len));
+    journal_old_formats(e, old_fmt.data());
     fmt_.erase(fmt_.begin() + e.pos, fmt_.begin() + e.pos + e.new_len);
-    fmt_.insert(fmt_.begin() + e.pos, old_fmt, old_fmt + e.old_len);
+    fmt_.insert(fmt_.begin() + e.pos, old_fmt.begin(), old_fmt.end());
   }
   clear_journal();
   set_selection(get_selection());  // kept inside the text
@@ -147,15 +171,28 @@ void MemoryRichPane::store(long pos, long len, const std::vector<Run>& runs) {
     fmt.insert(fmt.end(), r.text.size(), r.fmt);
   }
   if (journal_on_) {
-    journal_.push_back({pos, len, long(text.size()), journal_fmt_.size(), journal_text_.size(), true});
-    journal_fmt_.insert(journal_fmt_.end(), fmt_.begin() + pos, fmt_.begin() + pos + len);
+    journal_.push_back({pos, len, long(text.size()), journal_runs_.size(), journal_text_.size(), true});
+    journal_formats(pos, pos + len, false);
     journal_text_.append(text_, size_t(pos), size_t(len));
     ++journal_text_entries_;
   }
   breaks_ += count_breaks(text) - count_breaks(std::u16string_view(text_).substr(size_t(pos), size_t(len)));
+  room_for(text_.size() - size_t(len) + text.size());
   text_.replace(size_t(pos), size_t(len), text);
   fmt_.erase(fmt_.begin() + pos, fmt_.begin() + pos + len);
   fmt_.insert(fmt_.begin() + pos, fmt.begin(), fmt.end());
+}
+
+void MemoryRichPane::room_for(size_t n) {
+  const size_t want = n + n / 8 + 64;
+  if (n > fmt_.capacity()) fmt_.reserve(want);
+  if (n > text_.capacity()) {
+    // (A string's own reserve would double its room.)
+    std::u16string grown;
+    grown.reserve(want);
+    grown.append(text_);
+    text_.swap(grown);
+  }
 }
 
 bool MemoryRichPane::restyle(long from, long to, const CharFormat& f) {

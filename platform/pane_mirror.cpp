@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 namespace wb::platform {
@@ -481,8 +482,9 @@ MemoryRichPane& PaneMirror::catch_up(PaneCore& pane) {
 void PaneMirror::mark_level() {
   copy_->start_journal();
   before_whole_ = false;
-  before_text_.clear();
-  before_fmt_.clear();
+  // Made whole only after a change of the text: their room is not kept.
+  std::u16string().swap(before_text_);
+  std::vector<PaneCharFmt>().swap(before_fmt_);
 }
 
 void PaneMirror::make_before_whole() {
@@ -608,12 +610,47 @@ PaneMirror::Written PaneMirror::write_back(PaneCore& pane, bool rewrite_if_moved
   return w;
 }
 
+PaneMirror::PackedRuns::PackedRuns(const std::vector<FormatRun>& runs) {
+  struct Hash {
+    size_t operator()(const CharFormat& f) const { return size_t(format_hash(f)); }
+  };
+  std::unordered_map<CharFormat, std::uint32_t, Hash> numbers;
+  lengths_.reserve(runs.size());
+  which_.reserve(runs.size());
+  for (const FormatRun& r : runs) {
+    const auto [at, added] = numbers.try_emplace(r.format, std::uint32_t(formats_.size()));
+    if (added) formats_.push_back(r.format);
+    // (A run longer than a length holds goes in pieces.)
+    for (long left = r.length; left > 0;) {
+      const auto n = std::uint32_t(std::min<long>(left, UINT32_MAX));
+      lengths_.push_back(n);
+      which_.push_back(at->second);
+      left -= long(n);
+    }
+  }
+}
+
+std::vector<FormatRun> PaneMirror::PackedRuns::unpacked() const {
+  std::vector<FormatRun> out;
+  out.reserve(lengths_.size());
+  long at = 0;
+  for (size_t i = 0; i < lengths_.size(); ++i) {
+    const CharFormat& f = formats_[which_[i]];
+    if (!out.empty() && out.back().format == f)
+      out.back().length += long(lengths_[i]);
+    else
+      out.push_back({at, long(lengths_[i]), f});
+    at += long(lengths_[i]);
+  }
+  return out;
+}
+
 PaneMirror::Content PaneMirror::content() {
   settle();
   Content c;
   if (!copy_) return c;
   c.text = copy_->held_text();
-  c.runs = runs_of_formats(copy_->held_formats(), 0, copy_->text_length());
+  c.packed = PackedRuns(runs_of_formats(copy_->held_formats(), 0, copy_->text_length()));
   c.selection = copy_->get_selection();
   c.default_format = copy_->get_char_format(SCF_DEFAULT);
   return c;
@@ -641,13 +678,14 @@ PaneMirror::Written PaneMirror::give_back(PaneCore& pane, const Content& c) {
   const std::vector<FormatRun>& runs = runs_at_catch_up();
   // (The copy still holds what it held at catch_up: the text is its own.)
   const std::u16string before = text_at_catch_up();
+  std::vector<FormatRun> c_runs = c.runs();
   // Its paragraphs, made now unless they were made before.
   std::vector<Para> made;
-  if (c.paras.empty() && !c.text.empty()) made = paragraphs(c.text, c.runs);
+  if (c.paras.empty() && !c.text.empty()) made = paragraphs(c.text, c_runs);
   const std::vector<Para>& paras = c.paras.empty() ? made : c.paras;
-  make_equal(pane, 0, before, runs, c.text, c.runs, w, &a, &paras);
+  make_equal(pane, 0, before, runs, c.text, c_runs, w, &a, &paras);
   Written on_copy;
-  make_equal(*copy_, 0, before, runs, c.text, c.runs, on_copy, &a, &paras);
+  make_equal(*copy_, 0, before, runs, c.text, c_runs, on_copy, &a, &paras);
   for (RichPane* target : {static_cast<RichPane*>(&pane), static_cast<RichPane*>(copy_.get())}) {
     target->set_char_format(SCF_DEFAULT, c.default_format);
     target->set_selection(c.selection);
@@ -656,7 +694,7 @@ PaneMirror::Written PaneMirror::give_back(PaneCore& pane, const Content& c) {
   pane.mark_untouched();
   // The copy is level with the pane and holds c.
   mark_level();
-  before_runs_ = c.runs;
+  before_runs_ = std::move(c_runs);
   before_runs_made_ = true;
   before_paras_ = paras;
   before_paras_made_ = true;

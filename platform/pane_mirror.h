@@ -64,16 +64,37 @@ class PaneMirror {
     std::uint64_t shape = 0;
     bool operator==(const Para& o) const { return hash == o.hash && end - start == o.end - o.start; }
   };
+  // The format runs of a whole text as kept content holds them: each
+  // run's length and the number of its format in a table of the distinct
+  // formats, 8 bytes a run where a FormatRun takes 48.
+  class PackedRuns {
+   public:
+    PackedRuns() = default;
+    // Runs one after the other from position 0, as runs_of_formats makes
+    // them for a whole text.
+    explicit PackedRuns(const std::vector<FormatRun>& runs);
+    std::vector<FormatRun> unpacked() const;
+    size_t size() const { return lengths_.size(); }
+    size_t bytes() const {
+      return formats_.capacity() * sizeof(CharFormat) +
+             (lengths_.capacity() + which_.capacity()) * sizeof(std::uint32_t);
+    }
+
+   private:
+    std::vector<CharFormat> formats_;
+    std::vector<std::uint32_t> lengths_, which_;
+  };
   // A copy's whole state as a run leaves it, to be given back later (its
   // paragraphs are made when it is given back).
   struct Content {
     std::u16string text;
-    std::vector<FormatRun> runs;
+    PackedRuns packed;
     std::vector<Para> paras;
     CHARRANGE selection;
     CharFormat default_format;
+    std::vector<FormatRun> runs() const { return packed.unpacked(); }
     size_t bytes() const {
-      return text.size() * sizeof(char16_t) + runs.size() * sizeof(FormatRun) + paras.size() * sizeof(Para);
+      return text.capacity() * sizeof(char16_t) + packed.bytes() + paras.capacity() * sizeof(Para);
     }
   };
   Content content();

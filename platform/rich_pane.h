@@ -552,8 +552,13 @@ class MemoryRichPane : public PaneCore {
   // The formats the stretches (journal_stretches()) held at the mark, one
   // after the other, read off the journal (formats only).
   std::vector<PaneCharFmt> journal_before(const std::vector<CHARRANGE>& stretches) const;
-  // Positions held in the journal (tests, statistics).
-  size_t journal_positions() const { return journal_fmt_.size(); }
+  // Positions whose formats the journal holds, and the bytes it takes,
+  // room kept for more included (tests, statistics).
+  size_t journal_positions() const { return journal_positions_; }
+  size_t journal_bytes() const {
+    return journal_.capacity() * sizeof(JournalEntry) + journal_runs_.capacity() * sizeof(JournalRun) +
+           journal_text_.capacity() * sizeof(char16_t);
+  }
 
   long line_count() const override;
   long line_from_char(long pos) const override;
@@ -618,20 +623,37 @@ class MemoryRichPane : public PaneCore {
   long breaks_ = 0;  // paragraph breaks in text_
 
   // One change: [pos, pos + new_len) was [pos, pos + old_len), whose
-  // formats lie in journal_fmt_ from fmt_at (and of a change of the text,
-  // its text in journal_text_ from text_at).
+  // old_len formats are the journal's runs from run_at on (and of a change
+  // of the text, its text in journal_text_ from text_at).
   struct JournalEntry {
     long pos = 0, old_len = 0, new_len = 0;
-    size_t fmt_at = 0, text_at = 0;
+    size_t run_at = 0, text_at = 0;
     bool text = false;
   };
+  // Formats as the journal holds them: runs of equal ones (a run that
+  // colours a whole text holds one a stretch of one colour, not one a
+  // character).
+  struct JournalRun {
+    long length = 0;
+    Fmt fmt;
+  };
+  // Room for n positions in the text and its formats: a pane that grows a
+  // character at a time (typing into a copy of a long text) grows them by
+  // an eighth, not twice over as the containers would.
+  void room_for(size_t n);
   void note_restyled(long from, long to);
+  // The formats fmt_[from, to) onto the journal's runs; the first may go on
+  // its last run (`join`: it is the same entry's).
+  void journal_formats(long from, long to, bool join);
+  // An entry's old formats into `out` (old_len of them).
+  void journal_old_formats(const JournalEntry& e, Fmt* out) const;
   void clear_journal();  // the entries dropped; on or off as it was
   bool journal_on_ = false;
   std::vector<JournalEntry> journal_;
-  std::vector<Fmt> journal_fmt_;
+  std::vector<JournalRun> journal_runs_;
   std::u16string journal_text_;
   size_t journal_text_entries_ = 0;
+  size_t journal_positions_ = 0;
   long first_line_ = 0;
   long visible_lines_ = 20;
   bool redraw_ = true;

@@ -112,6 +112,7 @@ struct Kept {
 struct Memo {
   int depth = 0;
   size_t bytes = 0;
+  size_t scope_bytes = 0;  // of the results the newest scope has used
   uint64_t hits = 0;
   uint64_t scope = 0;     // bumped by every scope's start
   uint64_t swept = 0;     // the scope of the last sweep
@@ -123,8 +124,7 @@ struct Memo {
 // A memo that is full drops the results no request of the newest scope
 // has used (a scope held over many runs keeps what the latest run asks
 // for), once per scope.
-void sweep(Memo& m) {
-  if (m.swept == m.scope) return;
+void drop_unused(Memo& m) {
   m.swept = m.scope;
   for (auto it = m.results.begin(); it != m.results.end();) {
     if (it->second.used == m.scope) {
@@ -134,6 +134,10 @@ void sweep(Memo& m) {
     m.bytes -= it->second.bytes;
     it = m.results.erase(it);
   }
+}
+
+void sweep(Memo& m) {
+  if (m.swept != m.scope) drop_unused(m);
 }
 
 // Never destroyed: a memo scope held by another static (the main window's
@@ -159,6 +163,7 @@ SuggestionMemo::SuggestionMemo() {
   ++g_tick;
   if (memo().depth++ == 0) memo().era = ++memo().outer;
   ++memo().scope;
+  memo().scope_bytes = 0;
 }
 
 SuggestionMemoAside::SuggestionMemoAside() {
@@ -179,7 +184,11 @@ SuggestionMemoAside::~SuggestionMemoAside() {
   set_aside().pop_back();
   back.hits = m.hits;
   back.outer = m.outer;
-  back.scope = std::max(back.scope, m.scope);
+  if (m.scope > back.scope) {
+    // No result of the memo that comes back was used under the new number.
+    back.scope = m.scope;
+    back.scope_bytes = 0;
+  }
   m = std::move(back);
 }
 
@@ -188,7 +197,7 @@ SuggestionMemo::~SuggestionMemo() {
   Memo& m = memo();
   if (--m.depth > 0) return;
   m.results = {};
-  m.bytes = 0;
+  m.bytes = m.scope_bytes = 0;
 }
 
 bool suggestion_memo_active() { return memo().depth > 0; }
@@ -205,6 +214,7 @@ bool recall_suggestions(const std::string& key) {
   auto it = m.results.find(key);
   if (it == m.results.end()) return false;
   Kept& k = it->second;
+  if (k.used != m.scope) m.scope_bytes += k.bytes;
   k.used = m.scope;
   std::memcpy(spelling_sh, k.sh.c_str(), k.sh.size() + 1);
   std::memcpy(spelling_long, k.lg.c_str(), k.lg.size() + 1);
@@ -227,10 +237,19 @@ void remember_suggestions(std::string key) {
   k.bytes = bytes;
   if (m.bytes + bytes > kSuggestionMemoBytes) sweep(m);
   if (m.bytes + bytes > kSuggestionMemoBytes) return;
-  if (m.results.emplace(std::move(key), std::move(k)).second) m.bytes += bytes;
+  if (m.results.emplace(std::move(key), std::move(k)).second) {
+    m.bytes += bytes;
+    m.scope_bytes += bytes;
+  }
+}
+
+void drop_unused_suggestions() {
+  Memo& m = memo();
+  if (m.depth > 0 && m.bytes - std::min(m.bytes, m.scope_bytes) > kSuggestionMemoUnusedBytes) drop_unused(m);
 }
 
 size_t suggestion_memo_entries() { return memo().results.size(); }
+size_t suggestion_memo_bytes() { return memo().bytes; }
 uint64_t suggestion_memo_hits() { return memo().hits; }
 
 }  // namespace wb

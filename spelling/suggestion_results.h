@@ -89,8 +89,17 @@ template <typename T>
 void add_to_memo_key(std::string& key, const T& value) {
   key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
-// Results held now, and the checks spared so far (tests, benchmarks).
+// While an outer scope holds the memo over many runs: the results that no
+// request of the newest scope has used are dropped once they take more
+// than kSuggestionMemoUnusedBytes (the words typed on the way to the
+// text's own go; what the latest run asked for stays). The caller calls it
+// after a run that asked for all it needed (not one that gave way).
+inline constexpr size_t kSuggestionMemoUnusedBytes = size_t(4) << 20;
+void drop_unused_suggestions();
+// Results held now and their bytes, and the checks spared so far (tests,
+// benchmarks).
 size_t suggestion_memo_entries();
+size_t suggestion_memo_bytes();
 uint64_t suggestion_memo_hits();
 
 // True once put_suggestion refused a candidate for lack of room.

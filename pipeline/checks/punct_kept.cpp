@@ -327,7 +327,7 @@ bool begin_kept_run(PunctuationPass& pass) {
   // every check over the whole text: it writes the same.
   if (!s.store) return false;
   const long n = pass.size();
-  for (long i = 0; i < n; ++i) {
+  for (long i = 0; i < n && s.paragraphs.size() <= kKeptParagraphsMax; ++i) {
     if (i > 0 && !punct::line_break(pass.separator(i))) {
       s.paragraphs.back().end = i + 1;
       continue;
@@ -339,9 +339,9 @@ bool begin_kept_run(PunctuationPass& pass) {
     s.paragraphs.push_back(std::move(g));
   }
   // Each paragraph holds a record for every check: a text of too many
-  // paragraphs runs whole.
+  // paragraphs runs whole (and keeps no room for them).
   if (s.paragraphs.size() > kKeptParagraphsMax) {
-    s.paragraphs.clear();
+    std::vector<Paragraph>().swap(s.paragraphs);
     s.store->by_key.clear();
     s.store->paragraphs.clear();
     s.store = nullptr;

@@ -371,14 +371,14 @@ TEST(PaneMirror, EarlierResultsGivenBack) {
         const PaneMirror::Content& back = results[rng() % results.size()];
         const PaneMirror::Written w = mirror.give_back(pane, back);
         EXPECT_FALSE(w.moved);
-        ASSERT_EQ(view(pane), (View{back.text, back.runs})) << "round " << round;
+        ASSERT_EQ(view(pane), (View{back.text, back.runs()})) << "round " << round;
         EXPECT_EQ(pane.get_selection(), back.selection);
         continue;
       }
       for (int k = int(rng() % 6); k > 0; --k) change(copy, rng, false);
       results.push_back(mirror.content());
       mirror.write_back(pane, false);
-      ASSERT_EQ(view(pane), (View{results.back().text, results.back().runs})) << "round " << round;
+      ASSERT_EQ(view(pane), (View{results.back().text, results.back().runs()})) << "round " << round;
     }
   }
 }
@@ -400,7 +400,7 @@ TEST(PaneMirror, FormatsGivenBackKeepTheHistory) {
   const PaneMirror::Written w = mirror.give_back(pane, coloured);
   EXPECT_EQ(w.replaced, 0);
   EXPECT_EQ(w.restyled, 4);
-  EXPECT_EQ(view(pane), (View{coloured.text, coloured.runs}));
+  EXPECT_EQ(view(pane), (View{coloured.text, coloured.runs()}));
   ASSERT_TRUE(pane.undo());
   EXPECT_EQ(pane.get_text(), u"едно две три\rчетири пет\r");
 }
@@ -430,6 +430,85 @@ TEST(PaneMirror, APaneThatMovedOnMeanwhile) {
       EXPECT_EQ(mirror.copy()->get_text(), u"alpha beta\rgamma\r");
       EXPECT_EQ(view(mirror.catch_up(pane)), view(pane));
     }
+  }
+}
+
+// Kept content packs its format runs: a table of the distinct formats and
+// two numbers a run. They come back as they went in, neighbours of one
+// format joined and a run longer than a packed length holds whole.
+TEST(PaneMirrorPackedRuns, GiveBackTheRunsTheyTook) {
+  const CharFormat red = colour(0x0000FF), bold = colour(0, true), plain = colour(0);
+  struct Case {
+    const char* name;
+    std::vector<FormatRun> runs, want;
+  };
+  const long huge = 5'000'000'000L;
+  const std::vector<Case> cases = {
+      {"none", {}, {}},
+      {"one", {{0, 7, red}}, {{0, 7, red}}},
+      {"formats repeated", {{0, 3, red}, {3, 2, bold}, {5, 4, red}, {9, 1, plain}}, {{0, 3, red}, {3, 2, bold}, {5, 4, red}, {9, 1, plain}}},
+      {"neighbours of one format", {{0, 3, red}, {3, 2, red}, {5, 1, bold}}, {{0, 5, red}, {5, 1, bold}}},
+      {"a run past 2^32", {{0, 2, bold}, {2, huge, red}, {2 + huge, 3, plain}}, {{0, 2, bold}, {2, huge, red}, {2 + huge, 3, plain}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PaneMirror::PackedRuns(c.runs).unpacked(), c.want);
+  }
+  // Many runs of few formats take a small part of their FormatRuns' room.
+  std::vector<FormatRun> many;
+  for (long i = 0; i < 10000; ++i) many.push_back({i * 4, 4, i % 2 ? red : plain});
+  const PaneMirror::PackedRuns packed(many);
+  EXPECT_EQ(packed.unpacked(), many);
+  EXPECT_LT(packed.bytes() * 4, many.size() * sizeof(FormatRun));
+}
+
+// The journal holds the old formats as runs of equal ones: colouring a
+// long text of one colour word by word, each word with its blank, keeps a
+// run, not a format a character, and still goes back exactly.
+TEST(PaneMirror, TheJournalHoldsFormatsAsRuns) {
+  MemoryRichPane pane;
+  std::u16string text;
+  for (int i = 0; i < 20000; ++i) text += u"дума ";
+  pane.set_text(text);
+  paint(pane, 0, 50000, colour(0x00FF00));
+  const View mark = view(pane);
+  pane.start_journal();
+  for (long at = 0; at < long(text.size()); at += 5) paint(pane, at, at + 5, colour(0x0000FF, at % 10 == 0));
+  EXPECT_EQ(pane.journal_positions(), text.size());
+  EXPECT_LT(pane.journal_bytes(), 64u * 1024) << "a format kept a character";
+  pane.unwind_journal();
+  EXPECT_EQ(view(pane), mark);
+  EXPECT_EQ(pane.journal_positions(), 0u);
+}
+
+// A pane grown a character at a time (the user typing at the end of a
+// long text) keeps room for an eighth more, not for twice the text.
+TEST(PaneMirror, ALongPaneGrowsByLittle) {
+  MemoryRichPane pane;
+  pane.set_text(std::u16string(400000, u'а'));
+  for (int k = 0; k < 50; ++k) {
+    pane.set_selection({pane.text_length(), pane.text_length()});
+    pane.replace_selection(u"б", false);
+  }
+  EXPECT_EQ(pane.held_text().size(), 400050u);
+  EXPECT_LT(pane.held_text().capacity(), 400050u * 5 / 4);
+  EXPECT_LT(pane.held_formats().capacity(), 400050u * 5 / 4);
+}
+
+// What the copy held at catch_up and its journal go once the work is
+// written back: nothing of a run is kept until the next.
+TEST(PaneMirror, NothingOfARunIsKeptAfterItsWriteBack) {
+  std::mt19937 rng(5);
+  MemoryRichPane pane;
+  pane.set_text(some_text(rng, 200));
+  PaneMirror mirror;
+  for (int round = 0; round < 4; ++round) {
+    MemoryRichPane& copy = mirror.catch_up(pane);
+    for (int k = 0; k < 30; ++k) change(copy, rng, false);
+    EXPECT_GT(copy.journal_positions(), 0u);
+    mirror.write_back(pane, false);
+    ASSERT_EQ(view(pane), view(*mirror.copy()));
+    EXPECT_EQ(mirror.copy()->journal_positions(), 0u) << "round " << round;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "base/live_settings.h"
 #include "base/pane_handles.h"
 #include "base/window_handles.h"
+#include "foundation/char_classes.h"
 #include "pipeline/report_phases.h"
 #include "pipeline/reports/reports_after.h"
 #include "pipeline/run/text_run.h"
@@ -119,6 +120,18 @@ TEST_F(KeptRuns, OnlyTheLastRunsAreKept) {
     expect_as_from_scratch("undo " + std::to_string(i));
   }
   EXPECT_EQ(gl_report_run_stats.kept_given_back - before, long(kKeptRunsMax) - 1);
+}
+
+// A kept run holds its panes compactly: about a byte a position of the
+// text and of the report, its formats packed, not two bytes a position
+// and a FormatRun a coloured word.
+TEST_F(KeptRuns, AKeptRunTakesAFewBytesAPosition) {
+  load_and_type();
+  ASSERT_EQ(gl_report_run_stats.kept_runs, 2u);
+  const size_t positions = size_t(p::get_text_length(hBigReRight) + p::get_text_length(hBigReLeft));
+  const size_t fixed = kCharClassTableCount * 256 + 2048;  // the classes read, labels, bookkeeping
+  EXPECT_LT(gl_report_run_stats.kept_bytes, 2 * (3 * positions + fixed))
+      << positions << " positions in the panes";
 }
 
 // Random edits with many undo and redo steps: kept runs given back and

@@ -84,5 +84,47 @@ TEST(SuggestionResults, AMemoSetAsideComesBackWhole) {
   EXPECT_STREQ(spelling_sh, "kept");
 }
 
+// A memo held over many runs (the user typing) keeps what the latest run
+// asked for; the results of the words typed on the way go once they pass
+// kSuggestionMemoUnusedBytes, and not before.
+TEST(SuggestionResults, AHeldMemoDropsWhatTheLatestRunDidNotAskFor) {
+  const std::string item(8000, 'x');
+  // Results of n words of about 16 KB each, under one run's scope.
+  auto one_run = [&](int first, int n) {
+    SuggestionMemo run;
+    for (int i = first; i < first + n; ++i) {
+      clear_suggestion_results();
+      ASSERT_TRUE(put_suggestion(std::string_view(item), std::string_view(item)));
+      remember_suggestions("w" + std::to_string(i));
+    }
+  };
+  for (const int words : {100, 1000}) {
+    SCOPED_TRACE(words);
+    SuggestionMemo held;
+    one_run(0, words);
+    ASSERT_EQ(suggestion_memo_entries(), size_t(words));
+    const bool past_bound = suggestion_memo_bytes() > kSuggestionMemoUnusedBytes;
+    ASSERT_EQ(past_bound, words == 1000);
+    {
+      // The next run asks for two of them and one new word.
+      SuggestionMemo run;
+      EXPECT_TRUE(recall_suggestions("w3"));
+      EXPECT_TRUE(recall_suggestions("w7"));
+      clear_suggestion_results();
+      ASSERT_TRUE(put_suggestion("new", "1. new"));
+      remember_suggestions("new");
+      drop_unused_suggestions();
+    }
+    EXPECT_EQ(suggestion_memo_entries(), past_bound ? 3u : size_t(words) + 1);
+    SuggestionMemo run;
+    clear_suggestion_results();
+    ASSERT_TRUE(recall_suggestions("w7"));
+    EXPECT_EQ(std::string(spelling_sh), item);
+    ASSERT_TRUE(recall_suggestions("new"));
+    EXPECT_STREQ(spelling_sh, "new");
+  }
+  EXPECT_EQ(suggestion_memo_entries(), 0u) << "the memo outlived its scopes";
+}
+
 }  // namespace
 }  // namespace wb

@@ -387,16 +387,17 @@ void forget_report_of_empty_text(Window w) {
 // comes sooner: a key that starts a long run shows at once.
 constexpr int kRunPaintEveryMs = 100, kRunFirstPaintMs = 25;
 
-// One run over the whole text of the text pane.
-void run_text(Window w) {
+// One run over the whole text of the text pane; true when a change came
+// meanwhile that asks for another.
+bool run_text_once(Window w) {
   if (gl_info_printed) {
     gl_info_printed = 0;
-    return;
+    return false;
   }
   // A reading run walks the main token table: the text waits for it.
   if (g_running || g_replaying || gl_translate_text_running || fg_audio_running) {
     g_pending = true;
-    return;
+    return false;
   }
   bf_GL.clear();
   Pane pane = hBigReRight;
@@ -404,14 +405,14 @@ void run_text(Window w) {
   // past 1,000 too, and the whole text is not read to count the breaks.
   const long positions = p::get_text_length(pane);
   const long x = positions > 1000 ? positions : p::get_window_text_length(pane);
-  if (!pane) return;
+  if (!pane) return false;
   if (x == 0) {
     forget_report_of_empty_text(w);
-    return;
+    return false;
   }
   if (gl_cancel == 1 && gl_OLD_ILVR == 1 &&
       !ask(u"Опцията за стария глас е включена. Искате ли да продължите?"))
-    return;
+    return false;
   // The user's edit that starts a long run shows before it.
   if (gl_REAL_TIME && positions > kShowEditFirstFrom && pane->user_edits() != g_edits_run) host().repaint(w);
   g_edits_run = pane->user_edits();
@@ -496,11 +497,18 @@ void run_text(Window w) {
     pane->hold_user_input(false);
     g_replaying = false;
   }
-  if (g_pending && hBigReRight == pane) {
-    g_pending = false;
-    run_text(w);
-  }
+  const bool again = g_pending && hBigReRight == pane;
   g_pending = false;
+  return again;
+}
+
+// The text is run, and run again for as long as changes come during its
+// runs: one run after another, never one inside the last (a user typing
+// through runs that each outlast a key would otherwise nest a run, and
+// what it holds, for every key).
+void run_text(Window w) {
+  while (run_text_once(w)) {
+  }
 }
 
 // The panes show a kept run: a real run makes what the analysis leaves

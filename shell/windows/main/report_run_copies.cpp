@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <memory>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "spelling/suggestion_results.h"
 #include "shell/windows/dictionary/dictionary_window.h"
 #include "shell/windows/main/main_controls.h"
+#include "text/compact_utf16.h"
 
 namespace wb {
 
@@ -69,20 +71,62 @@ std::vector<p::FormatRun> neutral_of(const p::MemoryRichPane& copy) {
   return out;
 }
 
+// A pane's whole content as a kept run holds it: the text about a byte a
+// position (1251, the units it lacks beside it), the formats packed; some
+// 3 bytes a position where the copy's content takes 2 and a FormatRun a
+// run of formats.
+class KeptContent {
+ public:
+  KeptContent() = default;
+  explicit KeptContent(const p::PaneMirror::Content& c)
+      : text_(c.text), runs_(c.packed), selection_(c.selection), default_format_(c.default_format) {}
+  bool empty() const { return text_.empty(); }
+  // Whether `text` is this text.
+  bool holds(std::u16string_view text) const { return text_.holds(text); }
+  bool same_text(const KeptContent& o) const { return text_ == o.text_; }
+  // The content whole again; its text is `text` when given (this text,
+  // already at hand), else made from what is kept.
+  p::PaneMirror::Content content(const std::u16string* text = nullptr) const {
+    p::PaneMirror::Content c;
+    c.text = text ? *text : text_.text();
+    c.packed = runs_;
+    c.selection = selection_;
+    c.default_format = default_format_;
+    return c;
+  }
+  size_t bytes() const { return text_.bytes() + runs_.bytes() + sizeof(KeptContent); }
+
+ private:
+  cp1251::CompactUtf16 text_;
+  p::PaneMirror::PackedRuns runs_;
+  p::CHARRANGE selection_;
+  p::CharFormat default_format_;
+};
+
+// The text a run analyses when it reads it from the pane (as the run's
+// reading does): its 1251 form up to a NUL, the leading blanks left out.
+std::string run_text_of(std::u16string_view pane_text) {
+  std::string text = p::to_ansi(pane_text, kTokenReplacement);
+  text.resize(std::strlen(text.c_str()));
+  text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
+  return text;
+}
+
 // What one run left: the copies, the run's text, and what it wrote into
 // the window's labels and its bottom pane.
 struct KeptRun {
-  p::PaneMirror::Content text;    // its text is the key
+  KeptContent text;               // its text is the key
   std::vector<p::FormatRun> key;  // neutral formats of the text before the run
-  p::PaneMirror::Content report;
-  std::string text8;              // the run's text (1251)
+  KeptContent report;
+  std::string text8;              // the run's text (1251), when it is not run_text_of the pane's
+  bool text8_read = false;        // it is
   std::string classes;            // the character classes the run read
   std::u16string label, status, code, bottom;
   bool wide_outputs = false;      // the run wrote the code label and the bottom pane
   bool asked_slow = false;        // it asked the slow-text question (answered: check it)
   size_t bytes() const {
-    return text.bytes() + report.bytes() + key.size() * sizeof(p::FormatRun) + text8.size() + classes.size() +
-           2 * (label.size() + status.size() + code.size() + bottom.size()) + sizeof(KeptRun);
+    return text.bytes() + report.bytes() + key.capacity() * sizeof(p::FormatRun) + text8.capacity() +
+           classes.capacity() + 2 * (label.size() + status.size() + code.size() + bottom.size()) + sizeof(KeptRun);
   }
 };
 
@@ -149,7 +193,7 @@ const KeptRun* find_kept(const p::MemoryRichPane& copy) {
   std::vector<p::FormatRun> key;
   std::string classes;
   for (auto it = k.runs.begin(); it != k.runs.end(); ++it) {
-    if (it->text.text.size() != text.size() || it->text.text != text) continue;
+    if (!it->text.holds(text)) continue;
     if (classes.empty()) {
       key = neutral_of(copy);
       classes = char_classes();
@@ -167,7 +211,7 @@ void keep(KeptRun run) {
   if (n > kKeptRunsBytes) return;
   // A run kept for the same text and formats goes: the new one replaces it.
   for (auto it = k.runs.begin(); it != k.runs.end(); ++it)
-    if (it->text.text == run.text.text && it->key == run.key && it->classes == run.classes) {
+    if (it->text.same_text(run.text) && it->key == run.key && it->classes == run.classes) {
       k.bytes -= it->bytes();
       k.runs.erase(it);
       break;
@@ -355,6 +399,7 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
                     .label = hBigLabel,
                     .wtext = wide,
                     .tag = kTagMainReport});
+    drop_unused_suggestions();
     return;
   }
   // An untouched pane asks for the run again ("run again"): it analyses.
@@ -387,13 +432,15 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
       }
     }
     if (run) {
-      const p::PaneMirror::Written t = c.text.give_back(*src, run->text);
-      const p::PaneMirror::Written r = c.report.give_back(*list, run->report);
+      // (The copy's text is the kept run's: it is its key.)
+      const std::u16string wide_text = text_copy.held_text();
+      const p::PaneMirror::Written t = c.text.give_back(*src, run->text.content(&wide_text));
+      const p::PaneMirror::Written r = c.report.give_back(*list, run->report.content());
       count_written(t, r);
       if (list->get_selection() != p::CHARRANGE{0, 0}) list->scroll_caret();
       give_outputs(*run);
-      text = run->text8;
-      if (wide) *wide = run->text.text;
+      text = run->text8_read ? run_text_of(wide_text) : run->text8;
+      if (wide) *wide = wide_text;
       ++gl_report_run_stats.kept_given_back;
       k.owed = true;
       k.owed_pane = src;
@@ -449,13 +496,19 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
                        !gl_fg_subtitle &&
                        words >= kKeptFromWords + uint64_t(std::count(text.begin(), text.end(), kTokenReplacement));
   if (keep_it) {
-    run.text = c.text.content();
-    run.report = c.report.content();
-    if (c.text.text_changed()) run.text.text.clear();  // the run changed the text
+    // (Not when the run changed the text: its key would be another's.)
+    if (!c.text.text_changed()) {
+      run.text = KeptContent(c.text.content());
+      run.report = KeptContent(c.report.content());
+    }
   }
   write_copies_back(c, *src, *list);
-  if (keep_it && !run.text.text.empty()) {
-    run.text8 = text;
+  // The run asked for every word of its text: the word results kept for
+  // words no longer in it go past a bound.
+  drop_unused_suggestions();
+  if (keep_it && !run.text.empty()) {
+    run.text8_read = run_text_of(c.text.copy()->held_text()) == text;
+    if (!run.text8_read) run.text8 = text;
     run.asked_slow = asked != 0;
     outputs_of(run);
     keep(std::move(run));

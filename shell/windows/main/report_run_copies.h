@@ -18,7 +18,8 @@
 // edit (a command, a click, another window) makes a real run before its
 // handler reads anything. Every such message also drops the kept runs
 // (it may change an option, a list or the dictionary the run reads).
-// At most kKeptRunsMax runs and kKeptRunsBytes bytes are kept.
+// At most kKeptRunsMax runs and kKeptRunsBytes bytes are kept, the runs
+// used last; a run alone larger than that is not kept.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +31,7 @@ namespace wb {
 
 inline constexpr long kCopiesFromLength = 1000;
 inline constexpr size_t kKeptRunsMax = 8;
-inline constexpr size_t kKeptRunsBytes = size_t(64) << 20;
+inline constexpr size_t kKeptRunsBytes = size_t(8) << 20;
 
 // Off: every run works on the panes themselves (the reference the copies
 // are measured against).
@@ -71,8 +72,10 @@ void forget_report_run_copies();
 extern bool gl_report_run_reuse;
 // Word results kept from one run to the next: the spelling suggestions of
 // each word (per word, list slice and options) outlive the run and serve
-// the runs after the next edits, until the kept runs are dropped. Off:
-// each run finds them again (the reference they are measured against).
+// the runs after the next edits, until the kept runs are dropped; those of
+// words the last whole run did not ask for go once they pass a bound
+// (spelling/suggestion_results.h). Off: each run finds them again (the
+// reference they are measured against).
 extern bool gl_report_run_word_results;
 // Results held now (tests, benchmarks).
 size_t kept_word_results();
