@@ -44,30 +44,40 @@ void missing_box(const std::string& name) {
 constexpr std::int64_t kPackFileLimit = std::int64_t{4} << 30;
 constexpr std::int64_t kPackListLimit = std::int64_t{256} << 20;
 
-// A regular file read whole, up to `limit` bytes; a FIFO is never waited
-// on, a device never read without end. False with the reason, which
+// Why a pack file was not read, naming it.
+std::string cannot_read(const fs::path& p, const char* reason) { return p.string() + ": cannot be read (" + reason + ")"; }
+std::string too_large(const fs::path& p, std::int64_t limit) {
+  return p.string() + ": larger than " + std::to_string(limit >> 20) + " MiB: not read";
+}
+
+// The checked open of every file the pack tools read: a FIFO is never
+// waited on, a device never read without end. False with the reason, which
 // names the file (`missing` set when it is not there).
-bool read_file(const fs::path& p, std::string& out, std::int64_t limit, std::string& why, bool* missing = nullptr) {
-  platform::RegularFile file;
+bool open_regular(const fs::path& p, platform::RegularFile& file, std::string& why, bool* missing = nullptr) {
   switch (file.open(p)) {
-    case platform::FileOpen::regular: break;
+    case platform::FileOpen::regular: return true;
     case platform::FileOpen::folder:
     case platform::FileOpen::not_regular:
       why = p.string() + ": " + platform::special_file_words(file.special()) + ", not a regular file: not read";
       return false;
     case platform::FileOpen::failed:
       if (missing) *missing = file.error() == ENOENT;
-      why = p.string() + ": cannot be read (" + std::strerror(file.error()) + ")";
+      why = cannot_read(p, std::strerror(file.error()));
       return false;
   }
+  return false;
+}
+
+// A regular file read whole, up to `limit` bytes; false with the reason.
+bool read_file(const fs::path& p, std::string& out, std::int64_t limit, std::string& why, bool* missing = nullptr) {
+  platform::RegularFile file;
+  if (!open_regular(p, file, why, missing)) return false;
   switch (file.read_all(out, limit)) {
     case platform::ReadEnd::whole: return true;
-    case platform::ReadEnd::too_large:
-      why = p.string() + ": larger than " + std::to_string(limit >> 20) + " MiB: not read";
-      return false;
+    case platform::ReadEnd::too_large: why = too_large(p, limit); return false;
     case platform::ReadEnd::failed: break;
   }
-  why = p.string() + ": cannot be read (" + std::strerror(file.error()) + ")";
+  why = cannot_read(p, std::strerror(file.error()));
   return false;
 }
 
@@ -77,44 +87,35 @@ bool read_file(const fs::path& p, std::string& out, std::int64_t limit, std::str
 bool read_pack_bytes(const fs::path& p, std::vector<uint8_t>& out, std::int64_t limit, std::string& why) {
   out.clear();
   platform::RegularFile file;
-  switch (file.open(p)) {
-    case platform::FileOpen::regular: break;
-    case platform::FileOpen::folder:
-    case platform::FileOpen::not_regular:
-      why = p.string() + ": " + platform::special_file_words(file.special()) + ", not a regular file: not read";
-      return false;
-    case platform::FileOpen::failed:
-      why = p.string() + ": cannot be read (" + std::strerror(file.error()) + ")";
-      return false;
-  }
+  if (!open_regular(p, file, why)) return false;
   const std::int64_t size = file.size();
   if (size > limit) {
-    why = p.string() + ": larger than " + std::to_string(limit >> 20) + " MiB: not read";
+    why = too_large(p, limit);
     return false;
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(file.release_stream(), &std::fclose);
   if (!in) {
-    why = p.string() + ": cannot be read (" + std::strerror(errno) + ")";
+    why = cannot_read(p, std::strerror(errno));
     return false;
   }
   out.resize(size_t(size));
   size_t got = size ? std::fread(out.data(), 1, out.size(), in.get()) : 0;
   if (got != out.size()) {
-    why = p.string() + ": cannot be read (" + (std::ferror(in.get()) ? std::strerror(errno) : "shorter than it was") + ")";
+    why = cannot_read(p, std::ferror(in.get()) ? std::strerror(errno) : "shorter than it was");
     out.clear();
     return false;
   }
   // Grown since it was opened: the rest too, up to the limit.
   for (int c; (c = std::fgetc(in.get())) != EOF;) {
     if (std::int64_t(out.size()) >= limit) {
-      why = p.string() + ": larger than " + std::to_string(limit >> 20) + " MiB: not read";
+      why = too_large(p, limit);
       out.clear();
       return false;
     }
     out.push_back(uint8_t(c));
   }
   if (std::ferror(in.get())) {
-    why = p.string() + ": cannot be read (" + std::strerror(errno) + ")";
+    why = cannot_read(p, std::strerror(errno));
     out.clear();
     return false;
   }
@@ -423,9 +424,10 @@ bool write_clip(const fs::path& dir, const PackClip& clip, std::string& why) {
 bool read_clip_folder(const fs::path& dir, std::vector<PackClip>& clips, std::string& why) {
   std::error_code ec;
   std::vector<fs::path> files;
+  // Every entry is a clip: one that is no regular file (a FIFO, a folder)
+  // is named by the read below, never skipped unsaid nor waited on.
   for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
-    if (e.is_regular_file(ec) && !platform::is_save_temporary_name(e.path().filename().string()))
-      files.push_back(e.path());
+    if (!platform::is_save_temporary_name(e.path().filename().string())) files.push_back(e.path());
   if (ec) {
     why = dir.string() + ": " + ec.message();
     return false;

@@ -610,9 +610,10 @@ constexpr int kPaneWalk = -1;
 // this run has walked already (reached again through a link); true, and
 // noted, for one it has not.
 bool walk_once(const fs::path& path, WalkTotals& totals) {
+  const std::optional<platform::FileId> id = platform::file_id(path);
+  if (!id || totals.walked.insert(*id).second) return true;
   std::error_code ec;
   const fs::path real = fs::canonical(path, ec);
-  if (ec || totals.walked.insert(real).second) return true;
   const std::string line = strf("Walked already, not again: %s (%s)\r\n", name_1251(path).c_str(),
                                 name_1251(real).c_str());
   report(gl_fl_stat, line);
@@ -733,10 +734,7 @@ uint64_t walk_file(const Entry& e, const fs::path& folder, int mode, WalkTotals&
 // `stats`: the files of a statistics walk go there.
 uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals, BulkRunCounts& run, StatisticsRun* stats) {
   // Noted (the top folder for the first time), so a link back is not walked.
-  if (std::error_code cec; true) {
-    const fs::path real = fs::canonical(folder, cec);
-    if (!cec) totals.walked.insert(real);
-  }
+  if (const std::optional<platform::FileId> id = platform::file_id(folder)) totals.walked.insert(*id);
   std::vector<Entry> entries;
   if (!list_walked_folder(folder, totals, entries)) return 0;
   uint64_t total = 0;

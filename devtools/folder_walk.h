@@ -43,6 +43,8 @@
 #include <set>
 #include <string>
 
+#include "platform/file_identity.h"
+
 namespace wb {
 
 struct WalkTotals {
@@ -55,9 +57,10 @@ struct WalkTotals {
   // file nor folder, damaged RTF files read in part, texts cut short at
   // MAX_WORDS_IN_FILE.
   uint32_t left_out = 0;
-  // Folders and files walked, by their real path: a link is followed once,
-  // and a folder or file reached again (a loop) is not read again.
-  std::set<std::filesystem::path> walked;
+  // Folders and files walked, by which file they are (device and inode):
+  // a link is followed once, and a folder or file reached again (a loop, a
+  // hard link, a second mount) is not read again.
+  std::set<platform::FileId> walked;
 };
 
 // Where the walk's log lines (1251, as in gl_fl_stat) go; stderr (in

@@ -78,9 +78,11 @@ namespace {
 // input folder that holds the results): its own files are not theirs.
 std::string held_over_reads(const fs::path& entry, const RunReads& reads, const std::vector<fs::path>& around) {
   // Only a file's contents are written over (a folder has several names
-  // of its own: "." and its subfolders' "..").
-  std::error_code regular;
-  if (!fs::is_regular_file(entry, regular)) return {};
+  // of its own: "." and its subfolders' ".."), and what is written below a
+  // link to a folder lands where the link leads.
+  std::error_code kind;
+  const bool folder_link = fs::is_symlink(entry, kind) && fs::is_directory(entry, kind);
+  if (!folder_link && !fs::is_regular_file(entry, kind)) return {};
   auto file_of = [&](const fs::path& folder, const std::string& kind) -> std::string {
     if (std::find(around.begin(), around.end(), folder) != around.end()) return {};
     if (platform::lies_within(entry, folder)) {
@@ -96,6 +98,7 @@ std::string held_over_reads(const fs::path& entry, const RunReads& reads, const 
     if (std::string is = file_of(input, "input folder"); !is.empty()) return is;
   for (const RunReads::Source& source : reads.sources)
     if (std::string is = file_of(source.folder, source.kind); !is.empty()) return is;
+  if (folder_link) return {};
   const auto id = platform::file_id(entry);
   if (!id) return {};
   // An input kept in the output folder is itself, not another name of it:

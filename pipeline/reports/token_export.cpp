@@ -103,7 +103,7 @@ class KeptTextCounts {
   void clear() {
     filter_.reset();
     std::string().swap(words_);
-    std::vector<uint32_t>().swap(ends_);
+    std::vector<size_t>().swap(ends_);
     std::vector<Group>().swap(groups_);
     spellings_ = bytes_ = 0;
   }
@@ -175,7 +175,7 @@ class KeptTextCounts {
     spellings_ = bytes_ = 0;
     for (const TextToken* t = first; t && t < last; ++t) {
       words_ += t->*field_;
-      ends_.push_back(uint32_t(words_.size()));
+      ends_.push_back(words_.size());
     }
     // Views into words_, which no longer grows.
     DistinctTexts counts;
@@ -217,17 +217,17 @@ class KeptTextCounts {
     }
     const size_t cut_from = old_start(head), cut_to = old_start(n_old - tail);
     words_.replace(cut_from, cut_to - cut_from, middle);
-    std::vector<uint32_t> kept_tail(ends_.begin() + long(n_old - tail), ends_.end());
+    std::vector<size_t> kept_tail(ends_.begin() + long(n_old - tail), ends_.end());
     ends_.resize(head);
-    for (const size_t e : middle_ends) ends_.push_back(uint32_t(cut_from + e));
-    for (const size_t e : kept_tail) ends_.push_back(uint32_t(e - cut_to + cut_from + middle.size()));
+    for (const size_t e : middle_ends) ends_.push_back(cut_from + e);
+    for (const size_t e : kept_tail) ends_.push_back(e - cut_to + cut_from + middle.size());
   }
 
   const char* TextToken::*field_;
   bool digits_, by_count_;
   std::optional<CountedPuts> filter_;  // the puts' filter the groups were counted under
   std::string words_;                  // the last table's words, one after another
-  std::vector<uint32_t> ends_;         // where each of them ends in words_ (a pane holds under 2^31)
+  std::vector<size_t> ends_;           // where each of them ends in words_
   std::vector<Group> groups_;          // in the order the set shows them
   uint64_t spellings_ = 0, bytes_ = 0;  // distinct spellings counted, their bytes with terminators
 };

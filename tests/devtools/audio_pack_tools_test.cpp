@@ -19,6 +19,7 @@
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/settings.h"
+#include "tests/kit/special_files.h"
 #include "tests/kit/real_folder.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/speech/speech_fixture.h"
@@ -188,6 +189,24 @@ TEST(PackTools, PackThenUnpackGivesEveryClipByteForByte) {
   }
   // No clip file steps out of its folder or hides.
   for (const auto& e : fs::directory_iterator(dir.path() / "out")) EXPECT_NE(e.path().filename().string()[0], '.');
+}
+
+// A clip folder's entry that is no clip file is named, not skipped unsaid:
+// a FIFO is never waited on.
+TEST(PackTools, AClipFolderEntryOfAnotherKindIsNamed) {
+  testkit::TempDir dir;
+  std::string why;
+  ASSERT_TRUE(write_clip_folder(dir.path() / "in", sample_clips(), why)) << why;
+  {
+    const testkit::FifoWithoutWriter fifo(dir.path() / "in" / "pipe");
+    std::vector<PackClip> read;
+    EXPECT_FALSE(read_clip_folder(dir.path() / "in", read, why));
+    EXPECT_NE(why.find((dir.path() / "in" / "pipe").string() + ": a FIFO"), std::string::npos) << why;
+  }
+  fs::create_directory(dir.path() / "in" / "sub");
+  std::vector<PackClip> read;
+  EXPECT_FALSE(read_clip_folder(dir.path() / "in", read, why));
+  EXPECT_NE(why.find((dir.path() / "in" / "sub").string() + ": a folder"), std::string::npos) << why;
 }
 
 TEST(PackTools, DamagedClipsAreNamed) {

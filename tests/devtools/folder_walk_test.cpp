@@ -299,10 +299,15 @@ TEST_F(FolderWalkTest, ReadsWhatItCanAndNamesWhatItLeavesOut) {
   fs::create_symlink(root_.path() / "other/real.txt", in / "link.txt");
   fs::create_symlink(in / "gone.txt", in / "dangling.txt");
   fs::create_directory_symlink(in, in / "loop");
+  // A second name of one file (a hard link) is that file, read once.
+  root_.write("in/a_first.txt", cp("Едно."));
+  fs::create_hard_link(in / "a_first.txt", in / "b_second.txt");
   ASSERT_EQ(::mkfifo((in / "pipe").c_str(), 0600), 0);
   gl_fl_stat = open_report("stat");
   WalkTotals t;
   dir_to_list_bulk_context234(in, 6, &t);
+  EXPECT_TRUE(fs::exists(res_ / "a_first.txt"));
+  EXPECT_FALSE(fs::exists(res_ / "b_second.txt"));
 
   const std::string nul_copy = read(res_ / "nul.txt");
   EXPECT_TRUE(nul_copy.ends_with(cp("\n  след"))) << nul_copy.substr(nul_copy.size() - 10);
@@ -313,7 +318,8 @@ TEST_F(FolderWalkTest, ReadsWhatItCanAndNamesWhatItLeavesOut) {
   for (const std::string& line :
        {"NUL bytes read as blanks (1): " + at + "nul.txt", "Damaged RTF, read in part: " + at + "torn.rtf",
         "Cut short by MAX_WORDS_IN_FILE (2048 words): " + at + "many.txt", "Link to nothing, left out: " + at +
-        "dangling.txt", "Neither file nor folder, left out: " + at + "pipe", "Walked already, not again: " + at + "loop"}) {
+        "dangling.txt", "Neither file nor folder, left out: " + at + "pipe", "Walked already, not again: " + at + "loop",
+        "Walked already, not again: " + at + "b_second.txt"}) {
     EXPECT_NE(stat.find(line), std::string::npos) << line << "\n" << stat;
   }
   for (const char* line : {"Damaged RTF", "Cut short", "Link to nothing", "Neither file", "Walked already"})

@@ -150,7 +150,9 @@ TEST_F(ResultsFolderTest, OneThatCannotBeCreatedOrWrittenIsRefused) {
 // is, by a symbolic or a hard link, a file of the start folder, of an input
 // folder or an input file, or one of several names found nowhere the run
 // reads (a pack copied with "cp -al"), is refused before any work, naming
-// both files. A link that leads elsewhere is written as the user made it.
+// both files, and so is a link to a folder the run reads (what is written
+// below it would land there). A link that leads elsewhere is written as
+// the user made it.
 TEST_F(ResultsFolderTest, FilesItHoldsThatAreFilesTheRunReadsAreRefused) {
   const fs::path start = root_.write("S/settings.txt", "REGKEY 0\n").parent_path();
   root_.write("S/alt/b_en_bg.txt", "house\tкъща\n");
@@ -171,8 +173,12 @@ TEST_F(ResultsFolderTest, FilesItHoldsThatAreFilesTheRunReadsAreRefused) {
        {.start = start}, "\"" + (start / "settings.txt").string() + "\" in the start folder"},
       {"words.txt, a hard link into an input folder", [&](const fs::path& r) { fs::create_hard_link(in_ / "a.txt", r / "words.txt"); },
        {.start = start, .walked = {in_}}, "\"" + (in_ / "a.txt").string() + "\" in the input folder"},
-      {"a file in a folder linked into the start folder", [&](const fs::path& r) { fs::create_directory_symlink(start, r / "sub"); },
-       {.start = start}, ""},  // a link to a folder is no file: the start folder's own are not looked at
+      {"a link to the start folder", [&](const fs::path& r) { fs::create_directory_symlink(start, r / "sub"); },
+       {.start = start}, "\"" + start.string() + "\" in the start folder"},
+      {"a link to a folder inside the start folder", [&](const fs::path& r) { fs::create_directory_symlink(start / "alt", r / "alt"); },
+       {.start = start}, "\"" + (start / "alt").string() + "\" in the start folder"},
+      {"a link to a folder elsewhere", [&](const fs::path& r) { fs::create_directory_symlink(elsewhere.parent_path(), r / "alt"); },
+       {.start = start, .walked = {in_}}, ""},
       {"the export's phrases.txt over its input", [&](const fs::path& r) {
          fs::create_directories(r / "tts" / "text");
          fs::create_hard_link(text, r / "tts" / "text" / "phrases.txt");

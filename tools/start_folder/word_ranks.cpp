@@ -515,21 +515,47 @@ std::unordered_map<std::string, long> rank_frequencies(const Frequencies& f,
   return ranks;
 }
 
-void for_each_one_word_translation(std::string_view list,
-                                   const std::function<void(std::string_view key, std::string_view word)>& take) {
+namespace {
+
+// The lines of a list, their line feeds taken off.
+template <class Take>
+void for_each_line(std::string_view list, Take take) {
   size_t pos = 0;
   while (pos < list.size()) {
     size_t end = list.find('\n', pos);
     if (end == std::string_view::npos) end = list.size();
-    std::string_view line = list.substr(pos, end - pos);
+    take(list.substr(pos, end - pos));
     pos = end + 1;
-    size_t blank = line.find(' ');
-    if (blank == std::string_view::npos) continue;
+  }
+}
+
+// A translation line's items: the text between the `separators` that stand
+// outside brackets, the bracketed parts left out.
+template <class Take>
+void for_each_item(std::string_view text, std::string_view separators, Take take) {
+  std::string item;
+  int depth = 0;
+  for (char c : text) {
+    if (c == '(') ++depth;
+    else if (c == ')') depth = std::max(depth - 1, 0);
+    else if (depth == 0 && separators.find(c) != std::string_view::npos) {
+      take(item);
+      item.clear();
+    } else if (depth == 0) item += c;
+  }
+  take(item);
+}
+
+}  // namespace
+
+void for_each_one_word_translation(std::string_view list,
+                                   const std::function<void(std::string_view key, std::string_view word)>& take) {
+  for_each_line(list, [&](std::string_view line) {
+    const size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) return;
     const std::string_view key = line.substr(0, blank);
-    std::string item;
-    int depth = 0;
     // An item's words after the part-of-speech word ("n", "adj").
-    auto flush = [&] {
+    for_each_item(line.substr(blank + 1), ",;#[]\r", [&](const std::string& item) {
       std::vector<std::string_view> words;
       for (size_t a = 0; a < item.size();) {
         size_t b = item.find(' ', a);
@@ -544,16 +570,8 @@ void for_each_one_word_translation(std::string_view list,
       if (words.size() == first + 1 &&
           std::all_of(words[first].begin(), words[first].end(), [](char c) { return cyrillic(uint8_t(c)); }))
         take(key, words[first]);
-      item.clear();
-    };
-    for (char c : line.substr(blank + 1)) {
-      if (c == '(') ++depth;
-      else if (c == ')') depth = std::max(depth - 1, 0);
-      else if (depth == 0 && (c == ',' || c == ';' || c == '#' || c == '[' || c == ']' || c == '\r')) flush();
-      else if (depth == 0) item += c;
-    }
-    flush();
-  }
+    });
+  });
 }
 
 std::unordered_set<std::string> one_word_translations(std::string_view list) {
@@ -564,47 +582,31 @@ std::unordered_set<std::string> one_word_translations(std::string_view list) {
 
 std::unordered_set<std::string> verb_translations(std::string_view list) {
   std::unordered_map<std::string, bool> first_words;  // word: only ever a verb's
-  size_t pos = 0;
-  while (pos < list.size()) {
-    size_t end = list.find('\n', pos);
-    if (end == std::string_view::npos) end = list.size();
-    std::string_view line = list.substr(pos, end - pos);
-    pos = end + 1;
+  for_each_line(list, [&](std::string_view line) {
     size_t at = line.find(' ');
-    if (at == std::string_view::npos) continue;
+    if (at == std::string_view::npos) return;
     line.remove_prefix(at + 1);
     if (line.starts_with("[")) {
       const size_t close = line.find(']');
-      if (close == std::string_view::npos) continue;
+      if (close == std::string_view::npos) return;
       line.remove_prefix(std::min(line.size(), close + 2));
     }
     const size_t tag_end = line.find(' ');
-    if (tag_end == std::string_view::npos) continue;
+    if (tag_end == std::string_view::npos) return;
     const std::string_view tag = line.substr(0, tag_end);
-    if (tag == "phraseologicalUnit") continue;
+    if (tag == "phraseologicalUnit") return;
     const bool verb = tag == "v";
-    std::string item;
-    int depth = 0;
-    auto flush = [&] {
+    for_each_item(line.substr(tag_end + 1), ",;#\r", [&](const std::string& item) {
       const size_t a = item.find_first_not_of(' ');
-      if (a != std::string::npos) {
-        const size_t b = std::min(item.find(' ', a), item.size());
-        const std::string word = item.substr(a, b - a);
-        if (!word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return cyrillic(uint8_t(c)); })) {
-          auto [it, fresh] = first_words.try_emplace(word, verb);
-          if (!fresh) it->second = it->second && verb;
-        }
+      if (a == std::string::npos) return;
+      const size_t b = std::min(item.find(' ', a), item.size());
+      const std::string word = item.substr(a, b - a);
+      if (!word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return cyrillic(uint8_t(c)); })) {
+        auto [it, fresh] = first_words.try_emplace(word, verb);
+        if (!fresh) it->second = it->second && verb;
       }
-      item.clear();
-    };
-    for (char c : line.substr(tag_end + 1)) {
-      if (c == '(') ++depth;
-      else if (c == ')') depth = std::max(depth - 1, 0);
-      else if (depth == 0 && (c == ',' || c == ';' || c == '#' || c == '\r')) flush();
-      else if (depth == 0) item += c;
-    }
-    flush();
-  }
+    });
+  });
   std::unordered_set<std::string> out;
   for (const auto& [word, only_verb] : first_words)
     if (only_verb) out.insert(word);
@@ -613,15 +615,10 @@ std::unordered_set<std::string> verb_translations(std::string_view list) {
 
 std::unordered_set<std::string> translation_words(std::string_view list) {
   std::unordered_set<std::string> out;
-  size_t pos = 0;
-  while (pos < list.size()) {
-    size_t end = list.find('\n', pos);
-    if (end == std::string_view::npos) end = list.size();
-    std::string_view line = list.substr(pos, end - pos);
-    pos = end + 1;
+  for_each_line(list, [&](std::string_view line) {
     // The headword is English; the translations follow it.
     const size_t blank = line.find(' ');
-    if (blank == std::string_view::npos) continue;
+    if (blank == std::string_view::npos) return;
     std::string word;
     for (char c : line.substr(blank + 1)) {
       if (cyrillic(uint8_t(c))) {
@@ -632,7 +629,7 @@ std::unordered_set<std::string> translation_words(std::string_view list) {
       word.clear();
     }
     if (!word.empty()) out.insert(std::move(word));
-  }
+  });
   return out;
 }
 
