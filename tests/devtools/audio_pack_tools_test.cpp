@@ -203,6 +203,7 @@ TEST(PackTools, AClipFolderEntryOfAnotherKindIsNamed) {
     EXPECT_FALSE(read_clip_folder(dir.path() / "in", read, why));
     EXPECT_NE(why.find((dir.path() / "in" / "pipe").string() + ": a FIFO"), std::string::npos) << why;
   }
+  fs::remove(dir.path() / "in" / "pipe");
   fs::create_directory(dir.path() / "in" / "sub");
   std::vector<PackClip> read;
   EXPECT_FALSE(read_clip_folder(dir.path() / "in", read, why));

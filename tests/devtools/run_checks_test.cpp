@@ -84,7 +84,9 @@ TEST_F(ResultsFolderTest, AnInputFolderOrOneHoldingOneIsRefused) {
 // The start folder's settings, lists and data folder are read: no output
 // goes into it or below it; one beside it, or holding it, is fine.
 TEST_F(ResultsFolderTest, TheStartFolderOrAFolderInsideItIsRefused) {
-  const fs::path start = root_.write("start/alt/b_en_bg.txt", "x").parent_path().parent_path();
+  // The link lies beside the folder that holds the start folder: a link
+  // into the start folder in a results folder is refused on its own.
+  const fs::path start = root_.write("holder/start/alt/b_en_bg.txt", "x").parent_path().parent_path();
   fs::create_directory_symlink(start / "alt", root_.path() / "alt_link");
   struct Case {
     fs::path out;
@@ -96,8 +98,8 @@ TEST_F(ResultsFolderTest, TheStartFolderOrAFolderInsideItIsRefused) {
       {start / "alt", "lies inside the start folder"},
       {start / "alt" / "new" / "deep", "lies inside the start folder"},  // not made yet
       {root_.path() / "alt_link" / "new", "lies inside the start folder"},
-      {root_.path() / "start2", ""},  // a name that only begins like it
-      {root_.path(), ""},
+      {root_.path() / "holder" / "start2", ""},  // a name that only begins like it
+      {root_.path() / "holder", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out.string());
