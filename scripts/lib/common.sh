@@ -108,6 +108,19 @@ install_frequency_lists() {
   fi
 }
 
+# Downloads Debian packages (never installing them) into FOLDER for a
+# benchmark's text; when apt-get cannot, says so with WITHOUT (what the
+# benchmark does then) and returns 1.
+#   download_debs FOLDER WITHOUT PACKAGE...
+download_debs() {
+  local dir="$1" without="$2"
+  shift 2
+  mkdir -p "$dir"
+  (cd "$dir" && apt-get download -qq "$@") >/dev/null 2>&1 && return 0
+  echo "apt-get could not download $*: $without" >&2
+  return 1
+}
+
 # The held-out Bulgarian prose of the report benchmark: the sentences of two
 # language packs (scripts/lib/held_out_prose.py), downloaded into the build
 # folder and never installed, so that no list of the start folder is made
@@ -116,12 +129,7 @@ HELD_OUT_PROSE_PACKAGES=(firefox-esr-l10n-bg thunderbird-l10n-bg)
 fetch_held_out_prose() {
   local dir="$ROOT/$1/prose"
   [ -s "$dir/bg_held_out.txt" ] && return 0
-  mkdir -p "$dir/debs"
-  if ! (cd "$dir/debs" && apt-get download -qq "${HELD_OUT_PROSE_PACKAGES[@]}") >/dev/null 2>&1; then
-    echo "apt-get could not download ${HELD_OUT_PROSE_PACKAGES[*]}:" \
-      "the report benchmark measures fortunes-bg alone" >&2
-    return 0
-  fi
+  download_debs "$dir/debs" "the report benchmark measures fortunes-bg alone" "${HELD_OUT_PROSE_PACKAGES[@]}" || return 0
   python3 "$ROOT/scripts/lib/held_out_prose.py" "$dir/bg_held_out.txt" "$dir"/debs/*.deb
 }
 
@@ -134,12 +142,7 @@ LITERARY_PROSE_PACKAGES=(wesnoth-1.16-data)
 fetch_literary_prose() {
   local dir="$ROOT/$1/prose/literary"
   [ -s "$dir/bg_literary.txt.test" ] && return 0
-  mkdir -p "$dir/debs"
-  if ! (cd "$dir/debs" && apt-get download -qq "${LITERARY_PROSE_PACKAGES[@]}") >/dev/null 2>&1; then
-    echo "apt-get could not download ${LITERARY_PROSE_PACKAGES[*]}:" \
-      "the report benchmark measures no literary prose" >&2
-    return 0
-  fi
+  download_debs "$dir/debs" "the report benchmark measures no literary prose" "${LITERARY_PROSE_PACKAGES[@]}" || return 0
   python3 "$ROOT/scripts/lib/literary_prose.py" "$dir/bg_literary.txt" "$dir"/debs/wesnoth-*.deb
   rm -rf "$dir/debs"
 }
@@ -152,10 +155,9 @@ fetch_bench_catalogues() {
   local dir="$ROOT/$1/prose/catalogues"
   [ -f "$dir/.complete" ] && return 0
   rm -rf "$dir" "$dir.debs"
-  mkdir -p "$dir" "$dir.debs"
-  if ! (cd "$dir.debs" && apt-get download -qq "${BENCH_CATALOGUE_PACKAGES[@]}") >/dev/null 2>&1; then
-    echo "apt-get could not download ${BENCH_CATALOGUE_PACKAGES[*]}:" \
-      "the varied text holds the installed catalogues alone" >&2
+  mkdir -p "$dir"
+  if ! download_debs "$dir.debs" "the varied text holds the installed catalogues alone" \
+    "${BENCH_CATALOGUE_PACKAGES[@]}"; then
     rm -rf "$dir.debs"
     return 0
   fi
