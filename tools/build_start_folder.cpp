@@ -81,6 +81,7 @@
 #include "tools/start_folder/stress_lists.h"
 #include "tools/start_folder/word_ranks.h"
 #include "tools/speech_pack/speech_pack.h"
+#include "tools/tool_main.h"
 
 extern char** environ;
 
@@ -495,12 +496,5 @@ int run_tool(int argc, char** argv) {
 // A fatal error of the libraries shows its box and ends the tool; other
 // failures are reported with what they concern.
 int main(int argc, char** argv) {
-  return wb::platform::run_or_exit([&] {
-    try {
-      return run_tool(argc, argv);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "build_start_folder: %s\n", e.what());
-      return 1;
-    }
-  });
+  return wb::tools::tool_main("build_start_folder", [&] { return run_tool(argc, argv); });
 }

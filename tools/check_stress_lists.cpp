@@ -79,6 +79,7 @@
 #include "tools/start_folder/stress_guess.h"
 #include "tools/start_folder/stress_lists.h"
 #include "tools/stress_check/judged_texts.h"
+#include "tools/tool_main.h"
 
 namespace {
 
@@ -784,12 +785,5 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return wb::platform::run_or_exit([&] {
-    try {
-      return run(argc, argv);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "check_stress_lists: %s\n", e.what());
-      return 1;
-    }
-  });
+  return wb::tools::tool_main("check_stress_lists", [&] { return run(argc, argv); });
 }

@@ -16,6 +16,7 @@
 #include "devtools/tool_world.h"
 #include "platform/fatal_error.h"
 #include "tools/stress_check/stress_snapshot.h"
+#include "tools/tool_main.h"
 
 namespace {
 
@@ -81,12 +82,5 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return wb::platform::run_or_exit([&] {
-    try {
-      return run(argc, argv);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "stress_snapshot: %s\n", e.what());
-      return 1;
-    }
-  });
+  return wb::tools::tool_main("stress_snapshot", [&] { return run(argc, argv); });
 }
