@@ -59,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The same bytes as a file.
   std::vector<std::u16string> read = before;
   const FileProblem file_problem = read_list_file(fuzz::put("list.txt", list).string(), read);
-  fuzz::check(file_problem == problem && read == names, "a list file gives what its bytes give", in);
+  // A file that names nothing is refused as such; otherwise it gives what
+  // its bytes give.
+  const FileProblem from_bytes = problem == FileProblem::none && lines.empty() ? FileProblem::no_names : problem;
+  fuzz::check(file_problem == from_bytes && read == names, "a list file gives what its bytes give", in);
   set_ansi_code_page(kDefaultAnsiCodePage);
   return 0;
 }
