@@ -261,8 +261,15 @@ void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<Translat
 }
 
 void completed_pasts(const SentenceTranslator& t, std::vector<TranslationToken>& rec) {
+  // A habit is told in the imperfective (every day, often).
   for (const TranslationToken& r : rec)
-    if (any_of_ci(r.english, {"every", "always", "often", "usually", "sometimes", "never", "each"})) return;
+    for (size_t at = 0; at <= r.english.size();) {
+      const size_t end = std::min(r.english.find('_', at), r.english.size());
+      if (any_of_ci(std::string_view(r.english).substr(at, end - at),
+                    {"every", "always", "often", "usually", "sometimes", "never", "each", "daily"}))
+        return;
+      at = end + 1;
+    }
   for (size_t i = 1; i + 1 < rec.size(); ++i) {
     TranslationToken& r = rec[i];
     const std::string& e = r.english;
