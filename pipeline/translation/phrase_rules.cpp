@@ -82,7 +82,8 @@ std::string verb_translation(const std::string& english_key) {
   if (az.empty()) return value_in(kDaRow, key);
   const std::string da = value_in(kDaRow, key);
   const std::string a = first_word_of(az), d = first_word_of(da);
-  if (d.empty() || equal_ci(a, d)) return az;
+  // The partner must read as a perfective verb.
+  if (d.empty() || equal_ci(a, d) || TypeHasAscii(d.c_str(), ascii_verb_da) == -1) return az;
   // A perfective made by a prefix (на-пиша, за-губя), or one that shares
   // the stem's start (отворя: отварям, видя: виждам).
   const bool prefixed = d.size() > a.size() && d.size() <= a.size() + 4 && equal_ci(d.substr(d.size() - a.size()), a);
