@@ -104,7 +104,7 @@ std::string verb_translation(const std::string& english_key) {
 }
 
 void plural_senses(std::vector<TranslationToken>& rec) {
-  static const std::string person = first_word_of(value_in(kNounSenses[0], "person"));
+  const std::string person = first_word_of(value_in(kNounSenses[0], "person"));
   if (person.empty()) return;
   for (TranslationToken& r : rec) {
     const std::string singular = irregular_singular(r.english);
@@ -151,6 +151,8 @@ void imperatives(const SentenceTranslator& t, std::vector<TranslationToken>& rec
       !regular_past_bases(e).empty() || irregular_past(e) || english_plural(t, e))
     return;
   if (rec.size() == 1 ? !sentence_mark(end, "!") : !opens_order_rest(rec[1])) return;
+  // A form of "be" later makes the word a subject (fish in the river are cold).
+  if (std::any_of(rec.begin() + 1, rec.end(), [](const TranslationToken& x) { return be_word(x.english); })) return;
   const std::string v = verb_translation(e);
   const size_t blank = v.find(' ');
   const std::string order = verb_form(v.substr(0, blank), kImperative);
@@ -167,13 +169,13 @@ enum class TimeShape { articled, bare };
 // preposition ("" none) and shape of the noun that stand for them.
 struct TimePhrase {
   std::string_view noun;
-  std::initializer_list<std::string_view> english;
+  std::array<std::string_view, 4> english;
   std::string_view bulgarian;
   TimeShape shape;
 };
 
 const TimePhrase* time_phrase(std::string_view noun, std::string_view preposition, bool the) {
-  static const TimePhrase kPhrases[] = {
+  static constexpr TimePhrase kPhrases[] = {
       {"morning", {"in"}, "", TimeShape::articled},          {"evening", {"in"}, "", TimeShape::articled},
       {"afternoon", {"in"}, "", TimeShape::bare},            {"night", {"at", "in", "during"}, "през"_cp,
                                                                TimeShape::articled},
@@ -199,7 +201,7 @@ const TimePhrase* time_phrase(std::string_view noun, std::string_view prepositio
     if (n == "night" && equal_ci(preposition, "at") && the) return nullptr;
     if ((n == "morning" || n == "evening" || n == "afternoon") && !the) return nullptr;
     for (std::string_view e : p.english)
-      if (equal_ci(preposition, e)) return &p;
+      if (!e.empty() && equal_ci(preposition, e)) return &p;
   }
   return nullptr;
 }

@@ -110,6 +110,7 @@ TEST_F(AgreementWorld, SentencesOpenedByAVerbAreOrders) {
       {"Sleep", ".", "Сън"},                       // a lone word is an order only with "!"
       {"Play football", "?", "Игра футбол"},       // no order in a question
       {"Sleep on the bed", ".", "Спи на леглото"},
+      {"Sleep in the city is cold", ".", "Сън в града е студен"},  // a subject: its verb is later
   });
 }
 
