@@ -37,7 +37,8 @@ class AgreementWorld : public TranslationWorld {
                    {"opened", "отварям"}, {"close", "затварям"}, {"lost", "губя"}});
     add("c_az12", {{"write", "записвам"}, {"lost", "загубя"}});
     add("c_az13", {{"lost", "загубвам"}});
-    add("c_da11", {{"open", "отворя"}, {"opened", "отворя"}, {"close", "затворя"}, {"write", "запиша"}, {"lost", "загубя"}});
+    add("c_da11", {{"open", "отворя"}, {"opened", "отворя"}, {"close", "затворя"}, {"played", "играчка"},
+                   {"write", "запиша"}, {"lost", "загубя"}});
     add("c_adv11", {{"often", "често"}});
     add("c_prep11", {{"at", "на"}});
     add("c_c11", {{"child", "дете"},     {"children", "дете"}, {"bed", "легло"},    {"water", "вода"},
@@ -55,7 +56,7 @@ class AgreementWorld : public TranslationWorld {
         "сън 26\nгладен 79\nуморен 76\nстуден 76\nотворен 76\nголям 81\nаз 90\nти 91\nтой 92\nтя 93\n"
         "ние 95\nте 97\nутро 54\nвечер 49\nвкъщи 188\nотворя 173da\nзатворя 173da\nзатварям 186az\n"
         "запиша 159da\nзаписвам 186az\nгубя 173az\nзагубя 173da\nзагубвам 186az\nсутрин 49\nнощ 49\n"
-        "понеделник 14\nвторник 14\nследобед 7\nмъж 24\nчовек 38c\nзатворен 76\nчесто 188\n";
+        "понеделник 14\nвторник 14\nследобед 7\nиграчка 41\nмъж 24\nчовек 38c\nзатворен 76\nчесто 188\n";
   }
 
   std::string text_of(const char* english, const char* end) { return u8(translate(english, end).text); }
@@ -97,6 +98,7 @@ TEST_F(AgreementWorld, CompletedPastsTakeThePerfectivePartner) {
       {"She wrote a letter", ".", "Тя писа писмо"},                    // запиша is записвам's partner
       {"We opened the window often", ".", "Ние отваряхме прозореца често"},  // a habit
       {"We played football", ".", "Ние играхме футбол"},              // no partner, no determiner
+      {"We played the football", ".", "Ние играхме футбола"},         // играчка is no perfective verb
   });
 }
 
