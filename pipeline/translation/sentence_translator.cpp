@@ -954,6 +954,8 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   }
   out.records = steps::pieces(words, steps::translate_windows(*this, words, end, out));
   std::vector<TranslationToken>& rec = out.records;
+  steps::imperatives(*this, rec, end);
+  steps::plural_senses(rec);
   steps::attributes_before_nouns(*this, rec);
   if (!steps::nouns_and_their_forms(rec)) {
     out.failed = true;
@@ -965,8 +967,10 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   steps::words_before_nouns_agree(rec);
   steps::articled_nouns_after_the(rec);
   steps::words_after_nouns_agree(rec);
+  steps::completed_pasts(*this, rec);
   steps::verbs_agree_with_subjects(*this, rec);
   steps::full_articles(rec);
+  steps::time_phrases(rec);
   steps::pronouns_standing_alone(rec);
   steps::be_questions(rec, end);
   out.text = steps::joined_text(rec, words);

@@ -30,6 +30,26 @@ Windows translate_windows(const SentenceTranslator& t, std::span<const SentenceW
 // translated pieces, in order.
 std::vector<TranslationToken> pieces(std::span<const SentenceWord> words, Windows windows);
 
+// A sentence opened by an English verb's base, no question, with an
+// object, a place or time word or nothing after it ("!" then): the
+// imperative singular (open the door: отвори вратата).
+void imperatives(const SentenceTranslator& t, std::vector<TranslationToken>& rec, std::string_view end);
+// A verb key's translation for a completed act: the first perfective
+// ("da") translation when it is the partner of the first imperfective one
+// (отворя: отварям, загубя: губя; not запиша: пиша, whose partner
+// записвам is another sense), else the first translation.
+std::string verb_translation(const std::string& english_key);
+// An irregular plural whose first sense is that of "person" (men: човек,
+// whose plural хора English says "people") takes its next sense (мъж).
+void plural_senses(std::vector<TranslationToken>& rec);
+// A simple past after its subject with a determined object (she opened
+// the window), no habit word in the sentence: the perfective partner, and
+// a verb where the window took another reading (closed: затворен).
+void completed_pasts(const SentenceTranslator& t, std::vector<TranslationToken>& rec);
+// Time phrases: "in the morning" is сутринта, "at night" през нощта, "on
+// Monday" в понеделник, "in summer" през лятото.
+void time_phrases(std::vector<TranslationToken>& rec);
+
 // The agreement, each pass over the pieces.
 void attributes_before_nouns(const SentenceTranslator& t, std::vector<TranslationToken>& rec);
 bool nouns_and_their_forms(std::vector<TranslationToken>& rec);  // false: a translation lacks its noun

@@ -260,6 +260,39 @@ void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<Translat
   }
 }
 
+void completed_pasts(const SentenceTranslator& t, std::vector<TranslationToken>& rec) {
+  // A habit is told in the imperfective (every day, often).
+  for (const TranslationToken& r : rec)
+    for (size_t at = 0; at <= r.english.size();) {
+      const size_t end = std::min(r.english.find('_', at), r.english.size());
+      if (any_of_ci(std::string_view(r.english).substr(at, end - at),
+                    {"every", "always", "often", "usually", "sometimes", "never", "each", "daily"}))
+        return;
+      at = end + 1;
+    }
+  for (size_t i = 1; i + 1 < rec.size(); ++i) {
+    TranslationToken& r = rec[i];
+    const std::string& e = r.english;
+    if (e.find('_') != std::string::npos || be_word(e) || is_have(e) || !english_past(t, e) ||
+        !subject_of(rec[i - 1]).person ||
+        !any_of_ci(rec[i + 1].english, {"the", "a", "an", "my", "your", "his", "her", "its", "our", "their",
+                                        "this", "that", "these", "those"}))
+      continue;
+    std::vector<std::string> keys{e};
+    for (const std::string& b : regular_past_bases(e)) keys.push_back(b);
+    for (const std::string& k : keys) {
+      if (!t.verb_value(cp1251::to_lower(k))) continue;
+      const std::string v = verb_translation(k);
+      if (!v.empty()) {
+        r.bulgarian = v.substr(0, kTranslationTextMax);
+        r.set_index = mt_class::da;
+        r.noun = 0;
+      }
+      break;
+    }
+  }
+}
+
 void be_questions(std::vector<TranslationToken>& rec, std::string_view end) {
   const size_t at = end.find_first_not_of(' ');
   if (at == std::string_view::npos || end[at] != '?' || rec.size() < 3 || !be_word(rec[0].english)) return;

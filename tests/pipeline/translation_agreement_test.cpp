@@ -31,17 +31,32 @@ class AgreementWorld : public TranslationWorld {
                    {"has", "има"},     {"had", "имаше"},    {"play", "играя"}, {"played", "играя"},
                    {"plays", "играя"}, {"sleep", "спя"},    {"sleeps", "спя"}, {"write", "пиша"},
                    {"wrote", "пиша"},  {"written", "пиша"}, {"open", "отварям"},
-                   {"sleep_on", "утрото е по-мъдро от вечерта"}});
+                   {"sleep_on", "утрото е по-мъдро от вечерта"},
+                   // Aspect pairs: отворя is отварям's partner, загубя губя's (and a sense
+                   // of its own); запиша is the partner of записвам, not of пиша.
+                   {"opened", "отварям"}, {"close", "затварям"}, {"lost", "губя"}});
+    add("c_az12", {{"write", "записвам"}, {"lost", "загубя"}});
+    add("c_az13", {{"lost", "загубвам"}});
+    add("c_da11", {{"open", "отворя"}, {"opened", "отворя"}, {"close", "затворя"}, {"played", "играчка"},
+                   {"write", "запиша"}, {"lost", "загубя"}});
+    add("c_adv11", {{"often", "често"}});
+    add("c_prep11", {{"at", "на"}});
     add("c_c11", {{"child", "дете"},     {"children", "дете"}, {"bed", "легло"},    {"water", "вода"},
                   {"city", "град"},      {"window", "прозорец"}, {"football", "футбол"}, {"letter", "писмо"},
-                  {"sigh", "въздишка"}, {"play", "игра"},     {"plays", "игра"},   {"sleep", "сън"}});
+                  {"sigh", "въздишка"}, {"play", "игра"},     {"plays", "игра"},   {"sleep", "сън"},
+                  {"man", "човек"},      {"men", "човек"},     {"person", "човек"}, {"morning", "сутрин"},
+                  {"evening", "вечер"}, {"afternoon", "следобед"}, {"night", "нощ"}, {"Monday", "понеделник"},
+                  {"Tuesday", "вторник"}});
+    add("c_c12", {{"man", "мъж"}, {"men", "мъж"}});
     add("c_adj11", {{"hungry", "гладен"}, {"tired", "уморен"}, {"cold", "студен"}, {"open", "отворен"},
-                    {"big", "голям"}});
+                    {"big", "голям"}, {"closed", "затворен"}});
     lemmas_ +=
         "съм 142\nбъда 143\nиграя 161az\nспя 1781az_\nпиша 159az\nчета 145az\nотварям 186az\nимам 186az\n"
         "дете 58\nлегло 54\nвода 41\nград 1\nпрозорец 8\nфутбол 40a\nписмо 54\nвъздишка 41\nигра 41\n"
         "сън 26\nгладен 79\nуморен 76\nстуден 76\nотворен 76\nголям 81\nаз 90\nти 91\nтой 92\nтя 93\n"
-        "ние 95\nте 97\nутро 54\nвечер 49\nвкъщи 188\n";
+        "ние 95\nте 97\nутро 54\nвечер 49\nвкъщи 188\nотворя 173da\nзатворя 173da\nзатварям 186az\n"
+        "запиша 159da\nзаписвам 186az\nгубя 173az\nзагубя 173da\nзагубвам 186az\nсутрин 49\nнощ 49\n"
+        "понеделник 14\nвторник 14\nследобед 7\nиграчка 41\nмъж 24\nчовек 38c\nзатворен 76\nчесто 188\n";
   }
 
   std::string text_of(const char* english, const char* end) { return u8(translate(english, end).text); }
@@ -72,6 +87,50 @@ TEST_F(AgreementWorld, VerbsTakeThePersonNumberAndTenseOfTheirSubjects) {
   });
 }
 
+// A completed act (a simple past with a determined object) takes the
+// perfective partner the sets pair with the verb; a habit, or a verb
+// without a partner, keeps the imperfective.
+TEST_F(AgreementWorld, CompletedPastsTakeThePerfectivePartner) {
+  check({
+      {"She opened the window", ".", "Тя отвори прозореца"},
+      {"He closed the window", ".", "Той затвори прозореца"},  // a verb, not the adjective затворен
+      {"They lost the letter", ".", "Те загубиха писмото"},
+      {"She wrote a letter", ".", "Тя писа писмо"},                    // запиша is записвам's partner
+      {"We opened the window often", ".", "Ние отваряхме прозореца често"},  // a habit
+      {"We played football", ".", "Ние играхме футбол"},              // no partner, no determiner
+      {"We played the football", ".", "Ние играхме футбола"},         // играчка is no perfective verb
+  });
+}
+
+// A sentence opened by a verb's base is an order: the imperative
+// singular, of the perfective partner where the sets pair one.
+TEST_F(AgreementWorld, SentencesOpenedByAVerbAreOrders) {
+  check({
+      {"Open the window", ".", "Отвори прозореца"},
+      {"Write a letter", ".", "Пиши писмо"},
+      {"Sleep", "!", "Спи"},
+      {"Sleep", ".", "Сън"},                       // a lone word is an order only with "!"
+      {"Play football", "?", "Игра футбол"},       // no order in a question
+      {"Sleep on the bed", ".", "Спи на леглото"},
+      {"Sleep in the city is cold", ".", "Сън в града е студен"},  // a subject: its verb is later
+  });
+}
+
+// Time phrases take the articled noun or another preposition; other
+// phrases with the same prepositions keep theirs.
+TEST_F(AgreementWorld, TimePhrasesTakeTheirBulgarianShape) {
+  check({
+      {"We play in the morning", ".", "Ние играем сутринта"},
+      {"In the evening we play", ".", "Вечерта ние играем"},
+      {"They sleep in the afternoon", ".", "Те спят следобед"},
+      {"They sleep at night", ".", "Те спят през нощта"},
+      {"We play on Monday", ".", "Ние играем в понеделник"},
+      {"We play on Tuesday", ".", "Ние играем във вторник"},
+      {"We play at the city", ".", "Ние играем на града"},
+      {"The children sleep in the city", ".", "Децата спят в града"},
+  });
+}
+
 TEST_F(AgreementWorld, NounsTakeTheirNumberAndTheirSubjectsVerbs) {
   check({
       {"The children are hungry", ".", "Децата са гладни"},          // an irregular plural
@@ -79,6 +138,9 @@ TEST_F(AgreementWorld, NounsTakeTheirNumberAndTheirSubjectsVerbs) {
       {"The child plays football", ".", "Детето играе футбол"},      // a singular noun, then the -s form
       {"A child sleeps", ".", "Дете спи"},
       {"The children sleep on the bed", ".", "Децата спят на леглото"},  // no proverb for "sleep on"
+      // "men" is not the plural of the sense "person" has (хора: people).
+      {"The men play football", ".", "Мъжете играят футбол"},
+      {"The man plays football", ".", "Човекът играе футбол"},
   });
 }
 

@@ -4,7 +4,9 @@
 // the copula agree with their subject in person, number and tense, nouns
 // with the English number, no stored proverb or exclamation is put into
 // another sentence, and a sentence the sets hold whole with its mark keeps
-// one mark.
+// one mark. Time phrases take their Bulgarian shape, a sentence opened by
+// a verb is an order, and a completed past takes the perfective partner
+// the dictionary pairs with its verb.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -83,6 +85,19 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"What is this?", "Какво е това?"},
       {"How are you today?", "Как си днес?"},
       {"at last", "накрая"},
+      // Time phrases, the plural of man, orders, and the perfective partner
+      // of a completed past where the dictionary pairs one.
+      {"in the morning", "сутринта"},
+      {"The dog sleeps at night.", "Кучето спи през нощта."},
+      {"The shop closes on Sunday.", "Магазинът затваря в неделя."},
+      {"The men are tired.", "Мъжете са уморени."},
+      {"The people are tired.", "Хората са уморени."},
+      {"Close the window.", "Затвори прозореца."},
+      {"Wait here!", "Чакай тук!"},
+      {"He opened the door.", "Той отвори вратата."},
+      {"I saw a dog.", "Аз видях куче."},
+      {"She wrote a letter.", "Тя писа писмо."},
+      {"They worked every day.", "Те работиха всеки ден."},
   };
   for (const auto& c : cases) EXPECT_EQ(translated(t, c.english), c.bulgarian) << c.english;
 

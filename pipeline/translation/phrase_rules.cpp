@@ -1,0 +1,249 @@
+// English phrases whose Bulgarian is built otherwise than word by word:
+// time phrases (in the morning: сутринта), the plural senses of "men", the
+// imperative of a sentence opened by a verb's base, and the perfective
+// partner of a verb that the sets pair.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "foundation/list_tables.h"
+#include "morphology/inflection_types.h"
+#include "morphology/queries_agreement.h"
+#include "morphology/queries_core.h"
+#include "pipeline/translation/english_forms.h"
+#include "pipeline/translation/sentence_translator_steps.h"
+#include "text/cp1251.h"
+#include "text/one_of.h"
+
+namespace wb::translation_steps {
+
+namespace {
+
+using cp1251::one_of;
+namespace lt = list_tables;
+
+consteval int set_row(std::string_view name) {
+  for (int i = 0; i < lt::kCCount; ++i)
+    if (lt::kCRows[size_t(i)].name.view() == name) return i;
+  throw "no such translation set";
+}
+
+constexpr int kBytes = 128;
+// A verb's slot of the imperative singular; a noun's of its short article.
+constexpr int kImperative = 18, kArticled = 1;
+
+constexpr std::array kAzRows = {set_row("c_az11"), set_row("c_az12"), set_row("c_az13"), set_row("c_az14"),
+                                set_row("c_az15"), set_row("c_az16"), set_row("c_az17"), set_row("c_az18"),
+                                set_row("c_az19")};
+constexpr int kDaRow = set_row("c_da11");
+constexpr std::array kNounSenses = {set_row("c_c11"), set_row("c_c12"), set_row("c_c13"), set_row("c_c14"),
+                                    set_row("c_c15"), set_row("c_c16"), set_row("c_c17"), set_row("c_c18"),
+                                    set_row("c_c19")};
+
+bool equal_ci(std::string_view a, std::string_view b) { return cp1251::icmp(a, b) == 0; }
+
+std::string lowered(std::string_view s) { return cp1251::to_lower(std::string(s)); }
+
+std::string first_word_of(std::string_view text) { return std::string(text.substr(0, text.find(' '))); }
+
+std::string value_in(int row, const std::string& key) {
+  const WordPair* p = find_in_c(row, key.c_str());
+  return p && p->value && p->value[0] ? std::string(p->value) : std::string();
+}
+
+size_t common_start(std::string_view a, std::string_view b) {
+  size_t n = 0;
+  while (n < a.size() && n < b.size() && cp1251::to_lower(a[n]) == cp1251::to_lower(b[n])) ++n;
+  return n;
+}
+
+// The verb's word in a slot, or empty (GetBgForm gives the lemma for a
+// slot the type lacks).
+std::string verb_form(const std::string& word, int slot) {
+  int type = -1;
+  walk_analyses(word.c_str(), [&](const Analysis& a) {
+    if (ascii_verb[a.type]) type = a.type;
+    return type >= 0;
+  });
+  char lemma[kBytes], form[kBytes] = {};
+  if (type < 0 || GetBgLemma(word.c_str(), type, lemma) < 0) return {};
+  GetBgForm(lemma, type, slot, form);
+  if (!form[0] || (slot != 0 && std::string_view(form) == lemma)) return {};
+  return form;
+}
+
+}  // namespace
+
+std::string verb_translation(const std::string& english_key) {
+  const std::string key = lowered(english_key);
+  const std::string az = value_in(kAzRows[0], key);
+  if (az.empty()) return value_in(kDaRow, key);
+  const std::string da = value_in(kDaRow, key);
+  const std::string a = first_word_of(az), d = first_word_of(da);
+  // The partner must read as a perfective verb.
+  if (d.empty() || equal_ci(a, d) || TypeHasAscii(d.c_str(), ascii_verb_da) == -1) return az;
+  // A perfective made by a prefix (на-пиша, за-губя), or one that shares
+  // the stem's start (отворя: отварям, видя: виждам).
+  const bool prefixed = d.size() > a.size() && d.size() <= a.size() + 4 && equal_ci(d.substr(d.size() - a.size()), a);
+  if (!prefixed && common_start(a, d) < 2) return az;
+  if (prefixed) {
+    // Unless another sense is its own partner (запиша: записвам, not пиша)
+    // and it is no sense of its own (загубя is, for "lose").
+    bool own_sense = false, other_partner = false;
+    for (size_t i = 1; i < kAzRows.size(); ++i) {
+      const std::string w = first_word_of(value_in(kAzRows[i], key));
+      if (w.empty()) continue;
+      if (equal_ci(w, d)) own_sense = true;
+      else if (!equal_ci(w, a) && common_start(w, d) >= 3) other_partner = true;
+    }
+    if (other_partner && !own_sense) return az;
+  }
+  return da;
+}
+
+void plural_senses(std::vector<TranslationToken>& rec) {
+  const std::string person = first_word_of(value_in(kNounSenses[0], "person"));
+  if (person.empty()) return;
+  for (TranslationToken& r : rec) {
+    const std::string singular = irregular_singular(r.english);
+    if (r.set_index != mt_class::noun || singular.empty() || equal_ci(singular, "person") ||
+        !equal_ci(first_word_of(r.bulgarian), person))
+      continue;
+    const std::string key = r.english;
+    for (size_t i = 1; i < kNounSenses.size(); ++i) {
+      const std::string v = value_in(kNounSenses[i], key);
+      if (v.empty()) break;
+      if (!equal_ci(first_word_of(v), person)) {
+        r.bulgarian = v.substr(0, kTranslationTextMax);
+        break;
+      }
+    }
+  }
+}
+
+namespace {
+
+bool sentence_mark(std::string_view end, std::string_view marks) {
+  const size_t at = end.find_first_not_of(' ');
+  return at != std::string_view::npos && marks.find(end[at]) != std::string_view::npos;
+}
+
+// Words after which an English verb's base opening a sentence is an
+// order: its object's determiner, a pronoun, a place or time word.
+bool opens_order_rest(const TranslationToken& next) {
+  const std::string e = lowered(next.english);
+  return one_of(e, {"the", "a", "an", "my", "your", "his", "her", "its", "our", "their", "this", "that", "these",
+                    "those", "me", "him", "us", "them", "it", "here", "there", "now", "home", "away", "back",
+                    "in", "out", "up", "down", "on", "off", "to", "at", "for", "with", "please"}) ||
+         next.set_index == mt_class::adv || next.set_index == mt_class::where || next.set_index == mt_class::when;
+}
+
+}  // namespace
+
+void imperatives(const SentenceTranslator& t, std::vector<TranslationToken>& rec, std::string_view end) {
+  if (rec.empty() || !sentence_mark(end, ".!")) return;
+  TranslationToken& r = rec[0];
+  const std::string e = lowered(r.english);
+  if (e.find('_') != std::string::npos || e.ends_with("ing") || be_word(e) ||
+      one_of(e, {"do", "let", "have", "will", "can", "may", "must", "shall", "please"}) || !t.verb_value(e) ||
+      !regular_past_bases(e).empty() || irregular_past(e) || english_plural(t, e))
+    return;
+  if (rec.size() == 1 ? !sentence_mark(end, "!") : !opens_order_rest(rec[1])) return;
+  // A form of "be" later makes the word a subject (fish in the river are cold).
+  if (std::any_of(rec.begin() + 1, rec.end(), [](const TranslationToken& x) { return be_word(x.english); })) return;
+  const std::string v = verb_translation(e);
+  const size_t blank = v.find(' ');
+  const std::string order = verb_form(v.substr(0, blank), kImperative);
+  if (order.empty()) return;
+  r.bulgarian = (order + (blank == std::string::npos ? std::string() : v.substr(blank))).substr(0, kTranslationTextMax);
+  r.set_index = mt_class::da;
+}
+
+namespace {
+
+enum class TimeShape { articled, bare };
+
+// An English time noun, the prepositions it takes, and the Bulgarian
+// preposition ("" none) and shape of the noun that stand for them.
+struct TimePhrase {
+  std::string_view noun;
+  std::array<std::string_view, 4> english;
+  std::string_view bulgarian;
+  TimeShape shape;
+};
+
+const TimePhrase* time_phrase(std::string_view noun, std::string_view preposition, bool the) {
+  static constexpr TimePhrase kPhrases[] = {
+      {"morning", {"in"}, "", TimeShape::articled},          {"evening", {"in"}, "", TimeShape::articled},
+      {"afternoon", {"in"}, "", TimeShape::bare},            {"night", {"at", "in", "during"}, "през"_cp,
+                                                               TimeShape::articled},
+      {"weekend", {"at", "on", "over", "during"}, "през"_cp, TimeShape::articled},
+      {"spring", {"in", "during"}, "през"_cp, TimeShape::articled},
+      {"summer", {"in", "during"}, "през"_cp, TimeShape::articled},
+      {"autumn", {"in", "during"}, "през"_cp, TimeShape::articled},
+      {"winter", {"in", "during"}, "през"_cp, TimeShape::articled},
+      {"midnight", {"at"}, "в"_cp, TimeShape::bare},
+      {"monday", {"on"}, "в"_cp, TimeShape::bare},          {"tuesday", {"on"}, "в"_cp, TimeShape::bare},
+      {"wednesday", {"on"}, "в"_cp, TimeShape::bare},       {"thursday", {"on"}, "в"_cp, TimeShape::bare},
+      {"friday", {"on"}, "в"_cp, TimeShape::bare},          {"saturday", {"on"}, "в"_cp, TimeShape::bare},
+      {"sunday", {"on"}, "в"_cp, TimeShape::bare},
+  };
+  std::string n = lowered(noun);
+  // On Mondays: the day's name.
+  if (n.ends_with("days") && n.size() > 6) n.pop_back();
+  for (const TimePhrase& p : kPhrases) {
+    if (p.noun != n) continue;
+    // "the" before parts of the day, none before a day's name or at night.
+    const bool day_name = n.ends_with("day");
+    if (day_name && the) return nullptr;
+    if (n == "night" && equal_ci(preposition, "at") && the) return nullptr;
+    if ((n == "morning" || n == "evening" || n == "afternoon") && !the) return nullptr;
+    for (std::string_view e : p.english)
+      if (!e.empty() && equal_ci(preposition, e)) return &p;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void time_phrases(std::vector<TranslationToken>& rec) {
+  for (size_t i = 0; i + 1 < rec.size(); ++i) {
+    TranslationToken& prep = rec[i];
+    if (prep.english.find('_') != std::string::npos) continue;
+    const bool the = equal_ci(rec[i + 1].english, "the");
+    const size_t k = the ? i + 2 : i + 1;
+    if (k >= rec.size()) continue;
+    TranslationToken& noun = rec[k];
+    const TimePhrase* p = time_phrase(noun.english, prep.english, the);
+    if (!p || noun.bulgarian.empty()) continue;
+    const size_t blank = noun.bulgarian.find(' ');
+    std::string word = noun.bulgarian.substr(0, blank);
+    std::string rest = blank == std::string::npos ? std::string() : noun.bulgarian.substr(blank);
+    // A translation that holds its preposition already (в неделя).
+    if (!rest.empty() && equal_ci(word, p->bulgarian)) {
+      word = rest.substr(1, rest.find(' ', 1) - 1);
+      rest = rest.substr(1 + word.size());
+    }
+    // The noun's reading (лято, not the participle of лея).
+    int type = noun.noun ? noun.agreement.type : -1;
+    if (type < 0)
+      for (const AgreementInfo& n : AllNounInfo(word.c_str()))
+        if (type < 0 || n.suf == 0) type = n.type;
+    char lemma[kBytes], form[kBytes] = {};
+    if (type < 0 || GetBgLemma(word.c_str(), type, lemma) < 0) continue;
+    if (p->shape == TimeShape::articled) GetBgForm(lemma, type, kArticled, form);
+    else std::snprintf(form, sizeof form, "%s", lemma);
+    if (!form[0]) continue;
+    std::string before(p->bulgarian);
+    // в before в or ф: във (във вторник).
+    if (equal_ci(before, "в"_cp) && one_of(std::string_view(form, 1), {"в"_cp, "ф"_cp}))
+      before = "във"_cp;
+    prep.bulgarian = before;
+    prep.set_index = mt_class::prep;
+    noun.bulgarian = (form + rest).substr(0, kTranslationTextMax);
+  }
+}
+
+}  // namespace wb::translation_steps
