@@ -469,6 +469,28 @@ TEST_F(CapitalNamesTest, NounsTheTextCapitalisesAgain) {
   }
 }
 
+// A noun the text writes with a capital three times or more, sentence
+// starts and places after another capital counted, and never in small
+// letters: a name that mostly opens its sentences.
+TEST_F(CapitalNamesTest, NounsTheTextAlwaysCapitalises) {
+  const char* line = "видя Калай -> видя. Калай | видя! Калай | видя калай";
+  const Case cases[] = {
+      {"Калай дойде. Калай спа. Тя видя Калай там.", {}},
+      {"Калай дойде. Бал Калай спа. Тя видя Калай там.", {}},
+      {"Зоната е там. Зона е тук. Тя видя Зона там.", {}},  // any forms of the lemma
+      {"Калай дойде. Тя видя Калай там.", {line}},          // twice only
+      {"Калай дойде. Калай спа. Тя видя Калай там. Имаше калай.", {line}},
+      {"Зоната е там. Зона е тук. Тя видя Зона там. Ето зоната.",
+       {"видя Зона -> видя. Зона | видя! Зона | видя зона"}},
+      // An adjective is no name by this.
+      {"Огнено е. Огнено беше. Тя стана Огнено.", {"стана Огнено -> стана. Огнено | стана! Огнено | стана огнено"}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kRareCapitals, k);
+  }
+}
+
 // Capitalised words joined by "и" or "или", the preposition said again or
 // not; the first of them stands inside the sentence.
 TEST_F(CapitalNamesTest, ListsOfCapitalisedWords) {
