@@ -491,6 +491,26 @@ TEST_F(CapitalNamesTest, NounsTheTextAlwaysCapitalises) {
   }
 }
 
+// A noun the text calls someone by with a capital (after a comma, before
+// the "!" or "?" that ends the sentence) is a title wherever it stands.
+TEST_F(CapitalNamesTest, TitlesTheTextAddresses) {
+  const char* line = "онзи Калай -> онзи. Калай | онзи! Калай | онзи калай";
+  std::string small = "Тя видя онзи Калай там. Видя ли, Калай!";
+  for (int k = 0; k < 20; ++k) small += " Ето калай.";
+  const Case cases[] = {
+      {"Видя ли, Калай!", {}},
+      {"Видя ли, Калай ?", {}},
+      {"Видя ли, Калай.", {"ли, Калай -> ли, калай | ли. Калай"}},
+      {small.c_str(), {}},  // however often the text writes it small
+      {"Тя видя онзи Калай там. Калай!", {line}},  // an exclamation, not an address
+      {"Видя ли, Огнено?", {"ли, Огнено -> ли, огнено | ли. Огнено"}},  // an adjective
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kRareCapitals, k);
+  }
+}
+
 // Capitalised words joined by "и" or "или", the preposition said again or
 // not; the first of them stands inside the sentence.
 TEST_F(CapitalNamesTest, ListsOfCapitalisedWords) {
