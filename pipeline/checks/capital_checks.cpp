@@ -62,6 +62,11 @@ const std::string_view kTitleLemmas[] = {
     "кралица"_cp,  "принц"_cp,    "принцеса"_cp,  "цар"_cp,      "царица"_cp,   "княз"_cp,    "граф"_cp,
     "барон"_cp,    "херцог"_cp,   "император"_cp, "капитан"_cp,  "генерал"_cp,  "вожд"_cp,    "магистър"_cp};
 
+// Parts of a program's window before their names (папка Входящи,
+// настройката Дисково кеширане): the name after them is a noun or an
+// adjective, as after a person's title.
+const std::string_view kInterfaceLemmas[] = {"папка"_cp, "настройка"_cp, "вкладка"_cp, "панел"_cp, "категория"_cp};
+
 // Words of b_bulgarian_comma1 that do not ask for a small letter after them.
 const std::string_view kCommaWordsNotPrepositions[] = {
     "като"_cp, "отвъд"_cp, "отсам"_cp, "оттатък"_cp, "който"_cp,
@@ -223,10 +228,11 @@ void capitals_inside_sentence(PunctuationPass& p) {
     // ("Емил Кротки"), as pass 1 takes it.
     if (capital(prev) && !one_of(w, kAfterCapitalised)) continue;
     if (frequent.count(lower(w))) continue;
-    // A name by the word before it (град София, умение Засада) or by what
-    // the rest of the text shows.
+    // A name by the word before it (град София, умение Засада, капитан
+    // Стрела, настройката Дисково) or by what the rest of the text shows.
     const std::string before = lemma_key(prev);
-    if (one_of(before, kNamingLemmas) || (one_of(before, kTitleLemmas) && can_name(w)) || name_by_text(i)) continue;
+    const bool titled = one_of(before, kTitleLemmas) || one_of(before, kInterfaceLemmas);
+    if (one_of(before, kNamingLemmas) || (titled && can_name(w)) || name_by_text(i)) continue;
     const std::string_view sep = p.separator(i);
     const std::string lw = lower(w), pv = s(prev), sp = s(sep), wd = s(w);
     // Each pair once.

@@ -33,6 +33,15 @@ bool sentence_end(std::string_view sep) {
   });
 }
 
+// A word set off as the one spoken to: after a comma inside the sentence,
+// before the "!" or "?" that ends it (Благодаря, Капитане!).
+bool address(const PunctuationPass& p, long i) {
+  const std::string_view sep = p.separator(i), after = p.separator(i + 1);
+  if (i < 1 || sep.find(',') == std::string_view::npos || sentence_end(sep)) return false;
+  const size_t mark = after.find_first_not_of(' ');
+  return mark != std::string_view::npos && (after[mark] == '!' || after[mark] == '?');
+}
+
 bool plural(const AgreementInfo& a) { return a.plural || a.gender == 3; }
 
 bool plural_noun(std::string_view w) {
@@ -101,15 +110,26 @@ TextNames::TextNames(const PunctuationPass& p, const std::vector<long>& capitals
     }
   }
   if (common_at.empty()) return;
-  // Only the lemmas of common nouns written so twice or more are counted in
-  // small letters, through their forms (бойци, бойците, боец); and the
-  // pairs of the capitalised adjectives.
+  // Every capitalised form of the candidates' lemmas, wherever it stands;
+  // and the nouns the text calls someone by.
+  for (const long i : common_at) anywhere_.try_emplace(lemma(p.word(i)), 0);
+  for (const long i : capitals) {
+    const std::string_view w = p.word(i);
+    if (all_capitals(w)) continue;
+    const auto it = anywhere_.find(lemma(w));
+    if (it == anywhere_.end()) continue;
+    ++it->second;
+    if (address(p, i) && noun(w)) addressed_.insert(it->first);
+  }
+  // Only the lemmas of common nouns written so twice or more (or three
+  // times anywhere) are counted in small letters, through their forms
+  // (бойци, бойците, боец); and the pairs of the capitalised adjectives.
   std::unordered_map<std::string, const std::string*> noun_forms;  // form -> lemma
   auto starts = std::make_unique<Starts>(), adjective_starts = std::make_unique<Starts>();
   for (const long i : common_at) {
     const std::string_view w = p.word(i);
     const auto in = inside_.find(lemma(w));
-    if (in->second >= 2 && noun(w) && !small_.count(in->first)) {
+    if ((in->second >= 2 || anywhere_.at(in->first) >= 3) && noun(w) && !small_.count(in->first)) {
       small_[in->first] = 0;
       std::string form;
       const int type = facts(w).type;
@@ -148,7 +168,8 @@ TextNames::TextNames(const PunctuationPass& p, const std::vector<long>& capitals
 
 bool TextNames::name_at(long i) const {
   const std::string_view w = p_.word(i);
-  return two_forms(w) || repeated(w) || coordinated(i) || among_kinds(i) || named_pair(i) || disagrees(i);
+  return two_forms(w) || repeated(w) || capitalised_often(w) || addressed(w) || coordinated(i) ||
+         among_kinds(i) || named_pair(i) || disagrees(i);
 }
 
 // The lemma is a noun the text writes with a capital inside a sentence
@@ -161,6 +182,21 @@ bool TextNames::repeated(std::string_view w) const {
   const auto sm = small_.find(in->first);
   return (sm == small_.end() ? 0 : sm->second) < 10 * in->second;
 }
+
+// The lemma is a noun the text writes with a capital three times or more,
+// at the start of a sentence too, and never in small letters: a name that
+// mostly opens its sentences or follows another name (Рок). A slip of the
+// shift key falls on a word the text also writes small.
+bool TextNames::capitalised_often(std::string_view w) const {
+  const auto any = anywhere_.find(lemma(w));
+  if (any == anywhere_.end() || any->second < 3 || !noun(w)) return false;
+  const auto sm = small_.find(any->first);
+  return sm == small_.end() || sm->second == 0;
+}
+
+// The lemma is a noun the text calls someone by, with a capital (Да вървим,
+// Редник! ... онзи Редник): a title the text gives, wherever it stands.
+bool TextNames::addressed(std::string_view w) const { return addressed_.count(lemma(w)) > 0; }
 
 // Two forms or more of the word written with a capital inside a sentence,
 // each more often so than in small letters (an adjective too).

@@ -51,6 +51,8 @@ class TextNames {
   bool adjective(std::string_view w) const;
 
   bool repeated(std::string_view w) const;
+  bool capitalised_often(std::string_view w) const;
+  bool addressed(std::string_view w) const;
   bool two_forms(std::string_view w) const;
   bool coordinated(long i) const;
   bool among_kinds(long i) const;
@@ -69,6 +71,8 @@ class TextNames {
   const PunctuationPass& p_;
   mutable std::unordered_map<std::string_view, Facts> facts_;
   std::unordered_map<std::string, int> inside_, small_;                     // by lemma
+  std::unordered_map<std::string, int> anywhere_;  // capitalised anywhere, by lemma
+  std::unordered_set<std::string> addressed_;       // lemmas of nouns in address
   std::unordered_map<std::string, std::unordered_set<std::string>> forms_;  // candidates' forms, by lemma
   std::unordered_map<std::string, int> form_capitals_, form_small_;       // by form, in small letters
   std::vector<long> sentence_;                                            // each token's sentence

@@ -469,6 +469,48 @@ TEST_F(CapitalNamesTest, NounsTheTextCapitalisesAgain) {
   }
 }
 
+// A noun the text writes with a capital three times or more, sentence
+// starts and places after another capital counted, and never in small
+// letters: a name that mostly opens its sentences.
+TEST_F(CapitalNamesTest, NounsTheTextAlwaysCapitalises) {
+  const char* line = "видя Калай -> видя. Калай | видя! Калай | видя калай";
+  const Case cases[] = {
+      {"Калай дойде. Калай спа. Тя видя Калай там.", {}},
+      {"Калай дойде. Бал Калай спа. Тя видя Калай там.", {}},
+      {"Зоната е там. Зона е тук. Тя видя Зона там.", {}},  // any forms of the lemma
+      {"Калай дойде. Тя видя Калай там.", {line}},          // twice only
+      {"Калай дойде. Калай спа. Тя видя Калай там. Имаше калай.", {line}},
+      {"Зоната е там. Зона е тук. Тя видя Зона там. Ето зоната.",
+       {"видя Зона -> видя. Зона | видя! Зона | видя зона"}},
+      // An adjective is no name by this.
+      {"Огнено е. Огнено беше. Тя стана Огнено.", {"стана Огнено -> стана. Огнено | стана! Огнено | стана огнено"}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kRareCapitals, k);
+  }
+}
+
+// A noun the text calls someone by with a capital (after a comma, before
+// the "!" or "?" that ends the sentence) is a title wherever it stands.
+TEST_F(CapitalNamesTest, TitlesTheTextAddresses) {
+  const char* line = "онзи Калай -> онзи. Калай | онзи! Калай | онзи калай";
+  std::string small = "Тя видя онзи Калай там. Видя ли, Калай!";
+  for (int k = 0; k < 20; ++k) small += " Ето калай.";
+  const Case cases[] = {
+      {"Видя ли, Калай!", {}},
+      {"Видя ли, Калай ?", {}},
+      {"Видя ли, Калай.", {"ли, Калай -> ли, калай | ли. Калай"}},
+      {small.c_str(), {}},  // however often the text writes it small
+      {"Тя видя онзи Калай там. Калай!", {line}},  // an exclamation, not an address
+      {"Видя ли, Огнено?", {"ли, Огнено -> ли, огнено | ли. Огнено"}},  // an adjective
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kRareCapitals, k);
+  }
+}
+
 // Capitalised words joined by "и" or "или", the preposition said again or
 // not; the first of them stands inside the sentence.
 TEST_F(CapitalNamesTest, ListsOfCapitalisedWords) {
@@ -549,6 +591,8 @@ TEST_F(CapitalTest, TitlesAndSpeechOpeners) {
       {"Видя капитанът, Дом днес.", {"капитанът, Дом -> капитанът, дом | капитанът. Дом"}},
       {"Видя капитан Тече днес.", {"капитан Тече -> капитан. Тече | капитан! Тече | капитан тече"}},
       {"Там река Тече днес.", {}},  // a river may bear a verb's form
+      {"Отвори папка Дом днес.", {}},  // a part of a program's window
+      {"Отвори папка Тече днес.", {"папка Тече -> папка. Тече | папка! Тече | папка тече"}},
       {"Той каза: Дом е тук.", {}},
       {"Той каза – Дом е тук.", {}},
       {"Той каза „Дом е тук“.", {}},
