@@ -103,6 +103,7 @@ struct World {
   std::string corpus;
   std::string held_out;  // empty without the prose
   std::string literary_dev, literary_test;  // the literary prose's halves
+  std::vector<std::string> campaigns;         // the campaigns' stories, each a text
   bool ready = false;
 
   World() {
@@ -113,6 +114,12 @@ struct World {
     held_out = prose_1251(WB_HELD_OUT_PROSE);
     literary_dev = prose_1251(WB_LITERARY_PROSE ".dev");
     literary_test = prose_1251(WB_LITERARY_PROSE ".test");
+    if (std::error_code ec; fs::is_directory(WB_LITERARY_PROSE ".campaigns", ec)) {
+      std::vector<fs::path> files;
+      for (const auto& e : fs::directory_iterator(WB_LITERARY_PROSE ".campaigns")) files.push_back(e.path());
+      std::sort(files.begin(), files.end());
+      for (const fs::path& f : files) campaigns.push_back(prose_1251(f.string()));
+    }
     // The program's own start-up, without windows.
     const StartupReport loaded = bench::start_quietly(WB_REAL_START_DIR);
     std::printf("start folder %s: %ld words in the store, %ld word forms\n", WB_REAL_START_DIR,
@@ -169,33 +176,49 @@ std::vector<std::string> alarm_lines(const platform::MemoryRichPane& report) {
 // ------------------------------------------------------------ alarms
 
 // Arg 0: fortunes-bg (10,000 words); 1: the held-out prose (all of it);
-// 2 and 3: the literary prose's halves.
+// 2 and 3: the literary prose's halves; 4 and 5: the campaigns' stories in
+// two halves (in name order, every other one: 4 the half rules may be worked
+// on, 5 the half goals are read on), each story checked as a text of its
+// own, their lines and words added up.
 void BM_CheckAlarms(benchmark::State& state) {
   if (!ready(state)) return;
   World& w = world();
   const long arg = state.range(0);
-  const std::string* file_text[] = {nullptr, &w.held_out, &w.literary_dev, &w.literary_test};
-  const char* names[] = {"fortunes-bg", "the held-out prose", "the literary prose (its development half)",
-                         "the literary prose (its test half)"};
-  if (arg > 0 && file_text[arg]->empty()) {
+  std::vector<std::string> texts;
+  if (arg == 0) texts.push_back(prose(10'000));
+  if (arg == 1) texts.push_back(w.held_out);
+  if (arg == 2) texts.push_back(w.literary_dev);
+  if (arg == 3) texts.push_back(w.literary_test);
+  for (size_t k = 0; arg >= 4 && k < w.campaigns.size(); ++k)
+    if (long(k % 2) == arg - 4) texts.push_back(w.campaigns[k]);
+  if (arg > 0 && (texts.empty() || texts.front().empty())) {
     state.SkipWithError(arg == 1 ? "no held-out prose (" WB_HELD_OUT_PROSE "): scripts/bench fetches it"
                                  : "no literary prose (" WB_LITERARY_PROSE "): scripts/bench fetches it");
     return;
   }
+  const char* names[] = {"fortunes-bg", "the held-out prose", "the literary prose (its development half)",
+                         "the literary prose (its test half)", "the campaigns' stories (the half rules are worked on)",
+                         "the campaigns' stories (the half goals are read on)"};
   const char* text_name = names[arg];
   const double goal = arg >= 2 ? 1 : 2;
-  bench::PreparedRun run;
-  bench::prepare_run(w.src, w.report, arg > 0 ? pane_text(*file_text[arg]) : prose(10'000), run);
-  const double words = double(get_token_count_in_string(run.text.c_str()));
+  double words = 0;
   std::map<std::string, std::vector<std::string>> alarms;
   for (auto _ : state) {
     alarms.clear();
-    for (const PunctuationCheck& check : punctuation_checks()) {
-      w.report.set_text(u"");
-      PunctuationPass pass(*run.run);
-      if (check.enabled && !check.enabled(pass)) continue;
-      check.run(pass);
-      alarms[check.name] = alarm_lines(w.report);
+    words = 0;
+    for (const std::string& text : texts) {
+      bench::PreparedRun run;
+      bench::prepare_run(w.src, w.report, arg > 0 ? pane_text(text) : text, run);
+      words += double(get_token_count_in_string(run.text.c_str()));
+      for (const PunctuationCheck& check : punctuation_checks()) {
+        w.report.set_text(u"");
+        PunctuationPass pass(*run.run);
+        if (check.enabled && !check.enabled(pass)) continue;
+        check.run(pass);
+        std::vector<std::string> lines = alarm_lines(w.report);
+        auto& all = alarms[check.name];
+        all.insert(all.end(), lines.begin(), lines.end());
+      }
     }
   }
   std::printf("\nAlarms per 1,000 words on %.0f words of %s (goal: at most %.0f per check)\n", words,
@@ -230,7 +253,7 @@ void BM_CheckAlarms(benchmark::State& state) {
   state.counters["worst_per_1000"] = worst;
   state.SetLabel(text_name);
 }
-BENCHMARK(BM_CheckAlarms)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CheckAlarms)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ------------------------------------------------------------ planted errors
 

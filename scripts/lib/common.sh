@@ -134,14 +134,15 @@ fetch_held_out_prose() {
 }
 
 # Literary prose (story and dialogue) for the report benchmark: Wesnoth's
-# Bulgarian catalogues of its units' lore, its tutorial and its scenarios
-# (scripts/lib/literary_prose.py), downloaded into the build folder and
+# Bulgarian catalogues of its units' lore, its tutorial, its scenarios and
+# its campaigns (scripts/lib/literary_prose.py), downloaded into the build folder and
 # never installed; no list of the start folder is made from them. Without
 # them the benchmark says so and skips that text.
-LITERARY_PROSE_PACKAGES=(wesnoth-1.16-data)
+# The campaigns' packages hold their stories, each a text of its own.
+LITERARY_PROSE_PACKAGES=(wesnoth-1.16-data wesnoth-1.16-{did,dm,dw,ei,httt,l,low,nr,sof,sotbe,thot,trow,tsg,utbs})
 fetch_literary_prose() {
   local dir="$ROOT/$1/prose/literary"
-  [ -s "$dir/bg_literary.txt.test" ] && return 0
+  [ -s "$dir/bg_literary.txt.test" ] && [ -d "$dir/bg_literary.txt.campaigns" ] && return 0
   download_debs "$dir/debs" "the report benchmark measures no literary prose" "${LITERARY_PROSE_PACKAGES[@]}" || return 0
   python3 "$ROOT/scripts/lib/literary_prose.py" "$dir/bg_literary.txt" "$dir"/debs/wesnoth-*.deb
   rm -rf "$dir/debs"
