@@ -194,9 +194,9 @@ bool person_subject(const std::string& copula, const std::string& before) {
 }
 
 // Words whose readings no class tells apart, decided by the words around
-// them: по време на п`олета (the flight, not полет`а the fields), прав`ата
-// на (the rights of), пр`авата линия, пр`ава линия; прав`и "right" of a
-// person, пр`ави "straight" of a thing.
+// them: по време на п`олета, преди п`олета (the flight, not полет`а the
+// fields), прав`ата на (the rights of), пр`авата линия, пр`ава линия;
+// прав`и "right" of a person, пр`ави "straight" of a thing.
 std::optional<std::string> word_decision(const Context& c) {
   const std::string& w = c.U();
   const std::string& prev = c.P(1);
@@ -205,10 +205,24 @@ std::optional<std::string> word_decision(const Context& c) {
     if ((is(c.P(2), "време"_cp) && is(prev, "на"_cp)) ||
         (is(prev, "на"_cp) && one_of(c.P(2), {"височина"_cp, "височината"_cp, "дължина"_cp, "дължината"_cp,
                                               "продължителност"_cp, "продължителността"_cp})) ||
-        is(prev, "разузнавателни"_cp))
+        is(prev, "разузнавателни"_cp) || one_of(prev, {"преди"_cp, "след"_cp}))
       return std::string("п`олета"_cp);
     if (one_of(prev, {"две"_cp, "двете"_cp, "ловни"_cp, "ловните"_cp, "широки"_cp, "широките"_cp}))
       return std::string("пол`ета"_cp);
+    return std::nullopt;
+  }
+  // въ́лна the wool after "от" or a material's adjective (пуловер от
+  // въ́лна, овча въ́лна), else вълна́ the wave (вълна́ от протести);
+  // ко́са (slanting) before черта or линия, as пра́ва линия, else коса́
+  // the hair.
+  if (is(w, "вълна"_cp)) {
+    if (!is(next, "от"_cp) && one_of(prev, {"от"_cp, "овча"_cp, "агнешка"_cp, "камилска"_cp, "кашмирска"_cp, "мериносова"_cp,
+                      "непрана"_cp, "прана"_cp, "чиста"_cp}))
+      return std::string("в`ълна"_cp);
+    return std::nullopt;
+  }
+  if (is(w, "коса"_cp)) {
+    if (one_of(next, {"черта"_cp, "линия"_cp, "чертичка"_cp})) return std::string("к`оса"_cp);
     return std::nullopt;
   }
   if (is(w, "права"_cp) || is(w, "правата"_cp)) {
