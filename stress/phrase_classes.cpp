@@ -287,6 +287,11 @@ std::optional<std::string> class_decision(const Context& c, const std::vector<Cl
                                 !finite_form(prev) && !one_of(prev.substr(prev.size() - 1), {"о"_cp, "е"_cp});
   if (determiner(prev) || adjective_before)
     if (auto f = kind_in({ClassKind::noun, ClassKind::adjective})) return f;
+  // A word opening its clause right before a verb: its subject noun, not
+  // an articled adjective, which would stand before its noun (Кози́те
+  // пасат, though пасат is a noun too; ко́зите кожи).
+  if (c.first() && !next.empty() && finite_form(next))
+    if (auto f = kind_in({ClassKind::noun})) return f;
   // The imperative at the start of a clause, before its object (Сложи́
   // книгата, Купи́ ми хляб).
   if (c.first() && !next.empty() && !finite_form(next) &&
