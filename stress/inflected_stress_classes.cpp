@@ -97,6 +97,10 @@ constexpr ShiftRowText kClassRowTable[] = {
     // their past passive participle on the root: похва́лен, прехва́лени, as
     // the adjective похва́лен and espeak-ng say them.
     {129, "173da: contains хваля", "38 > V-1; 41, 43, 45 > V-2; 39, 40, 42, 44, 46 > V-3"},
+    // сам, which the start folder types with the pronouns, takes the
+    // stress the listed rows give it as an adjective: сама́, само́, сами́;
+    // сами́ят, сама́та, само́то, сами́те.
+    {130, "104: сам", "3, 5, 7 > V; 1, 2, 4, 6, 8 > V-1"},
     // The one-vowel feminine nouns of these classes take their article's
     // stress, as the nouns of the neighbouring classes do: кръвта́,
     // мисълта́, песента́.

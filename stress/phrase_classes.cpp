@@ -225,6 +225,20 @@ std::optional<std::string> word_decision(const Context& c) {
     if (one_of(next, {"черта"_cp, "линия"_cp, "чертичка"_cp})) return std::string("к`оса"_cp);
     return std::nullopt;
   }
+  // само́ (alone) after the copula or остана, оставам with nothing after it
+  // that "only" would stand before (Детето остана само́ вкъщи); са́мо before
+  // a noun phrase, a number or a preposition (беше са́мо дете, остана са́мо
+  // един, са́мо за теб) and elsewhere, where "only" is far the more used.
+  if (is(w, "само"_cp)) {
+    const bool link = copula_form(prev) || one_of(prev, {"остана"_cp, "останах"_cp, "останахме"_cp,
+                                                          "останаха"_cp, "остане"_cp, "останат"_cp, "остава"_cp,
+                                                          "оставаше"_cp, "оставам"_cp});
+    if (link && (next.empty() || !(all_digits(next) || determiner(next) || has_noun(next) || has_adj(next) ||
+                                   has_type(next, kPrepositionType) ||
+                                   some_analysis(next, [](const Analysis& a) { return numeral_type(a.type); }))))
+      return std::string("сам`о"_cp);
+    return std::string("с`амо"_cp);
+  }
   if (is(w, "права"_cp) || is(w, "правата"_cp)) {
     const bool articled = is(w, "правата"_cp);
     if (one_of(next, {"линия"_cp, "посока"_cp, "линии"_cp, "черта"_cp, "отсечка"_cp, "ъгъл"_cp}))
