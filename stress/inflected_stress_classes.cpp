@@ -101,6 +101,12 @@ constexpr ShiftRowText kClassRowTable[] = {
     // stress the listed rows give it as an adjective: сама́, само́, сами́;
     // сами́ят, сама́та, само́то, сами́те.
     {130, "104: сам", "3, 5, 7 > V; 1, 2, 4, 6, 8 > V-1"},
+    // Nouns the listed rows name under a type the start folder does not give
+    // them, with the same targets: лъв (listed as 1b, typed 1): лъвъ́т, лъва́;
+    // the -ец nouns of persons (listed as 7b, typed 7): хитреци́,
+    // хитреци́те, as мъдрец of 7b.
+    {131, "1: лъв", "1, 2 > V"},
+    {132, "7: хитрец, подлец, храбрец, жрец, наглец", "3 > V; 4 > V-1"},
     // The one-vowel feminine nouns of these classes take their article's
     // stress, as the nouns of the neighbouring classes do: кръвта́,
     // мисълта́, песента́.
