@@ -502,6 +502,10 @@ class Run {
     if (written.empty() && !audio_out) return false;
     const std::vector<FileIdentity> read = read_identities();
     auto name = [](const std::string& path) { return std::filesystem::path(path).filename().string(); };
+    // Two spellings of one name are told apart by their whole paths.
+    auto two_names = [&](const std::string& a, const std::string& b) {
+      return name(a) != name(b) ? name(a) + " and " + name(b) : a + " and " + b;
+    };
     auto is_read = [&](const FileIdentity& id) { return std::find(read.begin(), read.end(), id) != read.end(); };
     auto refuse_output = [&](const std::string& message, bool names_stdout) {
       if (names_stdout && c_.warnings) {
@@ -522,7 +526,7 @@ class Run {
         return refuse_output("Output file is standard output: " + name(path), true);
       for (size_t j = 0; j < i; ++j)
         if (platform::same_file(path, written[j]))
-          return refuse_output("Two outputs are one file: " + name(written[j]) + " and " + name(path), false);
+          return refuse_output("Two outputs are one file: " + two_names(written[j], path), false);
     }
     return false;
   }

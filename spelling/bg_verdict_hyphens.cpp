@@ -5,6 +5,7 @@
 // (не-знам: не знам).
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,15 +64,25 @@ constexpr std::string_view kColours[] = {
     "сив"_cp,    "розов"_cp,   "лилав"_cp,   "оранжев"_cp,  "виолетов"_cp, "пурпурен"_cp, "златен"_cp,
     "сребърен"_cp, "бежов"_cp, "алов"_cp,    "тъмночервен"_cp};
 
-bool colour(const std::string& part) {
+// Adjectives of a place in space or in a whole (their lemmas): a direction,
+// the middle, inside or outside, above or below, front or back, left or
+// right. Before an adjective they say which part it is about and make one
+// word with it (южноамерикански, средновековен, външнополитически).
+constexpr std::string_view kPlaces[] = {
+    "северен"_cp, "южен"_cp,  "източен"_cp, "западен"_cp, "среден"_cp, "централен"_cp, "вътрешен"_cp,
+    "външен"_cp,  "горен"_cp, "долен"_cp,   "преден"_cp,  "заден"_cp,  "ляв"_cp,       "десен"_cp};
+
+bool of_lemma(const std::string& part, std::span<const std::string_view> lemmas) {
   bool found = false;
   walk_analyses(cp1251::to_lower(part).c_str(), [&](const Analysis& a) {
-    return found = ascii_adj[a.type] && std::any_of(std::begin(kColours), std::end(kColours), [&](std::string_view c) {
-                     return cp1251::icmp(a.lemma, c) == 0;
+    return found = ascii_adj[a.type] && std::any_of(lemmas.begin(), lemmas.end(), [&](std::string_view l) {
+                     return cp1251::icmp(a.lemma, l) == 0;
                    });
   });
   return found;
 }
+
+bool colour(const std::string& part) { return of_lemma(part, kColours); }
 
 // An adjective of relation (технически, английски, човешки): its lemma ends
 // in -ки. Parts of equal rank are such adjectives: научно-технически.
@@ -86,9 +97,10 @@ bool relational(const std::string& part) {
 // A compound whose hyphen the rules ask for, even where a list holds the
 // parts joined too: adverbs side by side that no adjective makes (тук-там),
 // or adjectives of equal rank joined by -о or -е: colours (черно-бял),
-// adjectives of relation (научно-технически). An adverb or a shade before
-// an adjective or an adverb makes one word with it (висококачествен,
-// дългосрочен, тъмносин, едновременно). Short pieces never make one.
+// adjectives of relation (научно-технически). An adverb, a shade or a
+// place before an adjective or an adverb makes one word with it
+// (висококачествен, дългосрочен, тъмносин, едновременно,
+// средностатистически). Short pieces never make one.
 bool coordinate(const std::vector<std::string>& parts) {
   unsigned shared = ~0u, any = 0;
   bool linked = true, colours = true;
@@ -96,7 +108,7 @@ bool coordinate(const std::vector<std::string>& parts) {
     const std::string& part = parts[i];
     if (part.size() < 3) return false;
     const unsigned kinds = modifier_kinds(part);
-    if (!kinds) return false;
+    if (!kinds || (i + 1 < parts.size() && of_lemma(part, kPlaces))) return false;
     shared &= kinds;
     any |= kinds;
     colours = colours && colour(part);
@@ -123,9 +135,13 @@ bool linking_stem(const std::string& part) {
   return at != end && at->key && std::strlen(at->key) > stem.size() && cp1251::icmp_n(at->key, stem.c_str(), stem.size()) == 0;
 }
 
+bool joined_word(const std::string& joined);
+
 // Two parts that rhyme, one the other after its first consonants, or a
 // sound said twice: an echo pair (ала-бала, хикс-микс, дрън-дрън), written
-// with a hyphen whether or not a list holds the parts.
+// with a hyphen whether or not a list holds the parts. The rhyme may also
+// be the whole of one part after its first consonants, of three letters
+// or more, ending the other (така-онака).
 bool echo_pair(const std::vector<std::string>& parts) {
   if (parts.size() != 2) return false;
   if (cp1251::icmp(parts[0], parts[1]) == 0) return true;
@@ -135,7 +151,35 @@ bool echo_pair(const std::vector<std::string>& parts) {
     return cp1251::to_lower(part.substr(i));
   };
   const std::string a = rest(parts[0]), b = rest(parts[1]);
-  return a.size() >= 2 && a == b;
+  if (a.size() >= 2 && a == b) return true;
+  const auto ends = [](const std::string& whole, const std::string& tail) {
+    return tail.size() >= 3 && tail.size() < whole.size() && whole.ends_with(tail);
+  };
+  return ends(cp1251::to_lower(parts[1]), a) || ends(cp1251::to_lower(parts[0]), b);
+}
+
+// The spelling of the parts with the linking vowel of a part before the
+// last turned (о for е, е for о), when that part is no word and the parts
+// so joined make one: обще-образователен is общообразователен misspelt
+// (or the compound with the hyphen, when its parts are of equal rank).
+std::string relinked(const std::vector<std::string>& parts) {
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (part.size() < 3 || accepted(part.c_str())) continue;
+    const char last = cp1251::to_lower(part.back());
+    const bool o = last == "о"_cp[0], e = last == "е"_cp[0];
+    if (!o && !e) continue;
+    const bool upper = cp1251::is_upper(part.back());
+    std::vector<std::string> turned = parts;
+    turned[i].back() = (o ? (upper ? "Е"_cp : "е"_cp) : (upper ? "О"_cp : "о"_cp))[0];
+    std::string joined, hyphened;
+    for (const std::string& t : turned) {
+      joined += t;
+      hyphened += (hyphened.empty() ? "" : "-") + t;
+    }
+    if (joined_word(joined)) return coordinate(turned) ? hyphened : joined;
+  }
+  return {};
 }
 
 // "не" before an adjective, a participle or an adverb, which it makes one
@@ -192,6 +236,7 @@ HyphenReading read_hyphens(const char* word) {
   for (const std::string& part : parts) joined += part;
   if (joined_word(joined) && !coordinate(parts)) return {HyphenReading::joined, joined};
   if (echo_pair(parts)) return {HyphenReading::compound, {}};
+  if (const std::string other = relinked(parts); !other.empty()) return {HyphenReading::joined, other};
   const bool of_relation = parts.size() >= 2 && relational(parts.back());
   bool apart = false, repeated = true;
   for (size_t i = 0; i < parts.size(); ++i) {

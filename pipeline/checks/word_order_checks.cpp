@@ -44,6 +44,9 @@ constexpr std::string_view kLemmasAfterProtiv = "нямам|имам|са"_cp;
 // Clitics and particles that may follow "да".
 constexpr std::string_view kAfterDa = "ви|ги|го|де|или|им|ме|й|и`|ми|му|не|ни|но|се|те|ти|я"_cp;
 
+// The prefixes of verbs (отида, дойда, изляза, разбера).
+constexpr std::string_view kVerbPrefixes = "в|въз|до|за|из|на|над|о|об|от|по|под|пре|пред|при|про|раз|с|съ|у"_cp;
+
 // Verbs before "е" that make a fixed expression.
 constexpr std::string_view kVerbsBeforeE = "значи|знаел|знаела|знаело|знаели|изглежда"_cp;
 
@@ -143,13 +146,31 @@ void mark_words(PunctuationPass& p, long first, long last) {
   p.mark(from, p.offset(last) + long(p.word(last).size()) - from, false);
 }
 
+// A verb reading other than a participle of the form indexes 38 to 56.
+bool finite_verb(const char* w) {
+  return has_verb_reading(w) && (!TypeVerb38_56(w) || TypeVerb_0_37(w) || TypeVerb_CHLEN_IL(w));
+}
+
+// A word the word forms do not hold that a verb prefix before it makes a
+// verb form of: the form of the verb without its prefix (ида of отида,
+// идат of отидат), which the word forms lack as a lemma of its own.
+bool unprefixed_verb_form(std::string_view w) {
+  if (w.size() < 3) return false;
+  bool found = false;
+  each_alternative(kVerbPrefixes, [&](std::string_view prefix) {
+    found = found || finite_verb((s(prefix) + s(w)).c_str());
+  });
+  return found;
+}
+
 // A word after "да"/"да не" that is reported: a word of the word list that
-// has no verb reading (a word the word forms do not hold has none), or a
-// verb read only as a participle of the form indexes 38 to 56.
+// has no verb reading (a word the word forms do not hold has none, unless
+// it is a prefixed verb's form without the prefix), or a verb read only as
+// a participle of the form indexes 38 to 56.
 bool non_verb_after_da(const PunctuationPass& p, long i) {
   const char* w = cword(p, i);
-  if (!in_list(kBulgarian, p, i)) return false;
-  if (has_verb_reading(w) && (!TypeVerb38_56(w) || TypeVerb_0_37(w) || TypeVerb_CHLEN_IL(w))) return false;
+  if (!in_list(kBulgarian, p, i) || finite_verb(w)) return false;
+  if (!find_word_form(w) && unprefixed_verb_form(p.word(i))) return false;
   return !has_unclassified_reading(w);
 }
 

@@ -887,22 +887,31 @@ TEST_F(WbdevCommandTest, RealFolderVerdictsOfHyphensNumbersAndCommonNouns) {
 }
 
 // What the real folder makes of the judged cases of hyphens, numerals and
-// verbs: знам is a verb, кроя after a preposition the noun крой's, a
-// compound written apart is one word, an ending must be its number's own,
-// a part in small letters is never fixed to a name.
+// verbs: знам and ида are verbs, кроя after a preposition the noun крой's,
+// лича no noun's (на лича is не лича mistyped), a compound written apart
+// is one word, a place or a linking vowel mistaken included, an echo pair
+// keeps its hyphen, an ending must be its number's own, a part in small
+// letters is never fixed to a name.
 TEST_F(WbdevCommandTest, RealFolderJudgedHyphensNumeralsAndVerbs) {
   const fs::path start = real_start();
   if (start.empty()) GTEST_SKIP() << "no start folder built from Debian data";
   const std::string right = real_pane_report(start,
                                              "Искам да знам истината.\r\n"
+                                             "Трябва да ида до града.\r\n"
                                              "Говорихме за кроя на роклята и от настроя на публиката.\r\n"
                                              "Това е българо-английски речник, най-накрая, ала-бала.\r\n"
+                                             "Така-онака, научно-технически.\r\n"
                                              "Беше 1-ви, 2-ри, 3-ти, 4-ти, 5-и, 7-ми, 22-ри и 100-тен.\r\n",
                                              "res");
   EXPECT_EQ(right.find(" -> "), std::string::npos) << right;
   const std::string wrong =
-      real_pane_report(start, "високо-качествен по-вече не-латински 1-ри 4-ри 5-ра 40-градусова\r\n", "res2");
+      real_pane_report(start,
+                       "високо-качествен по-вече не-латински 1-ри 4-ри 5-ра 40-градусова средно-статистически "
+                       "южно-американски обще-образователен\r\nАз на лича на баща си.\r\n",
+                       "res2");
   for (const char* line : {"високо-качествен -> висококачествен", "по-вече -> повече", "не-латински -> нелатински",
+                           "средно-статистически -> средностатистически", "южно-американски -> южноамерикански",
+                           "обще-образователен -> общообразователен", "на лича -> no suggestions",
                            "1-ри -> 1-ви", "4-ри -> 4-ти", "5-ра -> 5-а | 5-та"})
     EXPECT_NE(wrong.find(line), std::string::npos) << line << " in " << wrong;
   const size_t degrees = wrong.find("40-градусова -> ");

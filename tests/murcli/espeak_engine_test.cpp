@@ -21,6 +21,7 @@
 #include "murcli/voice_choice.h"
 #include "murcli/write_loop.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/murcli/program_run.h"
 #include "tests/murcli/scoped_env.h"
 
 namespace wb::murcli {
@@ -122,26 +123,6 @@ void write_list(const testkit::TempDir& cache, const std::vector<EspeakVoice>& v
   cache.write("murcli/espeak-voices", FormatVoiceCache(CurrentVoiceCacheKey(version, data), voices));
 }
 
-// The murcli program in a process of its own, its output thrown away; its
-// exit code. (espeak-ng's audio is the same from one process to the next,
-// not from one synthesis to the next in one process.)
-int run_murcli(const std::vector<std::string>& args) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    std::vector<char*> argv{const_cast<char*>("murcli")};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, STDOUT_FILENO);
-    ::dup2(null, STDERR_FILENO);
-    ::execv(WB_MURCLI_BIN, argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // A cached list is only a short cut: an entry that its voice file does not
 // bear out, or a list without the asked voice, is listed anew, and the run
 // speaks as it would without a cache.
@@ -154,7 +135,7 @@ TEST(Espeak, EditedCacheIsListedAnew) {
   auto say = [&](const char* voice) {
     const std::filesystem::path wav = cache.path() / "out.wav";
     std::filesystem::remove(wav);
-    EXPECT_EQ(run_murcli({"-n", voice, "-t", "Тест.", "-w", wav.string()}), 0) << voice;
+    EXPECT_EQ(testing::run_murcli(testing::ProgramRun({"-n", voice, "-t", "Тест.", "-w", wav.string()})), 0) << voice;
     return testkit::file_bytes(wav);
   };
   const std::string english = say("english");

@@ -418,7 +418,10 @@ TEST(MainFlow, OutputOverAnInputFileIsRefused) {
                        (two.dir.path() / second).string()}),
               1);
     EXPECT_EQ(two.engines.renders, 0);
-    EXPECT_NE(two.out.str().find("[Error] Two outputs are one file: out.wav"), std::string::npos) << two.out.str();
+    // One name spelled two ways is shown as spelled.
+    const std::string wav = (two.dir.path() / "out.wav").string(), lrc = (two.dir.path() / second).string();
+    EXPECT_NE(two.out.str().find("[Error] Two outputs are one file: " + wav + " and " + lrc + "\n"), std::string::npos)
+        << two.out.str();
   }
   // Subtitle mode writes no LRC or SRT file: an SRT input beside -srt is
   // read, not overwritten.

@@ -22,6 +22,7 @@
 #include "platform/file_replace.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/murcli/fake_engine.h"
+#include "tests/murcli/program_run.h"
 
 namespace wb::murcli {
 namespace {
@@ -368,14 +369,7 @@ TEST(OutputFiles, TheProgramStoppedBySignalLeavesAWholeFileAndNoTemporary) {
     std::string text;
     for (int i = 0; i < 4000; ++i) text += "This is sentence number " + std::to_string(i) + ". ";
     const fs::path input = dir.write("long.txt", text), wav = dir.path() / "out.wav";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      ::execl(WB_MURCLI_BIN, "murcli", "-f", input.c_str(), "-df", "-w", wav.c_str(), nullptr);
-      ::_exit(127);
-    }
+    const pid_t pid = testing::start_murcli(testing::ProgramRun({"-f", input.string(), "-df", "-w", wav.string()}));
     ASSERT_GT(pid, 0);
     // Until the temporary holds a few seconds of speech.
     bool writing = false;
@@ -407,22 +401,9 @@ TEST(OutputFiles, AClosedStandardStreamIsNoOutputFile) {
   testkit::TempDir dir;
   const fs::path wav = dir.path() / "out.wav";
   auto run = [&](int closed, std::vector<std::string> args) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      ::close(null);
-      ::close(closed);
-      std::vector<char*> argv{const_cast<char*>("murcli")};
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(WB_MURCLI_BIN, argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testing::ProgramRun run(std::move(args));
+    run.closed = closed;
+    return testing::run_murcli(std::move(run));
   };
   // A clip left out is reported on standard output while the file is open.
   EXPECT_EQ(run(1, {"-t", "One {{audio=missing.wav}} two.", "-w", wav.string()}), 1);

@@ -14,6 +14,7 @@
 #include "murcli/main_flow.h"
 #include "tests/kit/special_files.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/murcli/program_run.h"
 #include "tests/murcli/run_harness.h"
 
 namespace wb::murcli::testing {
@@ -134,25 +135,13 @@ TEST(OutputsByIdentity, StandardOutputThatIsAnInputIsRefused) {
 // to (>>) or opened on (1<>) its own input.
 int run_murcli(const fs::path& folder, std::vector<std::string> args, const fs::path& out, int out_flags,
                const fs::path& in = "/dev/null", const fs::path& err = "/dev/null") {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    const int i = ::open(in.c_str(), O_RDONLY);
-    const int o = ::open(out.c_str(), out_flags, 0644);
-    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (i < 0 || o < 0 || e < 0) ::_exit(125);
-    ::dup2(i, 0);
-    ::dup2(o, 1);
-    ::dup2(e, 2);
-    std::vector<char*> argv{const_cast<char*>("murcli")};
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(WB_MURCLI_BIN, argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ProgramRun run(std::move(args));
+  run.folder = folder;
+  run.in = in;
+  run.out = out;
+  run.out_flags = out_flags;
+  run.err = err;
+  return testing::run_murcli(std::move(run));
 }
 
 TEST(OutputsByIdentity, TheProgramAppendsNoAudioToItsOwnInput) {
@@ -185,7 +174,7 @@ TEST(OutputsByIdentity, TheProgramAppendsNoAudioToItsOwnInput) {
   EXPECT_EQ(run_murcli(dir.path(), {"-n", "bulgarian", "-t", "Тест.", "-w", "o.wav", "-srt", "--srt-fname", "./o.wav"},
                        err, O_WRONLY | O_CREAT | O_TRUNC),
             1);
-  EXPECT_EQ(testkit::file_bytes(err), "\n[Error] Two outputs are one file: o.wav and o.wav\n");
+  EXPECT_EQ(testkit::file_bytes(err), "\n[Error] Two outputs are one file: o.wav and ./o.wav\n");
   EXPECT_FALSE(fs::exists(dir.path() / "o.wav"));
 }
 

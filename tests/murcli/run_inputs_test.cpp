@@ -17,6 +17,7 @@
 #include "murcli/unicode_text.h"
 #include "tests/kit/special_files.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/murcli/program_run.h"
 #include "tests/murcli/run_harness.h"
 
 namespace wb::murcli {
@@ -121,23 +122,10 @@ TEST(RunInputs, TheProgramWritesOverNothingItReads) {
   const fs::path cfg = dir.write("my.cfg", "-s 2\n"), clip = dir.write("clip.wav", "RIFF clip"),
                  notes = dir.write("notes.txt", "Бележки за утре.");
   auto run = [&](std::vector<std::string> args, const fs::path& stdin_file) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
-      const int in = ::open(stdin_file.c_str(), O_RDONLY);
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(in, 0);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      std::vector<char*> argv{const_cast<char*>("murcli")};
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(WB_MURCLI_BIN, argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testing::ProgramRun run(std::move(args));
+    run.folder = dir.path();
+    run.in = stdin_file;
+    return testing::run_murcli(std::move(run));
   };
   EXPECT_EQ(run({"-cfg", "my.cfg", "-t", "тест", "-w", "my.cfg"}, "/dev/null"), 1);
   EXPECT_EQ(run({"-t", "Слушай {{audio=clip.wav}}", "-w", "clip.wav"}, "/dev/null"), 1);

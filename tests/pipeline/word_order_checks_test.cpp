@@ -148,10 +148,23 @@ TEST_F(WordOrderTest, DaBeforeNonVerb) {
 
 // A word of the word list that the word forms do not hold has no verb
 // reading: "и" without its conjunction analysis is still the clitic's typo.
+// One that a verb prefix makes a verb form of is that verb's form without
+// the prefix (ида of отида); a prefix that makes a noun of it (избор) or a
+// participle (отиден) proves nothing.
 TEST_F(WordOrderTest, DaBeforeAListedWordWithoutAnalyses) {
-  const int verb = type_id_of_code("159az"), noun = type_id_of_code("41");
-  word_forms({{"маса", nullptr, "маса", noun, 0}, {"пише", nullptr, "пиша", verb, 2}});
+  const int verb = type_id_of_code("159az"), noun = type_id_of_code("41"), go = type_id_of_code("146");
+  word_forms({{"избор", nullptr, "избор", type_id_of_code("1"), 0},
+              {"маса", nullptr, "маса", noun, 0},
+              {"отида", nullptr, "отида", go, 0},
+              {"отиден", nullptr, "отида", go, 38},
+              {"пише", nullptr, "пиша", verb, 2}});
+  bulgarian_keys({"беше", "и", "колата", "къщата", "лежи", "маса", "може", "ок", "писали", "писано", "писа", "пише",
+                  "тук", "ходи", "ида", "бор", "иден"});
   expect_cases(kDaNonVerb, {
+      {"Иска да ида.", {}},
+      {"Иска да не ида.", {}},
+      {"Иска да бор.", {"да бор -> да, бор | за бор | до бор | на бор | бор"}},
+      {"Иска да иден.", {"да иден -> да, иден | за иден | до иден | на иден | иден"}},
       {"Иска да и тук.", {"да и -> да й"}},
       {"Иска да не и тук.", {"да не и -> да не й"}},
       {"Иска да маса.", {"да маса -> да, маса | за маса | до маса | на маса | маса"}},

@@ -332,7 +332,9 @@ TEST_F(BgVerdictTest, HyphenatedMisspellingsGetTheirSpellingFirst) {
   ASSERT_GT(morphtest::load_lemmas(d, "за 192\nот 192\nне 191\nвсе 191\nвсе 188\nи 189\nдо 192\nкато 189\n"
                                       "тук 188\nтам 188\nчерно 188\nчерен 79\nбял 76\nкажи 188\nречи 188\n"
                                       "висок 76\nкачествен 79\nнаучен 79\nтехнически 78\nанглийски 78\n"
-                                      "латински 78\nала 189\nбала 41\nвече 188\nнакрая 188\n"),
+                                      "латински 78\nала 189\nбала 41\nвече 188\nнакрая 188\n"
+                                      "среден 79\nюжен 79\nстатистически 78\nамерикански 78\n"
+                                      "образователен 79\nтака 188\n"),
             0);
   d.list("b_bulgarian", {{"за", "10"}, {"това", "12"}, {"затова", "200"}, {"от", "11"}, {"тук", "40"},
                          {"оттук", "900"}, {"не", "5"}, {"знам", "80"}, {"все", "70"}, {"пак", "75"},
@@ -344,7 +346,10 @@ TEST_F(BgVerdictTest, HyphenatedMisspellingsGetTheirSpellingFirst) {
                          {"висококачествен", "9000"}, {"научно", "900"}, {"технически", "800"},
                          {"научнотехнически", "40000"}, {"английски", "500"}, {"български", "400"},
                          {"латински", "7000"}, {"ала", "3000"}, {"бала", "20000"}, {"вече", "82"},
-                         {"повече", "60"}, {"накрая", "1600"}});
+                         {"повече", "60"}, {"накрая", "1600"}, {"средно", "500"}, {"статистически", "3000"},
+                         {"средностатистически", "30000"}, {"южно", "4000"}, {"американски", "900"},
+                         {"южноамерикански", "15000"}, {"образователен", "2500"}, {"общообразователен", "20000"},
+                         {"научен", "800"}});
   reset_list_store();
   reset_list_texts();
   testkit::fill_store_from(d);
@@ -367,6 +372,14 @@ TEST_F(BgVerdictTest, HyphenatedMisspellingsGetTheirSpellingFirst) {
       // по before an adverb with no degrees is one word with it; най
       // before a ranked word the word forms cannot class is a superlative.
       {"по-вече", "повече"},   {"най-накрая", nullptr},
+      // A place before an adjective of relation says which part it is
+      // about: one word, though the parts are linked adjectives.
+      {"средно-статистически", "средностатистически"}, {"южно-американски", "южноамерикански"},
+      // A linking vowel mistaken: the parts with the other one; the hyphen
+      // stays where the parts are of equal rank.
+      {"обще-образователен", "общообразователен"}, {"научне-технически", "научно-технически"},
+      // A rhyme that ends the other part: an echo pair, its parts listed or not.
+      {"така-онака", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);

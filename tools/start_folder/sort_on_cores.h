@@ -10,10 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "devtools/ordered_jobs.h"
+
 namespace wb::start_folder {
 
-// The processors the build's steps use, at most 8.
-inline unsigned build_threads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
+// The processors the build's steps use (those the process may run on, so a
+// taskset holds), at most 8.
+inline unsigned build_threads() { return std::clamp(available_processors(), 1u, 8u); }
 
 // Runs f(0) ... f(n - 1) on up to `threads` threads, each step on the next
 // free one; the first failure is thrown once all have ended.
