@@ -89,6 +89,24 @@ constexpr ShiftRowText kClassRowTable[] = {
     {123, "1: под, кол, нож, ключ, мрак, праг, гроб, плащ, двор, мост, меч, чук, кош, щит, стълб, вол, рог, полк, кръст",
      "1-3 > V; 4 > V-1"},
     {124, "7: пръст, дроб, храст; 7b: лист", "1, 2 > V"},
+    // мраз, whose plural мразове́ the listed rows put on its ending, takes
+    // its article's stress too, as the nouns of such a plural do: мразъ́т,
+    // мраза́ (бог, of the same rows, keeps бо́гът).
+    {128, "1: мраз", "1, 2 > V"},
+    // The perfectives of хваля on their ending (похваля́, похвали́х) keep
+    // their past passive participle on the root: похва́лен, прехва́лени, as
+    // the adjective похва́лен and espeak-ng say them.
+    {129, "173da: contains хваля", "38 > V-1; 41, 43, 45 > V-2; 39, 40, 42, 44, 46 > V-3"},
+    // сам, which the start folder types with the pronouns, takes the
+    // stress the listed rows give it as an adjective: сама́, само́, сами́;
+    // сами́ят, сама́та, само́то, сами́те.
+    {130, "104: сам", "3, 5, 7 > V; 1, 2, 4, 6, 8 > V-1"},
+    // Nouns the listed rows name under a type the start folder does not give
+    // them, with the same targets: лъв (listed as 1b, typed 1): лъвъ́т, лъва́;
+    // the -ец nouns of persons (listed as 7b, typed 7): хитреци́,
+    // хитреци́те, as мъдрец of 7b.
+    {131, "1: лъв", "1, 2 > V"},
+    {132, "7: хитрец, подлец, храбрец, жрец, наглец", "3 > V; 4 > V-1"},
     // The one-vowel feminine nouns of these classes take their article's
     // stress, as the nouns of the neighbouring classes do: кръвта́,
     // мисълта́, песента́.

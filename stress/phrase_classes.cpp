@@ -194,9 +194,9 @@ bool person_subject(const std::string& copula, const std::string& before) {
 }
 
 // Words whose readings no class tells apart, decided by the words around
-// them: по време на п`олета (the flight, not полет`а the fields), прав`ата
-// на (the rights of), пр`авата линия, пр`ава линия; прав`и "right" of a
-// person, пр`ави "straight" of a thing.
+// them: по време на п`олета, преди п`олета (the flight, not полет`а the
+// fields), прав`ата на (the rights of), пр`авата линия, пр`ава линия;
+// прав`и "right" of a person, пр`ави "straight" of a thing.
 std::optional<std::string> word_decision(const Context& c) {
   const std::string& w = c.U();
   const std::string& prev = c.P(1);
@@ -205,11 +205,39 @@ std::optional<std::string> word_decision(const Context& c) {
     if ((is(c.P(2), "време"_cp) && is(prev, "на"_cp)) ||
         (is(prev, "на"_cp) && one_of(c.P(2), {"височина"_cp, "височината"_cp, "дължина"_cp, "дължината"_cp,
                                               "продължителност"_cp, "продължителността"_cp})) ||
-        is(prev, "разузнавателни"_cp))
+        is(prev, "разузнавателни"_cp) || one_of(prev, {"преди"_cp, "след"_cp}))
       return std::string("п`олета"_cp);
     if (one_of(prev, {"две"_cp, "двете"_cp, "ловни"_cp, "ловните"_cp, "широки"_cp, "широките"_cp}))
       return std::string("пол`ета"_cp);
     return std::nullopt;
+  }
+  // въ́лна the wool after "от" or a material's adjective (пуловер от
+  // въ́лна, овча въ́лна), else вълна́ the wave (вълна́ от протести);
+  // ко́са (slanting) before черта or линия, as пра́ва линия, else коса́
+  // the hair.
+  if (is(w, "вълна"_cp)) {
+    if (!is(next, "от"_cp) && one_of(prev, {"от"_cp, "овча"_cp, "агнешка"_cp, "камилска"_cp, "кашмирска"_cp, "мериносова"_cp,
+                      "непрана"_cp, "прана"_cp, "чиста"_cp}))
+      return std::string("в`ълна"_cp);
+    return std::nullopt;
+  }
+  if (is(w, "коса"_cp)) {
+    if (one_of(next, {"черта"_cp, "линия"_cp, "чертичка"_cp})) return std::string("к`оса"_cp);
+    return std::nullopt;
+  }
+  // само́ (alone) after the copula or остана, оставам with nothing after it
+  // that "only" would stand before (Детето остана само́ вкъщи); са́мо before
+  // a noun phrase, a number or a preposition (беше са́мо дете, остана са́мо
+  // един, са́мо за теб) and elsewhere, where "only" is far the more used.
+  if (is(w, "само"_cp)) {
+    const bool link = copula_form(prev) || one_of(prev, {"остана"_cp, "останах"_cp, "останахме"_cp,
+                                                          "останаха"_cp, "остане"_cp, "останат"_cp, "остава"_cp,
+                                                          "оставаше"_cp, "оставам"_cp});
+    if (link && (next.empty() || !(all_digits(next) || determiner(next) || has_noun(next) || has_adj(next) ||
+                                   has_type(next, kPrepositionType) ||
+                                   some_analysis(next, [](const Analysis& a) { return numeral_type(a.type); }))))
+      return std::string("сам`о"_cp);
+    return std::string("с`амо"_cp);
   }
   if (is(w, "права"_cp) || is(w, "правата"_cp)) {
     const bool articled = is(w, "правата"_cp);
@@ -273,6 +301,11 @@ std::optional<std::string> class_decision(const Context& c, const std::vector<Cl
                                 !finite_form(prev) && !one_of(prev.substr(prev.size() - 1), {"о"_cp, "е"_cp});
   if (determiner(prev) || adjective_before)
     if (auto f = kind_in({ClassKind::noun, ClassKind::adjective})) return f;
+  // A word opening its clause right before a verb: its subject noun, not
+  // an articled adjective, which would stand before its noun (Кози́те
+  // пасат, though пасат is a noun too; ко́зите кожи).
+  if (c.first() && !next.empty() && finite_form(next))
+    if (auto f = kind_in({ClassKind::noun})) return f;
   // The imperative at the start of a clause, before its object (Сложи́
   // книгата, Купи́ ми хляб).
   if (c.first() && !next.empty() && !finite_form(next) &&

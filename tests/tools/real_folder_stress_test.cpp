@@ -108,5 +108,20 @@ TEST(RealFolderStress, TheMostUsedWordsKeepTheirStress) {
   });
 }
 
+// Words fresh text found wrong, each settled by its context, its class's
+// row or the reviewed table: the article of мраз, the subject before its
+// verb, the aorist that real text uses most, the flight after a time
+// preposition, the wool as a material, the slanting line, сам on its
+// ending and само́ "alone" after a link verb, names as espeak-ng says them.
+TEST(RealFolderStress, ContextAndReviewSettleTheFreshTextsMisses) {
+  expect_as_judged({
+      {"Мраз`ът скова реката."},        {"Коз`ите пасат на поляната."}, {"Той ни разк`аза историята."},
+      {"В р`азказа няма нищо."},        {"Учителката похвал`и децата."}, {"Преди п`олета чакахме дълго."},
+      {"Пуловерът е от в`ълна."},       {"Голяма вълн`а заля лодката."}, {"Има к`оса черта."},
+      {"Тя има дълга кос`а."},          {"`Айнщайн е физик."},           {"Н`орфолк е в Англия."},
+      {"Детето остана сам`о вкъщи."},   {"Тя е сам`а."},                {"Имам с`амо един въпрос."},
+  });
+}
+
 }  // namespace
 }  // namespace wb::start_folder
