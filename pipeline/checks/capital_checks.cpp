@@ -175,6 +175,7 @@ void capitals_inside_sentence(PunctuationPass& p) {
     PutInG4(kSlot, s(w).c_str());
   }
   std::unordered_set<std::string> frequent;  // in small letters
+  std::unordered_set<std::string> frequent_lemmas;  // their lemmas: each form names the same
   if (collected > 0) {
     FinishGmake4(kSlot);
     const auto all = entries();
@@ -188,6 +189,7 @@ void capitals_inside_sentence(PunctuationPass& p) {
       for (const TokenCounter& e : all) {
         if (e.count < 4) break;
         frequent.insert(lower(e.text));
+        frequent_lemmas.insert(lemma_key(e.text));
         const std::string tail = " -> " + lower(e.text);
         list.row(counted_row(++n, e.text, e.count, tail));
       }
@@ -227,7 +229,7 @@ void capitals_inside_sentence(PunctuationPass& p) {
     // A capitalised word after another one is a name of two words
     // ("Емил Кротки"), as pass 1 takes it.
     if (capital(prev) && !one_of(w, kAfterCapitalised)) continue;
-    if (frequent.count(lower(w))) continue;
+    if (frequent.count(lower(w)) || frequent_lemmas.count(lemma_key(w))) continue;
     // A name by the word before it (град София, умение Засада, капитан
     // Стрела, настройката Дисково) or by what the rest of the text shows.
     const std::string before = lemma_key(prev);

@@ -469,6 +469,27 @@ TEST_F(CapitalNamesTest, NounsTheTextCapitalisesAgain) {
   }
 }
 
+// A word the text capitalises four times or more names something, and so
+// does every other form of its lemma (Великият, Великата), an adjective's
+// too and where the text writes the word small more often; a form of
+// another lemma is still printed.
+TEST_F(CapitalNamesTest, FormsOfAFrequentCapital) {
+  std::string often = "Тя видя Огнените, видя Огнените, видя Огнените, видя Огнените.";
+  for (int k = 0; k < 20; ++k) often += " Ето огнено.";  // the word is common too
+  const std::string form = often + " Тя стана Огнено.", other = often + " Тя стана Огнено и каза Дом.";
+  const Case cases[] = {
+      {form.c_str(), {}},
+      {other.c_str(), {"каза Дом -> каза. Дом | каза! Дом | каза дом"}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kRareCapitals, k);
+  }
+  const auto frequent = section(kFrequentCapitals);
+  ASSERT_TRUE(frequent);
+  EXPECT_EQ(*frequent, (std::vector<std::string>{"1. Огнените  4 -> огнените"}));
+}
+
 // A noun the text writes with a capital three times or more, sentence
 // starts and places after another capital counted, and never in small
 // letters: a name that mostly opens its sentences.
