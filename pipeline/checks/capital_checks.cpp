@@ -67,6 +67,21 @@ const std::string_view kTitleLemmas[] = {
 // adjective, as after a person's title.
 const std::string_view kInterfaceLemmas[] = {"папка"_cp, "настройка"_cp, "вкладка"_cp, "панел"_cp, "категория"_cp};
 
+// Compass words: with a capital they name a region or what is its own
+// (на Изтока, Северните елфи, Южната нага).
+const std::string_view kCompassLemmas[] = {
+    "север"_cp,   "юг"_cp,        "изток"_cp,         "запад"_cp,         "северен"_cp,      "южен"_cp,
+    "източен"_cp, "западен"_cp,   "североизточен"_cp, "северозападен"_cp, "югоизточен"_cp,   "югозападен"_cp};
+
+// The generic nouns of a place's name of two words, whose first word alone
+// takes the capital (Стара планина, Тихата гора, Западния океан).
+const std::string_view kPlaceNouns[] = {
+    "планина"_cp, "гора"_cp,    "остров"_cp,  "полуостров"_cp, "океан"_cp,   "море"_cp,    "езеро"_cp,
+    "река"_cp,    "проход"_cp,  "континент"_cp, "пустиня"_cp,  "крайбрежие"_cp, "бряг"_cp, "висина"_cp,
+    "земя"_cp,    "залив"_cp,   "пролив"_cp,  "връх"_cp,      "долина"_cp,  "поле"_cp,    "равнина"_cp,
+    "блато"_cp,   "тресавище"_cp, "хълм"_cp,  "пещера"_cp,    "степ"_cp,    "водопад"_cp, "нос"_cp,
+    "поле"_cp};
+
 // Words of b_bulgarian_comma1 that do not ask for a small letter after them.
 const std::string_view kCommaWordsNotPrepositions[] = {
     "като"_cp, "отвъд"_cp, "отсам"_cp, "оттатък"_cp, "който"_cp,
@@ -216,6 +231,30 @@ void capitals_inside_sentence(PunctuationPass& p) {
     if (!names) names.emplace(p, capitals, [&](long k) { return candidate(p, k); }, frequent);
     return names->name_at(i);
   };
+  // The word and place noun pairs the text writes in small letters (бойното
+  // поле): such a pair is a phrase, not a name.
+  std::optional<std::unordered_set<std::string>> small_places;
+  std::unordered_map<std::string_view, std::string> lemmas;
+  const auto lemma_of = [&](std::string_view w) -> const std::string& {
+    auto [it, fresh] = lemmas.try_emplace(w);
+    if (fresh) it->second = lemma_key(w);
+    return it->second;
+  };
+  const auto place_name = [&](long i) {
+    const std::string_view w = p.word(i), next = p.word(i + 1);
+    if (i >= p.last() || !blank_only(p.separator(i + 1)) || capital(next) || !one_of(lemma_of(next), kPlaceNouns) ||
+        !can_name(w))
+      return false;
+    if (!small_places) {
+      small_places.emplace();
+      for (long k = 0; k < p.last(); ++k) {
+        const std::string_view a = p.word(k), b = p.word(k + 1);
+        if (a.empty() || b.empty() || capital(a) || !blank_only(p.separator(k + 1))) continue;
+        if (one_of(lemma_of(b), kPlaceNouns)) small_places->insert(lemma_of(a) + "_" + lemma_of(b));
+      }
+    }
+    return !small_places->count(lemma_of(w) + "_" + lemma_of(next));
+  };
   long skipped = -1;  // the second word of a listed pair
   for (const long i : visited) {
     if (i == skipped) continue;
@@ -235,6 +274,10 @@ void capitals_inside_sentence(PunctuationPass& p) {
     const std::string before = lemma_key(prev);
     const bool titled = one_of(before, kTitleLemmas) || one_of(before, kInterfaceLemmas);
     if (one_of(before, kNamingLemmas) || (titled && can_name(w)) || name_by_text(i)) continue;
+    // A title with a capital before a name (Сър Герик, Крал Халдрик).
+    if (one_of(lemma_of(w), kTitleLemmas) && i < p.last() && blank_only(p.separator(i + 1)) && capital(next)) continue;
+    // A region by its compass word, a place by the generic noun after it.
+    if (one_of(lemma_of(w), kCompassLemmas) || place_name(i)) continue;
     const std::string_view sep = p.separator(i);
     const std::string lw = lower(w), pv = s(prev), sp = s(sep), wd = s(w);
     // Each pair once.

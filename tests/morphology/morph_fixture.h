@@ -3,6 +3,8 @@
 // compiled-in data, and a lemma-file writer.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -126,7 +128,12 @@ class HandTable {
       pool_ += '\0';
       return at;
     };
+    const char* before = nullptr;
     for (const Row& r : rows) {
+      // The look-up bisects: rows out of order are found by chance only.
+      if (before && cp1251::icmp(cp1251::from_utf8(before).c_str(), cp1251::from_utf8(r.form).c_str()) > 0)
+        ADD_FAILURE() << "word forms out of order: " << before << " before " << r.form;
+      before = r.form;
       WordForm w;
       w.form_at = place(r.form);
       places_.add(r.analyses ? place(r.analyses) : kNoPlace);

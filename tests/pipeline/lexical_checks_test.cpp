@@ -490,6 +490,37 @@ TEST_F(CapitalNamesTest, FormsOfAFrequentCapital) {
   EXPECT_EQ(*frequent, (std::vector<std::string>{"1. Огнените  4 -> огнените"}));
 }
 
+// A compass word with a capital names a region; a word with a capital
+// before a generic noun of places names a place, unless the text writes the
+// pair in small letters too; a title with a capital before a name is part
+// of it.
+TEST_F(CapitalTest, RegionsPlacesAndTitlesBeforeNames) {
+  const int masc = type_id_of_code("7"), adj = type_id_of_code("76");
+  word_forms({
+      {"бойното", nullptr, "боен", adj, 5},
+      {"гора", nullptr, "гора", type_id_of_code("41"), 0},
+      {"изток", nullptr, "изток", masc, 0},
+      {"изтока", nullptr, "изток", masc, 1},
+      {"крал", nullptr, "крал", masc, 0},
+      {"поле", nullptr, "поле", type_id_of_code("54"), 0},
+      {"тихата", nullptr, "тих", adj, 5},
+  });
+  bulgarian_keys({"бал", "дом", "е", "каза", "на", "ще", "изток", "изтока", "тихата", "гора", "бойното", "поле", "крал"});
+  const Case cases[] = {
+      {"Той дойде от Изтока днес.", {}},
+      {"Той видя Тихата гора днес.", {}},
+      {"Той видя Тихата гора и тихата гора.", {"видя Тихата -> видя. Тихата | видя! Тихата | видя тихата"}},
+      {"Той спа на Бойното поле, а на бойното поле беше тихо.", {"на Бойното -> на бойното"}},
+      {"Той видя Тихата днес.", {"видя Тихата -> видя. Тихата | видя! Тихата | видя тихата"}},
+      {"Той и Крал Халдрик дойдоха.", {}},
+      {"Той и Крал дойдоха.", {"и Крал -> и. Крал | и! Крал | и крал"}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kRareCapitals, k);
+  }
+}
+
 // A noun the text writes with a capital three times or more, sentence
 // starts and places after another capital counted, and never in small
 // letters: a name that mostly opens its sentences.
@@ -704,8 +735,8 @@ class GrammarTest : public LexicalTest {
     table_.reset();  // one table installed at a time
     table_ = std::make_unique<morphtest::HandTable>(std::initializer_list<morphtest::HandTable::Row>{
         {"и", nullptr, "и", conjunction, 0},
-        {"пиши", nullptr, "пиша", verb, 18},
         {"пише", nullptr, "пиша", verb, 2},
+        {"пиши", nullptr, "пиша", verb, 18},
     });
     bulgarian_keys({"да", "две", "дом", "е", "едно", "и", "не", "са", "само", "те", "тук", "възможно"});
   }
