@@ -17,6 +17,7 @@
 #include "foundation/list_tables.h"
 #include "foundation/pane_output.h"
 #include "morphology/inflection_types.h"
+#include "morphology/queries_agreement.h"
 #include "morphology/queries_core.h"
 #include "morphology/queries_lemmas.h"
 #include "pipeline/checks/capital_names.h"
@@ -155,6 +156,14 @@ bool can_name(std::string_view w) {
   return TypeHasAscii(word.c_str(), ascii_noun) >= 0 || TypeHasAscii(word.c_str(), ascii_adj) >= 0;
 }
 
+// A noun or an adjective in its articled form (Черната, Елфите).
+bool articled(std::string_view w) {
+  const std::string word = s(w);
+  const auto definite = [](const AgreementInfo& a) { return a.definite != 0; };
+  const std::vector<AgreementInfo> nouns = AllNounInfo(word.c_str()), adjectives = AllAdjInfo(word.c_str());
+  return std::any_of(nouns.begin(), nouns.end(), definite) || std::any_of(adjectives.begin(), adjectives.end(), definite);
+}
+
 std::string capit_pair(std::string_view w, std::string_view next) {
   std::string key = s(w) + "_" + s(next);
   if (key.size() > kWordMax) key.resize(kWordMax);
@@ -274,8 +283,12 @@ void capitals_inside_sentence(PunctuationPass& p) {
     const std::string before = lemma_key(prev);
     const bool titled = one_of(before, kTitleLemmas) || one_of(before, kInterfaceLemmas);
     if (one_of(before, kNamingLemmas) || (titled && can_name(w)) || name_by_text(i)) continue;
-    // A title with a capital before a name (Сър Герик, Крал Халдрик).
-    if (one_of(lemma_of(w), kTitleLemmas) && i < p.last() && blank_only(p.separator(i + 1)) && capital(next)) continue;
+    // A title or an articled noun or adjective before another capitalised
+    // word starts a name of two words (Сър Герик, Черната Ръка), as pass 1
+    // takes it; a polite pronoun after it is no name (Единиците Ви).
+    if (i < p.last() && blank_only(p.separator(i + 1)) && capital(next) && !one_of(next, kPoliteForms) &&
+        (one_of(lemma_of(w), kTitleLemmas) || articled(w)))
+      continue;
     // A region by its compass word, a place by the generic noun after it.
     if (one_of(lemma_of(w), kCompassLemmas) || place_name(i)) continue;
     const std::string_view sep = p.separator(i);

@@ -492,20 +492,21 @@ TEST_F(CapitalNamesTest, FormsOfAFrequentCapital) {
 
 // A compass word with a capital names a region; a word with a capital
 // before a generic noun of places names a place, unless the text writes the
-// pair in small letters too; a title with a capital before a name is part
-// of it.
+// pair in small letters too; a title or an articled word before another
+// capitalised word starts a name of two words.
 TEST_F(CapitalTest, RegionsPlacesAndTitlesBeforeNames) {
   const int masc = type_id_of_code("7"), adj = type_id_of_code("76");
   word_forms({
-      {"бойното", nullptr, "боен", adj, 5},
+      {"бойно", nullptr, "боен", adj, 5},
+      {"бойното", nullptr, "боен", adj, 6},
       {"гора", nullptr, "гора", type_id_of_code("41"), 0},
       {"изток", nullptr, "изток", masc, 0},
       {"изтока", nullptr, "изток", masc, 1},
       {"крал", nullptr, "крал", masc, 0},
       {"поле", nullptr, "поле", type_id_of_code("54"), 0},
-      {"тихата", nullptr, "тих", adj, 5},
+      {"тихата", nullptr, "тих", adj, 4},
   });
-  bulgarian_keys({"бал", "дом", "е", "каза", "на", "ще", "изток", "изтока", "тихата", "гора", "бойното", "поле", "крал"});
+  bulgarian_keys({"бал", "дом", "е", "каза", "на", "ще", "изток", "изтока", "тихата", "гора", "бойно", "бойното", "поле", "крал"});
   const Case cases[] = {
       {"Той дойде от Изтока днес.", {}},
       {"Той видя Тихата гора днес.", {}},
@@ -514,6 +515,11 @@ TEST_F(CapitalTest, RegionsPlacesAndTitlesBeforeNames) {
       {"Той видя Тихата днес.", {"видя Тихата -> видя. Тихата | видя! Тихата | видя тихата"}},
       {"Той и Крал Халдрик дойдоха.", {}},
       {"Той и Крал дойдоха.", {"и Крал -> и. Крал | и! Крал | и крал"}},
+      // An articled word before a capitalised one starts a name of two words.
+      {"Той видя Тихата Дом днес.", {}},
+      {"Той видя Тихата Вие днес.", {"видя Тихата -> видя. Тихата | видя! Тихата | видя тихата"}},
+      {"Той видя Изток Дом днес.", {}},
+      {"Той видя Бойно Дом днес.", {"видя Бойно -> видя. Бойно | видя! Бойно | видя бойно"}},
   };
   for (const Case& k : cases) {
     run(k.text);
