@@ -10,7 +10,9 @@
 // misspellings into FILE, one line each in UTF-8: the misspelling, the word
 // it came from and the suggestion list, tab-separated, so that the lists
 // can be judged outside (each suggestion through `wbdev --pane`, the same
-// misspellings through hunspell -d bg_BG -a).
+// misspellings through hunspell -d bg_BG -a). WB_MISSPELLINGS=FILE reads
+// the misspellings from such a file instead, so that two folders are
+// compared on the same ones.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -208,6 +210,20 @@ struct Misspellings {
 };
 
 Misspellings misspellings(const ListInfo& list) {
+  // A set written by an earlier run (WB_SUGGESTION_LISTS), so that two
+  // folders are compared on the same misspellings.
+  if (const char* path = std::getenv("WB_MISSPELLINGS")) {
+    Misspellings m;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+      const size_t tab = line.find('\t'), end = line.find('\t', tab + 1);
+      if (tab == std::string::npos) continue;
+      m.wrong.push_back(cp1251::from_utf8(line.substr(0, tab)));
+      m.right.push_back(cp1251::from_utf8(line.substr(tab + 1, end == std::string::npos ? end : end - tab - 1)));
+    }
+    if (m.wrong.empty()) std::fprintf(stderr, "WB_MISSPELLINGS: no misspelling read from %s\n", path);
+    return m;
+  }
   std::vector<const WordPair*> pool;
   for (long i = 0; i < list.count; ++i) {
     const WordPair& p = list.first[i];

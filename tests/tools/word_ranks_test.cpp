@@ -181,6 +181,38 @@ TEST(Frequencies, UnseenFormsInheritFromTheirLemma) {
                                       {"град", 80.0}, {"града", 20.0}, {"нов", 8.0}, {"нова", 8.0}}));
 }
 
+// A verb the list made imperfective whose partner in "-авам", "-явам" the
+// dictionary gives is perfective: the forms its perfective type lacks
+// (унищожещ, the present participle) inherit nothing unless text shows
+// them. A verb of two syllables keeps them (строя may be imperfective).
+TEST(Frequencies, FormsAPerfectiveVerbHasNotInheritNothing) {
+  morphtest::install_real_types();
+  const int imperfective = type_id_of_code("176az"), perfective = type_id_of_code("176da");
+  ASSERT_GE(imperfective, 0);
+  ASSERT_GE(perfective, 0);
+  int slot = -1;  // a slot the imperfective type makes and the perfective one does not
+  for (int k = 0; k < fixed_suff_ct(imperfective) && slot < 0; ++k)
+    if (!ending_is_none(imperfective, k) && ending_flag(imperfective, k) != 2 &&
+        (ending_is_none(perfective, k) || ending_flag(perfective, k) == 2))
+      slot = k;
+  ASSERT_GE(slot, 0);
+  std::string built;
+  const auto form = [&](const char* lemma, int k) {
+    EXPECT_TRUE(build_form(cp1251::from_utf8(lemma), imperfective, k, built)) << lemma << " " << k;
+    return cp1251::to_lower(built);
+  };
+  const std::vector<InducedLemma> lemmas = {{cp1251::from_utf8("унищожа"), imperfective, 0, 0},
+                                            {cp1251::from_utf8("служа"), imperfective, 0, 0}};
+  const std::unordered_map<std::string, long> none;
+  const std::unordered_set<std::string> partners = {cp1251::from_utf8("унищожавам"), cp1251::from_utf8("служавам")};
+  const std::string invented = form("унищожа", slot);
+  EXPECT_TRUE(unborne_forms(lemmas, none, partners).count(invented)) << cp1251::to_utf8(invented);
+  EXPECT_FALSE(unborne_forms(lemmas, none, partners).count(form("унищожа", 0)));  // the present stays
+  EXPECT_FALSE(unborne_forms(lemmas, none, partners).count(form("служа", slot)));   // two syllables
+  EXPECT_FALSE(unborne_forms(lemmas, none, {}).count(invented));                    // no partner
+  EXPECT_FALSE(unborne_forms(lemmas, {{invented, 3}}, partners).count(invented));    // text shows it
+}
+
 // A group of a lemma's forms that running text shows none of, though the
 // lemma's use and the group's share of its type's use predict it often
 // (трябва many times, its present participle never, where the type's other

@@ -647,6 +647,25 @@ int slot_group(int type, int k) {
   return g;
 }
 
+// A verb of three syllables or more that the list made imperfective but
+// whose imperfective partner in "-авам", "-явам" the dictionary gives
+// (унищожа, унищожавам; успокоя, успокоявам) is perfective: its perfective
+// type, whose slots it may lack (the present participle, the gerund), or -1.
+// Shorter verbs of that shape may be imperfective (строя, строявам).
+int perfective_type(const InducedLemma& l, const std::unordered_set<std::string>& translations) {
+  std::string code = kTypeCodes[size_t(l.type)];
+  const size_t az = code.find("az");
+  if (!ascii_verb[l.type] || az == std::string::npos || l.lemma.size() < 4) return -1;
+  const char last = l.lemma.back();
+  if (last != "я"_cp[0] && last != "а"_cp[0]) return -1;
+  const long vowels = std::count_if(l.lemma.begin(), l.lemma.end() - 1, [](char c) {
+    return "аеиоуъюя"_cp.find(c) != std::string_view::npos;
+  });
+  if (vowels < 2 || !translations.count(l.lemma + std::string("вам"_cp))) return -1;
+  code.replace(az, 2, "da");
+  return type_id_of_code(code);
+}
+
 }  // namespace
 
 std::unordered_set<std::string> unborne_forms(const std::vector<InducedLemma>& lemmas,
@@ -658,6 +677,7 @@ std::unordered_set<std::string> unborne_forms(const std::vector<InducedLemma>& l
   struct Seen {
     double use[kGroups] = {};
     std::vector<std::pair<int, std::string>> unshown;
+    std::vector<std::string> never;  // slots its aspect has not: unborne unless text shows them
   };
   std::vector<Seen> seen(lemmas.size());
   constexpr size_t kSlice = 4096;
@@ -669,10 +689,15 @@ std::unordered_set<std::string> unborne_forms(const std::vector<InducedLemma>& l
       // Each form once a group: a form of two groups (трябва, the present
       // and the aorist) is evidence for each.
       std::vector<std::pair<int, std::string>> done;
+      const int perfective = perfective_type(l, second);
       for (int k = 0; k < fixed_suff_ct(l.type); ++k) {
         if (ending_is_none(l.type, k) || ending_flag(l.type, k) == 2 || !build_form(l.lemma, l.type, k, form))
           continue;
         cp1251::lower_in_place(form);
+        if (perfective >= 0 && (ending_is_none(perfective, k) || ending_flag(perfective, k) == 2)) {
+          s.never.push_back(form);
+          continue;
+        }
         const int g = slot_group(l.type, k);
         if (std::find(done.begin(), done.end(), std::pair{g, form}) != done.end()) continue;
         done.emplace_back(g, form);
@@ -694,6 +719,10 @@ std::unordered_set<std::string> unborne_forms(const std::vector<InducedLemma>& l
     const auto& t = by_type[lemmas[i].type];
     double lemma_use = 0;
     for (double u : s.use) lemma_use += u;
+    for (const std::string& form : s.never) {
+      const auto it = counts.find(form);
+      (it != counts.end() && it->second > 0 ? borne : unborne).insert(form);
+    }
     for (const auto& [g, form] : s.unshown) {
       const double predicted = t[kGroups] > 0 ? lemma_use * t[size_t(g)] / t[kGroups] : 0;
       if (s.use[g] > 0 || predicted < expected) borne.insert(form);
