@@ -181,20 +181,23 @@ TEST(Frequencies, UnseenFormsInheritFromTheirLemma) {
                                       {"град", 80.0}, {"града", 20.0}, {"нов", 8.0}, {"нова", 8.0}}));
 }
 
-// A verb the list made imperfective whose partner in "-авам", "-явам" the
-// dictionary gives is perfective: the forms its perfective type lacks
-// (унищожещ, the present participle) inherit nothing unless text shows
-// them. A verb of two syllables keeps them (строя may be imperfective).
+// A verb the list made imperfective whose partner in "-вам" the dictionary
+// gives is perfective: the forms its perfective type lacks (унищожещ,
+// опитащ: the present participle) inherit nothing unless text shows them.
+// A verb of two syllables keeps them (строя, стрелям may be imperfective).
 TEST(Frequencies, FormsAPerfectiveVerbHasNotInheritNothing) {
   morphtest::install_real_types();
-  const int imperfective = type_id_of_code("176az"), perfective = type_id_of_code("176da");
-  ASSERT_GE(imperfective, 0);
-  ASSERT_GE(perfective, 0);
-  int slot = -1;  // a slot the imperfective type makes and the perfective one does not
-  for (int k = 0; k < fixed_suff_ct(imperfective) && slot < 0; ++k)
-    if (!ending_is_none(imperfective, k) && ending_flag(imperfective, k) != 2 &&
-        (ending_is_none(perfective, k) || ending_flag(perfective, k) == 2))
-      slot = k;
+  // A slot the imperfective type makes and the perfective one does not.
+  const auto lacking_slot = [](const char* imperfective_code, const char* perfective_code) {
+    const int imperfective = type_id_of_code(imperfective_code), perfective = type_id_of_code(perfective_code);
+    if (imperfective < 0 || perfective < 0) return -1;
+    for (int k = 0; k < fixed_suff_ct(imperfective); ++k)
+      if (!ending_is_none(imperfective, k) && ending_flag(imperfective, k) != 2 &&
+          (ending_is_none(perfective, k) || ending_flag(perfective, k) == 2))
+        return k;
+    return -1;
+  };
+  const int imperfective = type_id_of_code("176az"), slot = lacking_slot("176az", "176da");
   ASSERT_GE(slot, 0);
   std::string built;
   const auto form = [&](const char* lemma, int k) {
@@ -211,6 +214,19 @@ TEST(Frequencies, FormsAPerfectiveVerbHasNotInheritNothing) {
   EXPECT_FALSE(unborne_forms(lemmas, none, partners).count(form("служа", slot)));   // two syllables
   EXPECT_FALSE(unborne_forms(lemmas, none, {}).count(invented));                    // no partner
   EXPECT_FALSE(unborne_forms(lemmas, {{invented, 3}}, partners).count(invented));    // text shows it
+  // A verb in -ам, -ям and its partner in -вам.
+  const int am = type_id_of_code("186az"), am_slot = lacking_slot("186az", "186da");
+  ASSERT_GE(am_slot, 0);
+  const auto am_form = [&](const char* lemma) {
+    EXPECT_TRUE(build_form(cp1251::from_utf8(lemma), am, am_slot, built)) << lemma;
+    return cp1251::to_lower(built);
+  };
+  const std::vector<InducedLemma> am_lemmas = {{cp1251::from_utf8("опитам"), am, 0, 0},
+                                               {cp1251::from_utf8("стрелям"), am, 0, 0}};
+  const std::unordered_set<std::string> am_partners = {cp1251::from_utf8("опитвам"), cp1251::from_utf8("стрелвам")};
+  const std::unordered_set<std::string> am_unborne = unborne_forms(am_lemmas, none, am_partners);
+  EXPECT_TRUE(am_unborne.count(am_form("опитам")));
+  EXPECT_FALSE(am_unborne.count(am_form("стрелям")));  // two syllables
 }
 
 // A group of a lemma's forms that running text shows none of, though the

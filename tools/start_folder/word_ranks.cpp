@@ -648,20 +648,33 @@ int slot_group(int type, int k) {
 }
 
 // A verb of three syllables or more that the list made imperfective but
-// whose imperfective partner in "-авам", "-явам" the dictionary gives
-// (унищожа, унищожавам; успокоя, успокоявам) is perfective: its perfective
-// type, whose slots it may lack (the present participle, the gerund), or -1.
-// Shorter verbs of that shape may be imperfective (строя, строявам).
+// whose imperfective partner in "-вам" the dictionary gives (унищожа,
+// унищожавам; успокоя, успокоявам; опитам, опитвам) is perfective: its
+// perfective type, whose slots it may lack (the present participle, the
+// gerund), or -1. Shorter verbs of that shape may be imperfective (строя,
+// строявам; стрелям, стрелвам).
 int perfective_type(const InducedLemma& l, const std::unordered_set<std::string>& translations) {
   std::string code = kTypeCodes[size_t(l.type)];
   const size_t az = code.find("az");
   if (!ascii_verb[l.type] || az == std::string::npos || l.lemma.size() < 4) return -1;
-  const char last = l.lemma.back();
-  if (last != "я"_cp[0] && last != "а"_cp[0]) return -1;
-  const long vowels = std::count_if(l.lemma.begin(), l.lemma.end() - 1, [](char c) {
+  // The verb without its ending and the partner it would have: унищожа,
+  // унищожавам; застрелям, застрелвам.
+  const std::string_view lemma = l.lemma;
+  std::string_view stem;
+  std::string partner;
+  if (lemma.ends_with("а"_cp) || lemma.ends_with("я"_cp)) {
+    stem = lemma.substr(0, lemma.size() - 1);
+    partner = l.lemma + std::string("вам"_cp);
+  } else if (lemma.ends_with("ам"_cp) || lemma.ends_with("ям"_cp)) {
+    stem = lemma.substr(0, lemma.size() - 2);
+    partner = std::string(stem) + std::string("вам"_cp);
+  } else {
+    return -1;
+  }
+  const long vowels = std::count_if(stem.begin(), stem.end(), [](char c) {
     return "аеиоуъюя"_cp.find(c) != std::string_view::npos;
   });
-  if (vowels < 2 || !translations.count(l.lemma + std::string("вам"_cp))) return -1;
+  if (vowels < 2 || !translations.count(partner)) return -1;
   code.replace(az, 2, "da");
   return type_id_of_code(code);
 }
