@@ -125,7 +125,10 @@ std::unordered_set<std::string> translation_words(std::string_view list_1251);
 // thousands of times, never as трябващ, трябваща). Forms that text shows,
 // that another lemma's borne-out group holds, or that `second` (a second
 // list) holds are not among them. `counts`: occurrences in running text,
-// folded.
+// folded. Nor are the forms a verb's aspect rules out, where text shows
+// none: a verb of three syllables or more that the list made imperfective
+// but whose partner in "-вам" `second` holds (унищожа, унищожавам; опитам,
+// опитвам) has no present participle or gerund.
 inline constexpr double kExpectedUnborne = 40.0;
 std::unordered_set<std::string> unborne_forms(const std::vector<InducedLemma>& lemmas,
                                               const std::unordered_map<std::string, long>& counts,
