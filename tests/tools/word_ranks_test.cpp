@@ -205,11 +205,14 @@ TEST(Frequencies, FormsAPerfectiveVerbHasNotInheritNothing) {
     return cp1251::to_lower(built);
   };
   const std::vector<InducedLemma> lemmas = {{cp1251::from_utf8("унищожа"), imperfective, 0, 0},
+                                            {cp1251::from_utf8("отсроча"), imperfective, 0, 0},
                                             {cp1251::from_utf8("служа"), imperfective, 0, 0}};
   const std::unordered_map<std::string, long> none;
-  const std::unordered_set<std::string> partners = {cp1251::from_utf8("унищожавам"), cp1251::from_utf8("служавам")};
+  const std::unordered_set<std::string> partners = {cp1251::from_utf8("унищожавам"), cp1251::from_utf8("отсрочвам"),
+                                                     cp1251::from_utf8("служавам")};
   const std::string invented = form("унищожа", slot);
   EXPECT_TRUE(unborne_forms(lemmas, none, partners).count(invented)) << cp1251::to_utf8(invented);
+  EXPECT_TRUE(unborne_forms(lemmas, none, partners).count(form("отсроча", slot)));  // the stem's partner
   EXPECT_FALSE(unborne_forms(lemmas, none, partners).count(form("унищожа", 0)));  // the present stays
   EXPECT_FALSE(unborne_forms(lemmas, none, partners).count(form("служа", slot)));   // two syllables
   EXPECT_FALSE(unborne_forms(lemmas, none, {}).count(invented));                    // no partner

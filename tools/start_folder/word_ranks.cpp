@@ -649,7 +649,7 @@ int slot_group(int type, int k) {
 
 // A verb of three syllables or more that the list made imperfective but
 // whose imperfective partner in "-вам" the dictionary gives (унищожа,
-// унищожавам; успокоя, успокоявам; опитам, опитвам) is perfective: its
+// унищожавам; отсроча, отсрочвам; опитам, опитвам) is perfective: its
 // perfective type, whose slots it may lack (the present participle, the
 // gerund), or -1. Shorter verbs of that shape may be imperfective (строя,
 // строявам; стрелям, стрелвам).
@@ -661,20 +661,24 @@ int perfective_type(const InducedLemma& l, const std::unordered_set<std::string>
   // унищожавам; застрелям, застрелвам.
   const std::string_view lemma = l.lemma;
   std::string_view stem;
-  std::string partner;
+  std::vector<std::string> partners;
+  const std::string va(std::string_view("вам"_cp));
   if (lemma.ends_with("а"_cp) || lemma.ends_with("я"_cp)) {
     stem = lemma.substr(0, lemma.size() - 1);
-    partner = l.lemma + std::string("вам"_cp);
+    partners = {l.lemma + va, std::string(stem) + va};  // унищожавам; отсрочвам of отсроча
   } else if (lemma.ends_with("ам"_cp) || lemma.ends_with("ям"_cp)) {
     stem = lemma.substr(0, lemma.size() - 2);
-    partner = std::string(stem) + std::string("вам"_cp);
+    partners = {std::string(stem) + va};
   } else {
     return -1;
   }
   const long vowels = std::count_if(stem.begin(), stem.end(), [](char c) {
     return "аеиоуъюя"_cp.find(c) != std::string_view::npos;
   });
-  if (vowels < 2 || !translations.count(partner)) return -1;
+  if (vowels < 2 || std::none_of(partners.begin(), partners.end(), [&](const std::string& p) {
+        return translations.count(p) != 0;
+      }))
+    return -1;
   code.replace(az, 2, "da");
   return type_id_of_code(code);
 }
