@@ -225,10 +225,13 @@ TEST(Frequencies, FormsAPerfectiveVerbHasNotInheritNothing) {
     return cp1251::to_lower(built);
   };
   const std::vector<InducedLemma> am_lemmas = {{cp1251::from_utf8("опитам"), am, 0, 0},
+                                               {cp1251::from_utf8("прегледам"), am, 0, 0},
                                                {cp1251::from_utf8("стрелям"), am, 0, 0}};
-  const std::unordered_set<std::string> am_partners = {cp1251::from_utf8("опитвам"), cp1251::from_utf8("стрелвам")};
+  const std::unordered_set<std::string> am_partners = {cp1251::from_utf8("опитвам"), cp1251::from_utf8("преглеждам"),
+                                                       cp1251::from_utf8("стрелвам")};
   const std::unordered_set<std::string> am_unborne = unborne_forms(am_lemmas, none, am_partners);
   EXPECT_TRUE(am_unborne.count(am_form("опитам")));
+  EXPECT_TRUE(am_unborne.count(am_form("прегледам")));  // its stem made hushing
   EXPECT_FALSE(am_unborne.count(am_form("стрелям")));  // two syllables
 }
 

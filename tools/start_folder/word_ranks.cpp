@@ -648,11 +648,11 @@ int slot_group(int type, int k) {
 }
 
 // A verb of three syllables or more that the list made imperfective but
-// whose imperfective partner in "-вам" the dictionary gives (унищожа,
-// унищожавам; отсроча, отсрочвам; опитам, опитвам) is perfective: its
-// perfective type, whose slots it may lack (the present participle, the
-// gerund), or -1. Shorter verbs of that shape may be imperfective (строя,
-// строявам; стрелям, стрелвам).
+// whose imperfective partner the dictionary gives (унищожа, унищожавам;
+// отсроча, отсрочвам; осиротея, осиротявам; опитам, опитвам; прегледам,
+// преглеждам) is perfective: its perfective type, whose slots it may lack
+// (the present participle, the gerund), or -1. Shorter verbs of that shape
+// may be imperfective (строя, строявам; стрелям, стрелвам).
 int perfective_type(const InducedLemma& l, const std::unordered_set<std::string>& translations) {
   std::string code = kTypeCodes[size_t(l.type)];
   const size_t az = code.find("az");
@@ -662,13 +662,24 @@ int perfective_type(const InducedLemma& l, const std::unordered_set<std::string>
   const std::string_view lemma = l.lemma;
   std::string_view stem;
   std::vector<std::string> partners;
-  const std::string va(std::string_view("вам"_cp));
+  const std::string va = std::string("вам"_cp);
   if (lemma.ends_with("а"_cp) || lemma.ends_with("я"_cp)) {
     stem = lemma.substr(0, lemma.size() - 1);
     partners = {l.lemma + va, std::string(stem) + va};  // унищожавам; отсрочвам of отсроча
+    if (lemma.ends_with("ея"_cp))  // осиротея, осиротявам
+      partners.push_back(std::string(lemma.substr(0, lemma.size() - 2)) + std::string("явам"_cp));
   } else if (lemma.ends_with("ам"_cp) || lemma.ends_with("ям"_cp)) {
     stem = lemma.substr(0, lemma.size() - 2);
     partners = {std::string(stem) + va};
+    // The stem's last consonant made hushing (прегледам, преглеждам).
+    static constexpr std::pair<std::string_view, std::string_view> kHushed[] = {
+        {"ст"_cp, "щ"_cp}, {"зд"_cp, "жд"_cp}, {"т"_cp, "щ"_cp}, {"д"_cp, "жд"_cp}, {"с"_cp, "ш"_cp}, {"з"_cp, "ж"_cp}};
+    for (const auto& [plain, hushed] : kHushed)
+      if (stem.ends_with(plain)) {
+        partners.push_back(std::string(stem.substr(0, stem.size() - plain.size())) + std::string(hushed) +
+                           std::string("ам"_cp));
+        break;
+      }
   } else {
     return -1;
   }
