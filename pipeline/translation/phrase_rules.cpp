@@ -142,6 +142,14 @@ bool opens_order_rest(const TranslationToken& next) {
 
 }  // namespace
 
+namespace {
+
+// Imperatives the language takes from another stem: дойда's is ела (real
+// text uses ела many times as often as the regular дойди).
+constexpr std::pair<std::string_view, std::string_view> kSuppletiveOrders[] = {{"дойди"_cp, "ела"_cp}};
+
+}  // namespace
+
 void imperatives(const SentenceTranslator& t, std::vector<TranslationToken>& rec, std::string_view end) {
   if (rec.empty() || !sentence_mark(end, ".!")) return;
   TranslationToken& r = rec[0];
@@ -155,8 +163,10 @@ void imperatives(const SentenceTranslator& t, std::vector<TranslationToken>& rec
   if (std::any_of(rec.begin() + 1, rec.end(), [](const TranslationToken& x) { return be_word(x.english); })) return;
   const std::string v = verb_translation(e);
   const size_t blank = v.find(' ');
-  const std::string order = verb_form(v.substr(0, blank), kImperative);
+  std::string order = verb_form(v.substr(0, blank), kImperative);
   if (order.empty()) return;
+  for (const auto& [regular, own] : kSuppletiveOrders)
+    if (order == regular) order = own;
   r.bulgarian = (order + (blank == std::string::npos ? std::string() : v.substr(blank))).substr(0, kTranslationTextMax);
   r.set_index = mt_class::da;
 }

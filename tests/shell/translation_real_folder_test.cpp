@@ -94,6 +94,7 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"The people are tired.", "Хората са уморени."},
       {"Close the window.", "Затвори прозореца."},
       {"Wait here!", "Чакай тук!"},
+      {"Come here!", "Ела тук!"},
       {"He opened the door.", "Той отвори вратата."},
       {"I saw a dog.", "Аз видях куче."},
       {"She wrote a letter.", "Тя писа писмо."},
