@@ -148,6 +148,15 @@ namespace {
 // text uses ела many times as often as the regular дойди).
 constexpr std::pair<std::string_view, std::string_view> kSuppletiveOrders[] = {{"дойди"_cp, "ела"_cp}};
 
+// Verbs whose person is in the dative (помогни ми, кажи ми, прости ми), and
+// the short dative of each English object pronoun.
+constexpr std::string_view kDativeVerbs[] = {
+    "помогна"_cp, "помагам"_cp, "кажа"_cp,  "казвам"_cp, "покажа"_cp,  "показвам"_cp, "обясня"_cp,
+    "обяснявам"_cp, "донеса"_cp, "донасям"_cp, "изпратя"_cp, "пращам"_cp, "отговоря"_cp, "отговарям"_cp,
+    "простя"_cp,  "прощавам"_cp, "пиша"_cp, "напиша"_cp, "вярвам"_cp, "повярвам"_cp, "звънна"_cp};
+constexpr std::pair<std::string_view, std::string_view> kDativePronouns[] = {
+    {"me", "ми"_cp}, {"you", "ти"_cp}, {"him", "му"_cp}, {"her", "й"_cp}, {"us", "ни"_cp}, {"them", "им"_cp}};
+
 }  // namespace
 
 void imperatives(const SentenceTranslator& t, std::vector<TranslationToken>& rec, std::string_view end) {
@@ -169,6 +178,11 @@ void imperatives(const SentenceTranslator& t, std::vector<TranslationToken>& rec
     if (order == regular) order = own;
   r.bulgarian = (order + (blank == std::string::npos ? std::string() : v.substr(blank))).substr(0, kTranslationTextMax);
   r.set_index = mt_class::da;
+  // The person after such an order, in the dative (Help me: Помогни ми).
+  if (rec.size() > 1 && blank == std::string::npos &&
+      std::find(std::begin(kDativeVerbs), std::end(kDativeVerbs), std::string_view(v)) != std::end(kDativeVerbs))
+    for (const auto& [english, dative] : kDativePronouns)
+      if (lowered(rec[1].english) == english) rec[1].bulgarian = std::string(dative);
 }
 
 namespace {

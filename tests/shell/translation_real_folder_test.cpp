@@ -95,6 +95,8 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"Close the window.", "Затвори прозореца."},
       {"Wait here!", "Чакай тук!"},
       {"Come here!", "Ела тук!"},
+      {"Help me!", "Помогни ми!"},
+      {"Tell us.", "Кажи ни."},
       {"He opened the door.", "Той отвори вратата."},
       {"I saw a dog.", "Аз видях куче."},
       {"She wrote a letter.", "Тя писа писмо."},
