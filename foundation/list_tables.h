@@ -397,6 +397,14 @@ inline constexpr std::array<CRow, kCCount> kCRows = [] {
   return t;
 }();
 
+// Number of a translation set by its name, at compile time: a name that is
+// not in kCRows does not compile.
+consteval int c_set_row(std::string_view name) {
+  for (int i = 0; i < kCCount; ++i)
+    if (kCRows[size_t(i)].name.view() == name) return i;
+  throw "no such translation set";
+}
+
 // ---------------------------------------------------------------------------
 // English word lists.
 

@@ -52,12 +52,8 @@ namespace lt = list_tables;
 
 namespace {
 
-consteval int c_row(std::string_view name) {
-  for (int i = 0; i < lt::kCCount; ++i)
-    if (lt::kCRows[size_t(i)].name.view() == name) return i;
-  throw "no such translation set";
-}
-constexpr int kOne = c_row("c_one11"), kEnd = c_row("cs_1end11"), kStart = c_row("cs_1start11");
+using lt::c_set_row;
+constexpr int kOne = c_set_row("c_one11"), kEnd = c_set_row("cs_1end11"), kStart = c_set_row("cs_1start11");
 
 constexpr COLORREF kGrey = 0x878787, kCitations = 0xBD7ABD, kBlue = 0xFF3800, kDarkRed = 0x00007F,
                    kNearBlack = 0x010101;

@@ -80,8 +80,7 @@ const std::string_view kPlaceNouns[] = {
     "планина"_cp, "гора"_cp,    "остров"_cp,  "полуостров"_cp, "океан"_cp,   "море"_cp,    "езеро"_cp,
     "река"_cp,    "проход"_cp,  "континент"_cp, "пустиня"_cp,  "крайбрежие"_cp, "бряг"_cp, "висина"_cp,
     "земя"_cp,    "залив"_cp,   "пролив"_cp,  "връх"_cp,      "долина"_cp,  "поле"_cp,    "равнина"_cp,
-    "блато"_cp,   "тресавище"_cp, "хълм"_cp,  "пещера"_cp,    "степ"_cp,    "водопад"_cp, "нос"_cp,
-    "поле"_cp};
+    "блато"_cp,   "тресавище"_cp, "хълм"_cp,  "пещера"_cp,    "степ"_cp,    "водопад"_cp, "нос"_cp};
 
 // Words of b_bulgarian_comma1 that do not ask for a small letter after them.
 const std::string_view kCommaWordsNotPrepositions[] = {
@@ -161,7 +160,8 @@ bool articled(std::string_view w) {
   const std::string word = s(w);
   const auto definite = [](const AgreementInfo& a) { return a.definite != 0; };
   const std::vector<AgreementInfo> nouns = AllNounInfo(word.c_str()), adjectives = AllAdjInfo(word.c_str());
-  return std::any_of(nouns.begin(), nouns.end(), definite) || std::any_of(adjectives.begin(), adjectives.end(), definite);
+  return std::any_of(nouns.begin(), nouns.end(), definite) ||
+         std::any_of(adjectives.begin(), adjectives.end(), definite);
 }
 
 std::string capit_pair(std::string_view w, std::string_view next) {
@@ -277,10 +277,10 @@ void capitals_inside_sentence(PunctuationPass& p) {
     // A capitalised word after another one is a name of two words
     // ("Емил Кротки"), as pass 1 takes it.
     if (capital(prev) && !one_of(w, kAfterCapitalised)) continue;
-    if (frequent.count(lower(w)) || frequent_lemmas.count(lemma_key(w))) continue;
+    if (frequent.count(lower(w)) || frequent_lemmas.count(lemma_of(w))) continue;
     // A name by the word before it (град София, умение Засада, капитан
     // Стрела, настройката Дисково) or by what the rest of the text shows.
-    const std::string before = lemma_key(prev);
+    const std::string& before = lemma_of(prev);
     const bool titled = one_of(before, kTitleLemmas) || one_of(before, kInterfaceLemmas);
     if (one_of(before, kNamingLemmas) || (titled && can_name(w)) || name_by_text(i)) continue;
     // A title or an articled noun or adjective before another capitalised

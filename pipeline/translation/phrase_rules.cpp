@@ -24,23 +24,19 @@ namespace {
 using cp1251::one_of;
 namespace lt = list_tables;
 
-consteval int set_row(std::string_view name) {
-  for (int i = 0; i < lt::kCCount; ++i)
-    if (lt::kCRows[size_t(i)].name.view() == name) return i;
-  throw "no such translation set";
-}
+using lt::c_set_row;
 
 constexpr int kBytes = 128;
 // A verb's slot of the imperative singular; a noun's of its short article.
 constexpr int kImperative = 18, kArticled = 1;
 
-constexpr std::array kAzRows = {set_row("c_az11"), set_row("c_az12"), set_row("c_az13"), set_row("c_az14"),
-                                set_row("c_az15"), set_row("c_az16"), set_row("c_az17"), set_row("c_az18"),
-                                set_row("c_az19")};
-constexpr int kDaRow = set_row("c_da11");
-constexpr std::array kNounSenses = {set_row("c_c11"), set_row("c_c12"), set_row("c_c13"), set_row("c_c14"),
-                                    set_row("c_c15"), set_row("c_c16"), set_row("c_c17"), set_row("c_c18"),
-                                    set_row("c_c19")};
+constexpr std::array kAzRows = {c_set_row("c_az11"), c_set_row("c_az12"), c_set_row("c_az13"), c_set_row("c_az14"),
+                                c_set_row("c_az15"), c_set_row("c_az16"), c_set_row("c_az17"), c_set_row("c_az18"),
+                                c_set_row("c_az19")};
+constexpr int kDaRow = c_set_row("c_da11");
+constexpr std::array kNounSenses = {c_set_row("c_c11"), c_set_row("c_c12"), c_set_row("c_c13"), c_set_row("c_c14"),
+                                    c_set_row("c_c15"), c_set_row("c_c16"), c_set_row("c_c17"), c_set_row("c_c18"),
+                                    c_set_row("c_c19")};
 
 bool equal_ci(std::string_view a, std::string_view b) { return cp1251::icmp(a, b) == 0; }
 
@@ -140,10 +136,6 @@ bool opens_order_rest(const TranslationToken& next) {
          next.set_index == mt_class::adv || next.set_index == mt_class::where || next.set_index == mt_class::when;
 }
 
-}  // namespace
-
-namespace {
-
 // Imperatives the language takes from another stem: дойда's is ела (real
 // text uses ела many times as often as the regular дойди).
 constexpr std::pair<std::string_view, std::string_view> kSuppletiveOrders[] = {{"дойди"_cp, "ела"_cp}};
@@ -179,10 +171,10 @@ void imperatives(const SentenceTranslator& t, std::vector<TranslationToken>& rec
   r.bulgarian = (order + (blank == std::string::npos ? std::string() : v.substr(blank))).substr(0, kTranslationTextMax);
   r.set_index = mt_class::da;
   // The person after such an order, in the dative (Help me: Помогни ми).
-  if (rec.size() > 1 && blank == std::string::npos &&
-      std::find(std::begin(kDativeVerbs), std::end(kDativeVerbs), std::string_view(v)) != std::end(kDativeVerbs))
-    for (const auto& [english, dative] : kDativePronouns)
-      if (lowered(rec[1].english) == english) rec[1].bulgarian = std::string(dative);
+  if (rec.size() < 2 || blank != std::string::npos || !one_of(std::string_view(v), kDativeVerbs)) return;
+  const std::string person = lowered(rec[1].english);
+  for (const auto& [english, dative] : kDativePronouns)
+    if (person == english) rec[1].bulgarian = std::string(dative);
 }
 
 namespace {

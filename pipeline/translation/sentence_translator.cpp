@@ -22,41 +22,37 @@ namespace {
 
 namespace lt = list_tables;
 
-consteval int c_row(std::string_view name) {
-  for (int i = 0; i < lt::kCCount; ++i)
-    if (lt::kCRows[size_t(i)].name.view() == name) return i;
-  throw "no such translation set";
-}
+using lt::c_set_row;
 
 constexpr int kWork = 128;
 
-constexpr int kOne = c_row("c_one11"), kStart = c_row("cs_1start11"), kEnd = c_row("cs_1end11");
-constexpr int kError = c_row("c_error_en11"), kSuspect = c_row("c_susp_en11");
-constexpr std::array kTwo = {c_row("c_two11"), c_row("c_two12")};
-constexpr std::array kThree = {c_row("c_three11"), c_row("c_three12")};
-constexpr std::array kAz = {c_row("c_az11"), c_row("c_az12")};
-constexpr std::array kDa = {c_row("c_da11"), c_row("c_da12"), c_row("c_se11"), c_row("c_se12"),
-                            c_row("c_si11")};
-constexpr std::array kNoun = {c_row("c_c11"), c_row("c_c12"), c_row("c_c2"),
-                              c_row("c_c3"),  c_row("c_c4"),  c_row("c_c5")};
-constexpr std::array kAttr = {c_row("c_attr11"), c_row("c_attr12")};
-constexpr std::array kAdj = {c_row("c_adj11"), c_row("c_adj12"), c_row("c_adj13"),
-                             c_row("c_adj21"), c_row("c_adj22"), c_row("c_adj23"),
-                             c_row("c_adj31"), c_row("c_adj32"), c_row("c_adj33")};
-constexpr std::array kAdv = {c_row("c_adv11"), c_row("c_adv12")};
-constexpr int kWhen = c_row("c_adv_when11"), kWhere = c_row("c_adv_where11");
-constexpr int kNum2 = c_row("c_num21"), kNum1 = c_row("c_num11");
-constexpr int kPrep = c_row("c_prep11"), kConj = c_row("c_conj11");
-constexpr int kInterj = c_row("c_interj11"), kPron = c_row("c_pron11");
-constexpr std::array kMisc = {c_row("c_misc11"), c_row("c_advadj11"), c_row("c_adj_post11"),
-                              c_row("c_num11")};
-constexpr std::array kAbb = {c_row("c_abbm11"), c_row("c_abbf11"), c_row("c_abbn11"),
-                             c_row("c_abbpl11")};
-constexpr std::array kNames = {c_row("z_name1"),  c_row("z_male1"), c_row("z_fem1"),
-                               c_row("z_place1"), c_row("z_prop1"), c_row("z_cult1"),
-                               c_row("z_tran1")};
-constexpr int kAllFem = c_row("all_fem"), kAllNeu = c_row("all_neu"), kAllPl = c_row("all_pl");
-constexpr int kAdj11 = c_row("c_adj11");
+constexpr int kOne = c_set_row("c_one11"), kStart = c_set_row("cs_1start11"), kEnd = c_set_row("cs_1end11");
+constexpr int kError = c_set_row("c_error_en11"), kSuspect = c_set_row("c_susp_en11");
+constexpr std::array kTwo = {c_set_row("c_two11"), c_set_row("c_two12")};
+constexpr std::array kThree = {c_set_row("c_three11"), c_set_row("c_three12")};
+constexpr std::array kAz = {c_set_row("c_az11"), c_set_row("c_az12")};
+constexpr std::array kDa = {c_set_row("c_da11"), c_set_row("c_da12"), c_set_row("c_se11"), c_set_row("c_se12"),
+                            c_set_row("c_si11")};
+constexpr std::array kNoun = {c_set_row("c_c11"), c_set_row("c_c12"), c_set_row("c_c2"),
+                              c_set_row("c_c3"),  c_set_row("c_c4"),  c_set_row("c_c5")};
+constexpr std::array kAttr = {c_set_row("c_attr11"), c_set_row("c_attr12")};
+constexpr std::array kAdj = {c_set_row("c_adj11"), c_set_row("c_adj12"), c_set_row("c_adj13"),
+                             c_set_row("c_adj21"), c_set_row("c_adj22"), c_set_row("c_adj23"),
+                             c_set_row("c_adj31"), c_set_row("c_adj32"), c_set_row("c_adj33")};
+constexpr std::array kAdv = {c_set_row("c_adv11"), c_set_row("c_adv12")};
+constexpr int kWhen = c_set_row("c_adv_when11"), kWhere = c_set_row("c_adv_where11");
+constexpr int kNum2 = c_set_row("c_num21"), kNum1 = c_set_row("c_num11");
+constexpr int kPrep = c_set_row("c_prep11"), kConj = c_set_row("c_conj11");
+constexpr int kInterj = c_set_row("c_interj11"), kPron = c_set_row("c_pron11");
+constexpr std::array kMisc = {c_set_row("c_misc11"), c_set_row("c_advadj11"), c_set_row("c_adj_post11"),
+                              c_set_row("c_num11")};
+constexpr std::array kAbb = {c_set_row("c_abbm11"), c_set_row("c_abbf11"), c_set_row("c_abbn11"),
+                             c_set_row("c_abbpl11")};
+constexpr std::array kNames = {c_set_row("z_name1"),  c_set_row("z_male1"), c_set_row("z_fem1"),
+                               c_set_row("z_place1"), c_set_row("z_prop1"), c_set_row("z_cult1"),
+                               c_set_row("z_tran1")};
+constexpr int kAllFem = c_set_row("all_fem"), kAllNeu = c_set_row("all_neu"), kAllPl = c_set_row("all_pl");
+constexpr int kAdj11 = c_set_row("c_adj11");
 static_assert(kNoun[0] == mt_class::noun && kNoun[2] == mt_class::noun2 &&
               kTwo[0] == mt_class::two && kThree[0] == mt_class::three && kAdj11 == mt_class::adj &&
               kAdv[0] == mt_class::adv && kWhen == mt_class::when && kWhere == mt_class::where &&

@@ -76,12 +76,8 @@ bool has_imperfective_partner(const std::string& word, const std::unordered_set<
   auto listed = [&](const std::string& w) { return attested->count(w) != 0; };
   if ("аеиоуъюя"_cp.find(stem.back()) != std::string_view::npos && listed(stem + std::string("вам"_cp)))
     return true;
-  static constexpr std::pair<std::string_view, std::string_view> kHushed[] = {
-      {"ст"_cp, "щ"_cp}, {"зд"_cp, "жд"_cp}, {"т"_cp, "щ"_cp}, {"д"_cp, "жд"_cp}, {"с"_cp, "ш"_cp}, {"з"_cp, "ж"_cp}};
-  for (const auto& [plain, hushed] : kHushed)
-    if (stem.size() > plain.size() + 1 && stem.compare(stem.size() - plain.size(), plain.size(), plain) == 0)
-      return listed(stem.substr(0, stem.size() - plain.size()) + std::string(hushed) + std::string("ам"_cp));
-  return false;
+  const std::string hushed = hushed_stem(stem);
+  return !hushed.empty() && listed(hushed + std::string("ам"_cp));
 }
 
 // The perfective type of the same class as an imperfective candidate's
@@ -659,6 +655,15 @@ std::string lemma_lines(const std::vector<InducedLemma>& lemmas) {
     out += '\n';
   }
   return out;
+}
+
+std::string hushed_stem(std::string_view stem) {
+  static constexpr std::pair<std::string_view, std::string_view> kHushed[] = {
+      {"ст"_cp, "щ"_cp}, {"зд"_cp, "жд"_cp}, {"т"_cp, "щ"_cp}, {"д"_cp, "жд"_cp}, {"с"_cp, "ш"_cp}, {"з"_cp, "ж"_cp}};
+  for (const auto& [plain, hushed] : kHushed)
+    if (stem.size() > plain.size() + 1 && stem.ends_with(plain))
+      return std::string(stem.substr(0, stem.size() - plain.size())) + std::string(hushed);
+  return {};
 }
 
 }  // namespace wb::start_folder

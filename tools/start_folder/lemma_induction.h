@@ -109,6 +109,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/start_folder/induction_types.h"
@@ -122,5 +123,11 @@ InductionResult induce_lemmas(const std::vector<std::string>& words,
 
 // "<lemma> <type code>\n" lines of the result, in its order.
 std::string lemma_lines(const std::vector<InducedLemma>& lemmas);
+
+// A verb stem (1251) with its last consonant made hushing, as the
+// imperfective partner has it before "-ам" (плат-: плащ-, глед-: глежд-,
+// чист-: чищ-); empty when it ends in none of those or is no longer than
+// they are and one letter.
+std::string hushed_stem(std::string_view stem);
 
 }  // namespace wb::start_folder

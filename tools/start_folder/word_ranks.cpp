@@ -672,14 +672,7 @@ int perfective_type(const InducedLemma& l, const std::unordered_set<std::string>
     stem = lemma.substr(0, lemma.size() - 2);
     partners = {std::string(stem) + va};
     // The stem's last consonant made hushing (прегледам, преглеждам).
-    static constexpr std::pair<std::string_view, std::string_view> kHushed[] = {
-        {"ст"_cp, "щ"_cp}, {"зд"_cp, "жд"_cp}, {"т"_cp, "щ"_cp}, {"д"_cp, "жд"_cp}, {"с"_cp, "ш"_cp}, {"з"_cp, "ж"_cp}};
-    for (const auto& [plain, hushed] : kHushed)
-      if (stem.ends_with(plain)) {
-        partners.push_back(std::string(stem.substr(0, stem.size() - plain.size())) + std::string(hushed) +
-                           std::string("ам"_cp));
-        break;
-      }
+    if (const std::string hushed = hushed_stem(stem); !hushed.empty()) partners.push_back(hushed + std::string("ам"_cp));
   } else {
     return -1;
   }
