@@ -185,6 +185,9 @@ TEST(Frequencies, UnseenFormsInheritFromTheirLemma) {
 // gives is perfective: the forms its perfective type lacks (унищожещ,
 // опитащ: the present participle) inherit nothing unless text shows them.
 // A verb of two syllables keeps them (строя, стрелям may be imperfective).
+// A prefixed verb in -ам whose partner in -вам is a verb of the list loses
+// them too (сритам, сритвам), unless it is another verb's partner
+// (стряскам of стресна).
 TEST(Frequencies, FormsAPerfectiveVerbHasNotInheritNothing) {
   morphtest::install_real_types();
   // A slot the imperfective type makes and the perfective one does not.
@@ -233,6 +236,19 @@ TEST(Frequencies, FormsAPerfectiveVerbHasNotInheritNothing) {
   EXPECT_TRUE(am_unborne.count(am_form("опитам")));
   EXPECT_TRUE(am_unborne.count(am_form("прегледам")));  // its stem made hushing
   EXPECT_FALSE(am_unborne.count(am_form("стрелям")));  // two syllables
+  // A verb in -ам of a prefix and another verb, with a partner in -вам
+  // among the verbs, though no translation gives it.
+  std::vector<InducedLemma> prefixed;
+  for (const char* verb : {"сритам", "ритам", "сритвам", "стряскам", "тряскам", "стрясквам", "стресна", "изпращам",
+                           "пращам", "изпращвам", "разказвам", "казвам"})
+    prefixed.push_back({cp1251::from_utf8(verb), am, 0, 0});
+  const std::unordered_set<std::string> prefixed_unborne = unborne_forms(prefixed, none, {});
+  EXPECT_TRUE(prefixed_unborne.count(am_form("сритам")));
+  EXPECT_FALSE(prefixed_unborne.count(am_form("ритам")));      // no prefix
+  EXPECT_FALSE(prefixed_unborne.count(am_form("стряскам")));   // the partner of стресна
+  EXPECT_FALSE(prefixed_unborne.count(am_form("изпращам")));   // the partner of изпратя
+  EXPECT_FALSE(prefixed_unborne.count(am_form("разказвам")));  // an imperfective in -вам
+  EXPECT_FALSE(unborne_forms(prefixed, {{am_form("сритам"), 2}}, {}).count(am_form("сритам")));  // text shows it
 }
 
 // A group of a lemma's forms that running text shows none of, though the

@@ -657,6 +657,8 @@ std::string lemma_lines(const std::vector<InducedLemma>& lemmas) {
   return out;
 }
 
+std::span<const std::string_view> verb_prefixes() { return kPrefixes; }
+
 std::string hushed_stem(std::string_view stem) {
   static constexpr std::pair<std::string_view, std::string_view> kHushed[] = {
       {"ст"_cp, "щ"_cp}, {"зд"_cp, "жд"_cp}, {"т"_cp, "щ"_cp}, {"д"_cp, "жд"_cp}, {"с"_cp, "ш"_cp}, {"з"_cp, "ж"_cp}};

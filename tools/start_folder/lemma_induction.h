@@ -108,6 +108,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,5 +130,8 @@ std::string lemma_lines(const std::vector<InducedLemma>& lemmas);
 // чист-: чищ-); empty when it ends in none of those or is no longer than
 // they are and one letter.
 std::string hushed_stem(std::string_view stem);
+
+// The prefixes that make a perfective verb of another (до + чета, дочета).
+std::span<const std::string_view> verb_prefixes();
 
 }  // namespace wb::start_folder

@@ -647,13 +647,38 @@ int slot_group(int type, int k) {
   return g;
 }
 
+// A verb in -ам of a prefix and another verb in -ам, with its own partner
+// in -вам among `verbs` (see perfective_type).
+bool prefixed_am_verb(std::string_view lemma, const std::unordered_set<std::string>& verbs) {
+  if (!lemma.ends_with("ам"_cp) || lemma.ends_with("вам"_cp)) return false;
+  const std::string_view stem = lemma.substr(0, lemma.size() - 2);
+  if (stem.empty() || "жчшщ"_cp.find(stem.back()) != std::string_view::npos ||
+      !verbs.count(std::string(stem) + std::string("вам"_cp)))
+    return false;
+  // The imperfective of a verb in -на (стряс-: стресна; свик-: свикна).
+  std::string na(stem.ends_with("ск"_cp) ? stem.substr(0, stem.size() - 1) : stem);
+  for (int pass = 0; pass < 2; ++pass) {
+    if (verbs.count(na + std::string("на"_cp)) || verbs.count(std::string(stem) + std::string("на"_cp))) return false;
+    std::replace(na.begin(), na.end(), "я"_cp[0], "е"_cp[0]);
+  }
+  for (std::string_view prefix : verb_prefixes())
+    if (lemma.size() >= prefix.size() + 4 && lemma.starts_with(prefix) && verbs.count(std::string(lemma.substr(prefix.size()))))
+      return true;
+  return false;
+}
+
 // A verb of three syllables or more that the list made imperfective but
 // whose imperfective partner the dictionary gives (унищожа, унищожавам;
 // отсроча, отсрочвам; осиротея, осиротявам; опитам, опитвам; прегледам,
 // преглеждам) is perfective: its perfective type, whose slots it may lack
 // (the present participle, the gerund), or -1. Shorter verbs of that shape
-// may be imperfective (строя, строявам; стрелям, стрелвам).
-int perfective_type(const InducedLemma& l, const std::unordered_set<std::string>& translations) {
+// may be imperfective (строя, строявам; стрелям, стрелвам). So is a verb in
+// -ам made of a prefix and another verb in -ам whose partner in -вам is a
+// verb of the list (сритам: ритам, сритвам; попитам, попитвам), unless its
+// stem ends hushing (изпращам, изтичам: partners of изпратя, изтека) or a
+// verb in -на shares it (стряскам and стресна, свикам and свикна).
+int perfective_type(const InducedLemma& l, const std::unordered_set<std::string>& translations,
+                    const std::unordered_set<std::string>& verbs) {
   std::string code = kTypeCodes[size_t(l.type)];
   const size_t az = code.find("az");
   if (!ascii_verb[l.type] || az == std::string::npos || l.lemma.size() < 4) return -1;
@@ -679,10 +704,10 @@ int perfective_type(const InducedLemma& l, const std::unordered_set<std::string>
   const long vowels = std::count_if(stem.begin(), stem.end(), [](char c) {
     return "аеиоуъюя"_cp.find(c) != std::string_view::npos;
   });
-  if (vowels < 2 || std::none_of(partners.begin(), partners.end(), [&](const std::string& p) {
-        return translations.count(p) != 0;
-      }))
-    return -1;
+  const bool paired = vowels >= 2 && std::any_of(partners.begin(), partners.end(), [&](const std::string& p) {
+    return translations.count(p) != 0;
+  });
+  if (!paired && !prefixed_am_verb(lemma, verbs)) return -1;
   code.replace(az, 2, "da");
   return type_id_of_code(code);
 }
@@ -701,6 +726,9 @@ std::unordered_set<std::string> unborne_forms(const std::vector<InducedLemma>& l
     std::vector<std::string> never;  // slots its aspect has not: unborne unless text shows them
   };
   std::vector<Seen> seen(lemmas.size());
+  std::unordered_set<std::string> verbs;
+  for (const InducedLemma& l : lemmas)
+    if (ascii_verb[l.type]) verbs.insert(l.lemma);
   constexpr size_t kSlice = 4096;
   for_each_on_cores((lemmas.size() + kSlice - 1) / kSlice, build_threads(), [&](size_t slice) {
     std::string form;
@@ -710,7 +738,7 @@ std::unordered_set<std::string> unborne_forms(const std::vector<InducedLemma>& l
       // Each form once a group: a form of two groups (трябва, the present
       // and the aorist) is evidence for each.
       std::vector<std::pair<int, std::string>> done;
-      const int perfective = perfective_type(l, second);
+      const int perfective = perfective_type(l, second, verbs);
       for (int k = 0; k < fixed_suff_ct(l.type); ++k) {
         if (ending_is_none(l.type, k) || ending_flag(l.type, k) == 2 || !build_form(l.lemma, l.type, k, form))
           continue;

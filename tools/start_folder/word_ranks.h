@@ -128,7 +128,8 @@ std::unordered_set<std::string> translation_words(std::string_view list_1251);
 // folded. Nor are the forms a verb's aspect rules out, where text shows
 // none: a verb of three syllables or more that the list made imperfective
 // but whose partner in "-вам" `second` holds (унищожа, унищожавам; опитам,
-// опитвам) has no present participle or gerund.
+// опитвам), or a prefixed verb in "-ам" whose partner in "-вам" is one of
+// `lemmas` (сритам, сритвам), has no present participle or gerund.
 inline constexpr double kExpectedUnborne = 40.0;
 std::unordered_set<std::string> unborne_forms(const std::vector<InducedLemma>& lemmas,
                                               const std::unordered_map<std::string, long>& counts,
