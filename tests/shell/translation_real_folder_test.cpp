@@ -24,22 +24,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "Word word word." as the translator takes it: the words with the blanks
-// before them, and the end mark apart.
+// "Word, word word." as the translator takes it: the words with the blanks
+// and commas before them, and the end mark apart.
 std::string translated(const SentenceTranslator& t, const std::string& sentence) {
   std::string text = sentence, end;
   while (!text.empty() && (text.back() == '.' || text.back() == '?' || text.back() == '!')) {
     end.insert(end.begin(), text.back());
     text.pop_back();
   }
-  std::vector<std::string> words;
+  std::vector<std::string> words, separators{""};
   for (size_t at = 0; at < text.size();) {
     const size_t blank = std::min(text.find(' ', at), text.size());
-    words.push_back(text.substr(at, blank - at));
+    std::string word = text.substr(at, blank - at);
+    const bool comma = !word.empty() && word.back() == ',';
+    if (comma) word.pop_back();
+    words.push_back(std::move(word));
+    separators.push_back(comma ? ", " : " ");
     at = blank + 1;
   }
   std::vector<SentenceWord> sw;
-  for (size_t i = 0; i < words.size(); ++i) sw.push_back({i ? " " : "", words[i]});
+  for (size_t i = 0; i < words.size(); ++i) sw.push_back({separators[i], words[i]});
   const TranslatedSentence out = t.translate(sw, end);
   return cp1251::to_utf8(out.text) + end;
 }
@@ -101,6 +105,8 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"I saw a dog.", "Аз видях куче."},
       {"She wrote a letter.", "Тя писа писмо."},
       {"They worked every day.", "Те работиха всеки ден."},
+      // An interjection before a sentence.
+      {"Oh, the water is cold!", "О, водата е студена!"},
   };
   for (const auto& c : cases) EXPECT_EQ(translated(t, c.english), c.bulgarian) << c.english;
 
