@@ -468,8 +468,9 @@ TEST(TranslationSets, FunctionWordsTakeTheirOwnTranslations) {
 TEST(TranslationSets, PerfectivePartners) {
   std::unordered_set<std::string> verbs;
   for (const char* v : {"намеря", "добавя", "кажа", "платя", "заредя", "отворя", "реша", "чуя", "пусна",
-                        "изпълня", "дам", "избера"})
+                        "изпълня", "дам", "избера", "купя", "целя"})
     verbs.insert(cp(v));
+  const std::unordered_set<std::string> perfective = {cp("купя")};
   struct Case {
     const char* verb;
     std::vector<std::string> partners;
@@ -489,10 +490,12 @@ TEST(TranslationSets, PerfectivePartners) {
                                          {"търся", {}},     // no imperfective ending
                                          {"чета", {}},
                                          {"пея си", {}},
-                                         {"ходям", {}}}) {  // ходя is no verb of the list
+                                         {"ходям", {}},     // ходя is no verb of the list
+                                         {"купувам", {"купя"}},
+                                         {"целувам", {}}}) {  // целя is no perfective verb
     SCOPED_TRACE(c.verb);
     std::vector<std::string> got;
-    for (const std::string& p : perfective_partners(cp(c.verb), verbs)) got.push_back(u8(p));
+    for (const std::string& p : perfective_partners(cp(c.verb), verbs, &perfective)) got.push_back(u8(p));
     EXPECT_EQ(got, c.partners);
   }
 }

@@ -375,12 +375,16 @@ void make_translation_sets(const FolderBuild& b, TranslationCounts& report) {
   const FolderInputs& in = b.in;
   const IrregularVerbs irregular = parse_irregular_verbs(in.english_irregular_verbs, "english_irregular_verbs.txt");
   const IrregularNouns irregular_nouns = parse_irregular_nouns(in.english_irregular_nouns, "english_irregular_nouns.txt");
-  std::unordered_set<std::string> verbs;
-  for (const InducedLemma& l : b.report.induction.lemmas)
-    if (fixed_suff_ct(l.type) >= kVerbForms) verbs.insert(cp1251::to_lower(l.lemma));
+  std::unordered_set<std::string> verbs, perfective;
+  for (const InducedLemma& l : b.report.induction.lemmas) {
+    if (fixed_suff_ct(l.type) < kVerbForms) continue;
+    verbs.insert(cp1251::to_lower(l.lemma));
+    if (std::string_view(kTypeCodes[size_t(l.type)]).find("da") != std::string_view::npos)
+      perfective.insert(cp1251::to_lower(l.lemma));
+  }
   const FunctionWords function_words = parse_function_words(in.function_words, "function_words.txt");
   const TranslationSets sets =
-      translation_sets(in.en_bg_list, {&irregular, &irregular_nouns, {&b.known, &verbs, &b.word_figures},
+      translation_sets(in.en_bg_list, {&irregular, &irregular_nouns, {&b.known, &verbs, &b.word_figures, &perfective},
                                        &function_words, &b.english_frequencies});
   for (const TranslationSetFile& f : sets.files) {
     write_file(b.alt / "__c" / ("_" + f.name + ".d"), packed_list(f.text));

@@ -296,7 +296,7 @@ void collect(const std::vector<Headword>& words, const TranslationSources& in, C
             if (!ing.empty()) out.file(n, ing, false);
           }
         if (verb && bg.verbs)
-          for (const std::string& partner : perfective_partners(t, *bg.verbs)) {
+          for (const std::string& partner : perfective_partners(t, *bg.verbs, bg.perfective)) {
             const Offer pf = out.offer(hw, use, grp::perfective, part, partner, w);
             for (const std::string& k : keys) out.file(pf, k, k == h.key);
           }

@@ -352,7 +352,8 @@ std::string verbal_noun(const std::string& verb, const std::unordered_set<std::s
   return !noun.empty() && known.count(noun) ? noun : std::string();
 }
 
-std::vector<std::string> perfective_partners(const std::string& verb, const std::unordered_set<std::string>& verbs) {
+std::vector<std::string> perfective_partners(const std::string& verb, const std::unordered_set<std::string>& verbs,
+                                             const std::unordered_set<std::string>* perfective) {
   const std::string v = cp1251::to_lower(verb);
   if (v.size() < 5 || v.find(' ') != std::string::npos) return {};
   // Ending of the imperfective -> endings of the perfective.
@@ -373,6 +374,7 @@ std::vector<std::string> perfective_partners(const std::string& verb, const std:
       {"ирам"_cp, {"еря"_cp, "ера"_cp}},
       {"арям"_cp, {"оря"_cp}},
       {"скам"_cp, {"сна"_cp}},
+      {"увам"_cp, {"я"_cp}},
   };
   std::vector<std::string> out;
   for (const Pair& pair : kPairs) {
@@ -381,6 +383,7 @@ std::vector<std::string> perfective_partners(const std::string& verb, const std:
     for (std::string_view r : pair.perfective) {
       if (r.empty()) break;
       const std::string p = stem + std::string(r);
+      if (pair.ending == "увам"_cp && !(perfective && perfective->count(p))) continue;
       if (p != v && verbs.count(p) && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
     }
   }

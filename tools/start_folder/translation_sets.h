@@ -109,6 +109,7 @@ struct BulgarianWords {
   const std::unordered_set<std::string>* words = nullptr;
   const std::unordered_set<std::string>* verbs = nullptr;
   const Frequencies* figures = nullptr;
+  const std::unordered_set<std::string>* perfective = nullptr;  // the verb lemmas typed perfective
 };
 
 // A function word's translation: the row of its set, or -1 for none.
@@ -151,8 +152,11 @@ double translation_figure(const std::string& translation_1251, const Frequencies
 // кажа; плащам: платя); the dictionary gives the imperfective, a text
 // tells of a done thing with the perfective (намерен, добави). Filed in
 // the perfective verb rows (c_da11 ...) beside the imperfective's sense.
+// A verb in -увам pairs only a perfective one of `perfective` (купувам:
+// купя; not целувам: целя).
 std::vector<std::string> perfective_partners(const std::string& verb_1251,
-                                             const std::unordered_set<std::string>& verbs);
+                                             const std::unordered_set<std::string>& verbs,
+                                             const std::unordered_set<std::string>* perfective = nullptr);
 
 // The verbal noun of a Bulgarian verb of the first person when the word
 // list knows it (търся: търсене, проверявам: проверяване); else empty.
