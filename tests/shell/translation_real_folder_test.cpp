@@ -105,6 +105,7 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"I saw a dog.", "Аз видях куче."},
       {"She wrote a letter.", "Тя писа писмо."},
       {"They worked every day.", "Те работиха всеки ден."},
+      {"We bought a car.", "Ние купихме кола."},
       // An interjection before a sentence.
       {"Oh, the water is cold!", "О, водата е студена!"},
   };
