@@ -119,6 +119,35 @@ bool english_participle(const SentenceTranslator& t, std::string_view e) {
   return irregular_participle(e) || regular_past(t, e);
 }
 
+// A habit is told in the imperfective (every day, often).
+bool tells_habit(const std::vector<TranslationToken>& rec) {
+  for (const TranslationToken& r : rec)
+    for (size_t at = 0; at <= r.english.size();) {
+      const size_t end = std::min(r.english.find('_', at), r.english.size());
+      if (any_of_ci(std::string_view(r.english).substr(at, end - at),
+                    {"every", "always", "often", "usually", "sometimes", "never", "each", "daily"}))
+        return true;
+      at = end + 1;
+    }
+  return false;
+}
+
+// A word that makes the object after a verb one thing (the, my, this).
+bool one_thing(const TranslationToken& r) {
+  return any_of_ci(r.english, {"the", "a", "an", "my", "your", "his", "her", "its", "our", "their", "this", "that",
+                               "these", "those"});
+}
+
+// The perfective the dictionary pairs with an English verb form's verb
+// (lost: загубя), or empty.
+std::string perfective_of(const SentenceTranslator& t, const std::string& e) {
+  std::vector<std::string> keys{e};
+  for (const std::string& b : regular_past_bases(e)) keys.push_back(b);
+  for (const std::string& k : keys)
+    if (t.verb_value(cp1251::to_lower(k))) return verb_translation(k);
+  return {};
+}
+
 // A verb's word for the participle of an English verb: the record's own
 // translation when it reads as a verb, else the verb sets' translation of
 // the English word or of its base.
@@ -158,8 +187,16 @@ bool perfect(const SentenceTranslator& t, std::vector<TranslationToken>& rec, si
   TranslationToken& v = rec[p];
   if (!english_participle(t, v.english)) return false;
   VerbReading reading;
-  const std::string word = participle_source(t, v, reading);
+  std::string word = participle_source(t, v, reading);
   if (word.empty()) return false;
+  // A done thing with its object (have lost the key): the perfective.
+  if (p + 1 < rec.size() && one_thing(rec[p + 1]) && !tells_habit(rec)) {
+    const std::string pf = first_word(perfective_of(t, v.english)).first;
+    if (const VerbReading r = pf.empty() ? VerbReading{} : verb_reading(pf); r && r.type != reading.type) {
+      word = pf;
+      reading = r;
+    }
+  }
   const std::string participle = form_of(word, reading.type, kParticiple + gender_slot(s));
   const std::string aux = be_form("съм"_cp, (same(rec[i].english, "had") ? kImperfect : kPresent) + person_slot(s));
   if (participle.empty() || aux.empty()) return false;
@@ -261,34 +298,17 @@ void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<Translat
 }
 
 void completed_pasts(const SentenceTranslator& t, std::vector<TranslationToken>& rec) {
-  // A habit is told in the imperfective (every day, often).
-  for (const TranslationToken& r : rec)
-    for (size_t at = 0; at <= r.english.size();) {
-      const size_t end = std::min(r.english.find('_', at), r.english.size());
-      if (any_of_ci(std::string_view(r.english).substr(at, end - at),
-                    {"every", "always", "often", "usually", "sometimes", "never", "each", "daily"}))
-        return;
-      at = end + 1;
-    }
+  if (tells_habit(rec)) return;
   for (size_t i = 1; i + 1 < rec.size(); ++i) {
     TranslationToken& r = rec[i];
     const std::string& e = r.english;
     if (e.find('_') != std::string::npos || be_word(e) || is_have(e) || !english_past(t, e) ||
-        !subject_of(rec[i - 1]).person ||
-        !any_of_ci(rec[i + 1].english, {"the", "a", "an", "my", "your", "his", "her", "its", "our", "their",
-                                        "this", "that", "these", "those"}))
+        !subject_of(rec[i - 1]).person || !one_thing(rec[i + 1]))
       continue;
-    std::vector<std::string> keys{e};
-    for (const std::string& b : regular_past_bases(e)) keys.push_back(b);
-    for (const std::string& k : keys) {
-      if (!t.verb_value(cp1251::to_lower(k))) continue;
-      const std::string v = verb_translation(k);
-      if (!v.empty()) {
-        r.bulgarian = v.substr(0, kTranslationTextMax);
-        r.set_index = mt_class::da;
-        r.noun = 0;
-      }
-      break;
+    if (const std::string v = perfective_of(t, e); !v.empty()) {
+      r.bulgarian = v.substr(0, kTranslationTextMax);
+      r.set_index = mt_class::da;
+      r.noun = 0;
     }
   }
 }

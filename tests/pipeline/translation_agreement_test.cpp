@@ -87,8 +87,8 @@ TEST_F(AgreementWorld, VerbsTakeThePersonNumberAndTenseOfTheirSubjects) {
   });
 }
 
-// A completed act (a simple past with a determined object) takes the
-// perfective partner the sets pair with the verb; a habit, or a verb
+// A completed act (a simple past or a perfect with a determined object)
+// takes the perfective partner the sets pair with the verb; a habit, or a verb
 // without a partner, keeps the imperfective.
 TEST_F(AgreementWorld, CompletedPastsTakeThePerfectivePartner) {
   check({
@@ -99,6 +99,10 @@ TEST_F(AgreementWorld, CompletedPastsTakeThePerfectivePartner) {
       {"We opened the window often", ".", "Ние отваряхме прозореца често"},  // a habit
       {"We played football", ".", "Ние играхме футбол"},              // no partner, no determiner
       {"We played the football", ".", "Ние играхме футбола"},         // играчка is no perfective verb
+      // The perfect the same way.
+      {"They have lost the letter", ".", "Те са загубили писмото"},
+      {"She has opened the window", ".", "Тя е отворила прозореца"},
+      {"She has opened the window often", ".", "Тя е отваряла прозореца често"},
   });
 }
 

@@ -106,6 +106,8 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"She wrote a letter.", "Тя писа писмо."},
       {"They worked every day.", "Те работиха всеки ден."},
       {"We bought a car.", "Ние купихме кола."},
+      {"They have lost the key.", "Те са загубили ключа."},
+      {"I have seen the film.", "Аз съм видял филма."},
       // An interjection before a sentence.
       {"Oh, the water is cold!", "О, водата е студена!"},
   };
