@@ -99,6 +99,18 @@ std::string verb_translation(const std::string& english_key) {
   return da;
 }
 
+std::string imperfective_translation(const std::string& english_key) {
+  const std::string key = lowered(english_key);
+  for (int row : kAzRows) {
+    const std::string v = value_in(row, key);
+    const std::string w = first_word_of(v);
+    bool imperfective = false;  // as its own first person (вземам; взема is its third)
+    walk_analyses(w.c_str(), [&](const Analysis& a) { return imperfective = ascii_verb_az[a.type] && a.suf == 0; });
+    if (imperfective) return v;
+  }
+  return {};
+}
+
 void plural_senses(std::vector<TranslationToken>& rec) {
   const std::string person = first_word_of(value_in(kNounSenses[0], "person"));
   if (person.empty()) return;

@@ -39,6 +39,9 @@ void imperatives(const SentenceTranslator& t, std::vector<TranslationToken>& rec
 // (отворя: отварям, загубя: губя; not запиша: пиша, whose partner
 // записвам is another sense), else the first translation.
 std::string verb_translation(const std::string& english_key);
+// The first of an English verb's translations that reads as an
+// imperfective verb (take: вземам, where взема comes first), or empty.
+std::string imperfective_translation(const std::string& english_key);
 // An irregular plural whose first sense is that of "person" (men: човек,
 // whose plural хора English says "people") takes its next sense (мъж).
 void plural_senses(std::vector<TranslationToken>& rec);

@@ -283,11 +283,20 @@ void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<Translat
         form = be_form("бъда"_cp, kPresent + person_slot(subject));
       else
         form = be_form("съм"_cp, (any_of_ci(e, {"was", "were"}) ? kImperfect : kPresent) + person_slot(subject));
-    } else if (const VerbReading v = verb_reading(word)) {
+    } else if (VerbReading v = verb_reading(word)) {
       // The tense of the word itself (беше, имаше), or of the English.
       int tense = v.suf < kAorist ? kPresent : v.suf < kImperfect ? kAorist : v.suf < kTenseEnd ? kImperfect : -1;
       if (tense == kPresent && english_past(t, r.english)) tense = kAorist;
       if (tense < 0) continue;
+      // A perfective has no present of its own (Той вземе is no sentence):
+      // the verb's imperfective translation, unless ще or да comes before.
+      const bool bound = i > 0 && any_of_ci(rec[i - 1].english, {"will", "shall", "'ll", "to", "can", "could",
+                                                                  "must", "may", "should", "would"});
+      if (tense == kPresent && !bound && ascii_verb_da[v.type])
+        if (const std::string az = imperfective_translation(r.english); !az.empty()) {
+          const auto [alt, alt_rest] = first_word(az);
+          if (const VerbReading a = verb_reading(alt)) word = alt, rest = alt_rest, v = a;
+        }
       form = form_of(word, v.type, tense + person_slot(subject));
     } else {
       continue;

@@ -34,8 +34,10 @@ class AgreementWorld : public TranslationWorld {
                    {"sleep_on", "утрото е по-мъдро от вечерта"},
                    // Aspect pairs: отворя is отварям's partner, загубя губя's (and a sense
                    // of its own); запиша is the partner of записвам, not of пиша.
-                   {"opened", "отварям"}, {"close", "затварям"}, {"lost", "губя"}});
-    add("c_az12", {{"write", "записвам"}, {"lost", "загубя"}});
+                   {"opened", "отварям"}, {"close", "затварям"}, {"lost", "губя"},
+                   // A perfective first, its imperfective after it.
+                   {"take", "взема"}, {"takes", "взема"}});
+    add("c_az12", {{"write", "записвам"}, {"lost", "загубя"}, {"take", "вземам"}, {"takes", "вземам"}});
     add("c_az13", {{"lost", "загубвам"}});
     add("c_da11", {{"open", "отворя"}, {"opened", "отворя"}, {"close", "затворя"}, {"played", "играчка"},
                    {"write", "запиша"}, {"lost", "загубя"}});
@@ -56,7 +58,8 @@ class AgreementWorld : public TranslationWorld {
         "сън 26\nгладен 79\nуморен 76\nстуден 76\nотворен 76\nголям 81\nаз 90\nти 91\nтой 92\nтя 93\n"
         "ние 95\nте 97\nутро 54\nвечер 49\nвкъщи 188\nотворя 173da\nзатворя 173da\nзатварям 186az\n"
         "запиша 159da\nзаписвам 186az\nгубя 173az\nзагубя 173da\nзагубвам 186az\nсутрин 49\nнощ 49\n"
-        "понеделник 14\nвторник 14\nследобед 7\nиграчка 41\nмъж 24\nчовек 38c\nзатворен 76\nчесто 188\n";
+        "понеделник 14\nвторник 14\nследобед 7\nиграчка 41\nмъж 24\nчовек 38c\nзатворен 76\nчесто 188\n"
+        "взема 171da\nвземам 186az\n";
   }
 
   std::string text_of(const char* english, const char* end) { return u8(translate(english, end).text); }
@@ -84,6 +87,10 @@ TEST_F(AgreementWorld, VerbsTakeThePersonNumberAndTenseOfTheirSubjects) {
       {"They will play football", ".", "Те ще играят футбол"},
       {"We will be tired", ".", "Ние ще бъдем уморени"},
       {"They play football", ".", "Те играят футбол"},
+      // A perfective has no present of its own: its imperfective, but after ще and да.
+      {"He takes the letter", ".", "Той взема писмото"},
+      {"I take the letter", ".", "Аз вземам писмото"},
+      {"I will take the letter", ".", "Аз ще взема писмото"},
   });
 }
 
