@@ -66,6 +66,9 @@ class SentenceTranslator {
   // The first translation of the key in the verb sets ("az", then "da"),
   // or null.
   const char* verb_value(const std::string& key) const;
+  // The first of its verbs where another part of speech is the key's main
+  // reading, or null.
+  const char* rare_verb_value(const std::string& key) const;
 
   struct SetRef {
     int row;

@@ -34,6 +34,8 @@ constexpr std::array kAzRows = {c_set_row("c_az11"), c_set_row("c_az12"), c_set_
                                 c_set_row("c_az15"), c_set_row("c_az16"), c_set_row("c_az17"), c_set_row("c_az18"),
                                 c_set_row("c_az19")};
 constexpr int kDaRow = c_set_row("c_da11");
+constexpr std::array kRareVerbRows = {c_set_row("c_r_v11"), c_set_row("c_r_v12"), c_set_row("c_r_v13"),
+                                      c_set_row("c_r_v14")};
 constexpr std::array kNounSenses = {c_set_row("c_c11"), c_set_row("c_c12"), c_set_row("c_c13"), c_set_row("c_c14"),
                                     c_set_row("c_c15"), c_set_row("c_c16"), c_set_row("c_c17"), c_set_row("c_c18"),
                                     c_set_row("c_c19")};
@@ -70,12 +72,29 @@ std::string verb_form(const std::string& word, int slot) {
   return form;
 }
 
+// A key whose verbs are its rare reading (finish: завършвам, завърша):
+// the perfective that shares the first one's start, else the first.
+std::string rare_verb_translation(const std::string& key) {
+  std::string first, perfective;
+  for (int row : kRareVerbRows) {
+    const std::string v = value_in(row, key);
+    const std::string w = first_word_of(v);
+    if (w.empty()) continue;
+    if (first.empty()) first = v;
+    else if (perfective.empty() && TypeHasAscii(w.c_str(), ascii_verb_da) != -1 &&
+             common_start(first_word_of(first), w) >= 3)
+      perfective = v;
+  }
+  return perfective.empty() ? first : perfective;
+}
+
 }  // namespace
 
 std::string verb_translation(const std::string& english_key) {
   const std::string key = lowered(english_key);
   const std::string az = value_in(kAzRows[0], key);
-  if (az.empty()) return value_in(kDaRow, key);
+  if (az.empty() && !value_in(kDaRow, key).empty()) return value_in(kDaRow, key);
+  if (az.empty()) return rare_verb_translation(key);
   const std::string da = value_in(kDaRow, key);
   const std::string a = first_word_of(az), d = first_word_of(da);
   // The partner must read as a perfective verb.

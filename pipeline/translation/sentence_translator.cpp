@@ -11,6 +11,7 @@
 #include "morphology/inflection_types.h"
 #include "morphology/queries_agreement.h"
 #include "morphology/queries_core.h"
+#include "pipeline/translation/english_forms.h"
 #include "pipeline/translation/machine_translation.h"
 #include "pipeline/translation/sentence_translator_steps.h"
 #include "text/cp1251.h"
@@ -33,6 +34,9 @@ constexpr std::array kThree = {c_set_row("c_three11"), c_set_row("c_three12")};
 constexpr std::array kAz = {c_set_row("c_az11"), c_set_row("c_az12")};
 constexpr std::array kDa = {c_set_row("c_da11"), c_set_row("c_da12"), c_set_row("c_se11"), c_set_row("c_se12"),
                             c_set_row("c_si11")};
+// A key's verbs where another part of speech is its main reading (finish:
+// край before завършвам).
+constexpr std::array kRareVerb = {c_set_row("c_r_v11"), c_set_row("c_r_v12")};
 constexpr std::array kNoun = {c_set_row("c_c11"), c_set_row("c_c12"), c_set_row("c_c2"),
                               c_set_row("c_c3"),  c_set_row("c_c4"),  c_set_row("c_c5")};
 constexpr std::array kAttr = {c_set_row("c_attr11"), c_set_row("c_attr12")};
@@ -190,7 +194,7 @@ struct WindowFit {
 // Every value a window's key has in the sets the rules read (those that
 // fit the window, when a fit is given).
 struct WindowLookup {
-  Found one, start, end, error, suspect, two, three, az, da, noun, attr, adj, adv, when, where,
+  Found one, start, end, error, suspect, two, three, az, da, rare_verb, noun, attr, adj, adv, when, where,
       num2, prep, conj, interj, pron, misc;
   std::array<Found, 4> abb;
   std::array<Found, 7> names;
@@ -217,6 +221,7 @@ struct WindowLookup {
     three = first_of(kThree);
     az = first_of(kAz);
     if (!az) da = first_of(kDa);
+    if (!az && !da) rare_verb = first_of(kRareVerb);
     noun = first_of(kNoun);
     attr = first_of(kAttr);
     adj = first_of(kAdj);
@@ -295,6 +300,12 @@ const char* SentenceTranslator::verb_value(const std::string& key) const {
   };
   const char* v = first_of(kAz);
   return v ? v : first_of(kDa);
+}
+
+const char* SentenceTranslator::rare_verb_value(const std::string& key) const {
+  for (int row : kRareVerb)
+    if (const char* v = value_of(find_in_c(row, key.c_str()))) return v;
+  return nullptr;
 }
 
 std::string sentence_text(std::span<const SentenceWord> words) {
@@ -575,6 +586,12 @@ void take_by_previous_word(const SentenceTranslator& t, const WordWindow& w, con
                            "it'd",      "who",   "who'd"})) {
     pick.take(v.az, mt_class::az);
     pick.take(v.da, mt_class::da);
+    // A past after its subject is a verb, though the key's verbs are its
+    // rare reading (I finished: завършвам, not the adjective обработен);
+    // after a question's "be" it is the adjective (are you tired?).
+    const bool asked = w.j >= 2 && translation_steps::be_word(w.word(w.j - 2));
+    if (!pick.taken && !asked && (irregular_past(wkey) || !regular_past_bases(wkey).empty()))
+      pick.take(v.rare_verb, mt_class::az);
   }
 }
 

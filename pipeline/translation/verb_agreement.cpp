@@ -109,7 +109,7 @@ std::string be_form(std::string_view lemma, int slot) {
 // -ed on a base the verb sets hold.
 bool regular_past(const SentenceTranslator& t, std::string_view e) {
   for (const std::string& base : regular_past_bases(e))
-    if (t.verb_value(base)) return true;
+    if (t.verb_value(base) || t.rare_verb_value(base)) return true;
   return false;
 }
 bool english_past(const SentenceTranslator& t, std::string_view e) {
@@ -144,7 +144,7 @@ std::string perfective_of(const SentenceTranslator& t, const std::string& e) {
   std::vector<std::string> keys{e};
   for (const std::string& b : regular_past_bases(e)) keys.push_back(b);
   for (const std::string& k : keys)
-    if (t.verb_value(cp1251::to_lower(k))) return verb_translation(k);
+    if (t.verb_value(cp1251::to_lower(k)) || t.rare_verb_value(cp1251::to_lower(k))) return verb_translation(k);
   return {};
 }
 
@@ -158,7 +158,7 @@ std::string participle_source(const SentenceTranslator& t, const TranslationToke
   std::vector<std::string> keys{r.english};
   for (const std::string& b : regular_past_bases(r.english)) keys.push_back(b);
   for (const std::string& k : keys)
-    if (const char* v = t.verb_value(k)) {
+    if (const char* v = t.verb_value(k) ? t.verb_value(k) : t.rare_verb_value(k)) {
       const std::string word = first_word(v).first;
       if ((reading = verb_reading(word))) return word;
     }

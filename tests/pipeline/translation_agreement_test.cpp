@@ -39,6 +39,10 @@ class AgreementWorld : public TranslationWorld {
                    {"take", "взема"}, {"takes", "взема"}});
     add("c_az12", {{"write", "записвам"}, {"lost", "загубя"}, {"take", "вземам"}, {"takes", "вземам"}});
     add("c_az13", {{"lost", "загубвам"}});
+    // Verbs that are a key's rare reading, the adjective its main one.
+    add("c_r_v11", {{"finish", "завършвам"}, {"finished", "завършвам"}, {"tired", "доскучава ми"}});
+    add("c_r_v12", {{"finish", "завърша"}, {"finished", "завърша"}});
+    add("c_adj12", {{"finished", "обработен"}});
     add("c_da11", {{"open", "отворя"}, {"opened", "отворя"}, {"close", "затворя"}, {"played", "играчка"},
                    {"write", "запиша"}, {"lost", "загубя"}});
     add("c_adv11", {{"often", "често"}});
@@ -59,7 +63,7 @@ class AgreementWorld : public TranslationWorld {
         "ние 95\nте 97\nутро 54\nвечер 49\nвкъщи 188\nотворя 173da\nзатворя 173da\nзатварям 186az\n"
         "запиша 159da\nзаписвам 186az\nгубя 173az\nзагубя 173da\nзагубвам 186az\nсутрин 49\nнощ 49\n"
         "понеделник 14\nвторник 14\nследобед 7\nиграчка 41\nмъж 24\nчовек 38c\nзатворен 76\nчесто 188\n"
-        "взема 171da\nвземам 186az\n";
+        "взема 171da\nвземам 186az\nзавършвам 186az\nзавърша 176da\nобработен 76\nдоскучава 186az\n";
   }
 
   std::string text_of(const char* english, const char* end) { return u8(translate(english, end).text); }
@@ -110,6 +114,10 @@ TEST_F(AgreementWorld, CompletedPastsTakeThePerfectivePartner) {
       {"They have lost the letter", ".", "Те са загубили писмото"},
       {"She has opened the window", ".", "Тя е отворила прозореца"},
       {"She has opened the window often", ".", "Тя е отваряла прозореца често"},
+      // A past or a perfect whose verbs are the key's rare reading.
+      {"I finished the letter", ".", "Аз завърших писмото"},
+      {"We have finished the letter", ".", "Ние сме завършили писмото"},
+      {"I was tired", ".", "Аз бях уморен"},  // no rare verb after be
   });
 }
 

@@ -108,6 +108,11 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"We bought a car.", "Ние купихме кола."},
       {"They have lost the key.", "Те са загубили ключа."},
       {"I have seen the film.", "Аз съм видял филма."},
+      // A verb the dictionary gives as a key's rare reading, and the
+      // adjective after a question's "be".
+      {"I finished the work.", "Аз завърших работата."},
+      {"We have finished the work.", "Ние сме завършили работата."},
+      {"Why are you tired?", "Защо си ти уморен?"},
       // An interjection before a sentence.
       {"Oh, the water is cold!", "О, водата е студена!"},
   };

@@ -468,7 +468,7 @@ TEST(TranslationSets, FunctionWordsTakeTheirOwnTranslations) {
 TEST(TranslationSets, PerfectivePartners) {
   std::unordered_set<std::string> verbs;
   for (const char* v : {"намеря", "добавя", "кажа", "платя", "заредя", "отворя", "реша", "чуя", "пусна",
-                        "изпълня", "дам", "избера", "купя", "целя"})
+                        "изпълня", "дам", "избера", "купя", "целя", "завърша"})
     verbs.insert(cp(v));
   const std::unordered_set<std::string> perfective = {cp("купя")};
   struct Case {
@@ -492,6 +492,7 @@ TEST(TranslationSets, PerfectivePartners) {
                                          {"пея си", {}},
                                          {"ходям", {}},     // ходя is no verb of the list
                                          {"купувам", {"купя"}},
+                                         {"завършвам", {"завърша"}},
                                          {"целувам", {}}}) {  // целя is no perfective verb
     SCOPED_TRACE(c.verb);
     std::vector<std::string> got;

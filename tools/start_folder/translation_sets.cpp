@@ -369,6 +369,7 @@ std::vector<std::string> perfective_partners(const std::string& verb, const std:
       {"авам"_cp, {"а"_cp}},
       {"звам"_cp, {"жа"_cp}},
       {"свам"_cp, {"ша"_cp}},
+      {"швам"_cp, {"ша"_cp}},
       {"щам"_cp, {"тя"_cp}},
       {"ждам"_cp, {"дя"_cp}},
       {"ирам"_cp, {"еря"_cp, "ера"_cp}},
