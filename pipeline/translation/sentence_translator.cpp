@@ -37,6 +37,8 @@ constexpr std::array kDa = {c_set_row("c_da11"), c_set_row("c_da12"), c_set_row(
 // A key's verbs where another part of speech is its main reading (finish:
 // край before завършвам).
 constexpr std::array kRareVerb = {c_set_row("c_r_v11"), c_set_row("c_r_v12")};
+// The same for nouns (bear: нося before мечка).
+constexpr std::array kRareNoun = {c_set_row("c_r_n11"), c_set_row("c_r_n12")};
 constexpr std::array kNoun = {c_set_row("c_c11"), c_set_row("c_c12"), c_set_row("c_c2"),
                               c_set_row("c_c3"),  c_set_row("c_c4"),  c_set_row("c_c5")};
 constexpr std::array kAttr = {c_set_row("c_attr11"), c_set_row("c_attr12")};
@@ -194,7 +196,7 @@ struct WindowFit {
 // Every value a window's key has in the sets the rules read (those that
 // fit the window, when a fit is given).
 struct WindowLookup {
-  Found one, start, end, error, suspect, two, three, az, da, rare_verb, noun, attr, adj, adv, when, where,
+  Found one, start, end, error, suspect, two, three, az, da, rare_verb, noun, rare_noun, attr, adj, adv, when, where,
       num2, prep, conj, interj, pron, misc;
   std::array<Found, 4> abb;
   std::array<Found, 7> names;
@@ -223,6 +225,7 @@ struct WindowLookup {
     if (!az) da = first_of(kDa);
     if (!az && !da) rare_verb = first_of(kRareVerb);
     noun = first_of(kNoun);
+    if (!noun) rare_noun = first_of(kRareNoun);
     attr = first_of(kAttr);
     adj = first_of(kAdj);
     adv = first_of(kAdv);
@@ -535,6 +538,9 @@ void take_after_determiner(const WordWindow& w, const WindowLookup& v, Pick& pic
     pick.cls = mt_class::two;
     pick.taken = true;
   }
+  // A noun after it, though the key's nouns are its rare reading (the
+  // bear: мечка, not нося); an adjective stays one (the red car).
+  if (!v.adj && !v.attr) pick.take(v.rare_noun, mt_class::noun);
 }
 
 // Whether the English words before the window end in a noun that is the

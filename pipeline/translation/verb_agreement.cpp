@@ -148,6 +148,15 @@ std::string perfective_of(const SentenceTranslator& t, const std::string& e) {
   return {};
 }
 
+// The imperfective translation of an English verb form or of its base
+// (closed: затварям), or empty.
+std::string imperfective_of(std::string_view e) {
+  if (std::string v = imperfective_translation(std::string(e)); !v.empty()) return v;
+  for (const std::string& b : regular_past_bases(e))
+    if (std::string v = imperfective_translation(b); !v.empty()) return v;
+  return {};
+}
+
 // A verb's word for the participle of an English verb: the record's own
 // translation when it reads as a verb, else the verb sets' translation of
 // the English word or of its base.
@@ -286,14 +295,19 @@ void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<Translat
     } else if (VerbReading v = verb_reading(word)) {
       // The tense of the word itself (беше, имаше), or of the English.
       int tense = v.suf < kAorist ? kPresent : v.suf < kImperfect ? kAorist : v.suf < kTenseEnd ? kImperfect : -1;
-      if (tense == kPresent && english_past(t, r.english)) tense = kAorist;
+      const bool past = tense == kPresent && english_past(t, r.english);
+      if (past) tense = kAorist;
       if (tense < 0) continue;
-      // A perfective has no present of its own (Той вземе is no sentence):
-      // the verb's imperfective translation, unless ще or да comes before.
+      // A past habit is told in the imperfect (отваряше всяка сутрин).
+      const bool habit = past && tells_habit(rec);
+      if (habit) tense = kImperfect;
+      // A perfective has no present of its own (Той вземе is no sentence),
+      // nor a habit: the verb's imperfective translation, unless ще or да
+      // comes before.
       const bool bound = i > 0 && any_of_ci(rec[i - 1].english, {"will", "shall", "'ll", "to", "can", "could",
                                                                   "must", "may", "should", "would"});
-      if (tense == kPresent && !bound && ascii_verb_da[v.type])
-        if (const std::string az = imperfective_translation(r.english); !az.empty()) {
+      if ((tense == kPresent || habit) && !bound && ascii_verb_da[v.type])
+        if (const std::string az = imperfective_of(r.english); !az.empty()) {
           const auto [alt, alt_rest] = first_word(az);
           if (const VerbReading a = verb_reading(alt)) word = alt, rest = alt_rest, v = a;
         }

@@ -36,13 +36,15 @@ class AgreementWorld : public TranslationWorld {
                    // of its own); запиша is the partner of записвам, not of пиша.
                    {"opened", "отварям"}, {"close", "затварям"}, {"lost", "губя"},
                    // A perfective first, its imperfective after it.
-                   {"take", "взема"}, {"takes", "взема"}});
+                   {"take", "взема"}, {"takes", "взема"}, {"bear", "нося"}});
     add("c_az12", {{"write", "записвам"}, {"lost", "загубя"}, {"take", "вземам"}, {"takes", "вземам"}});
     add("c_az13", {{"lost", "загубвам"}});
     // Verbs that are a key's rare reading, the adjective its main one.
     add("c_r_v11", {{"finish", "завършвам"}, {"finished", "завършвам"}, {"tired", "доскучава ми"}});
     add("c_r_v12", {{"finish", "завърша"}, {"finished", "завърша"}});
     add("c_adj12", {{"finished", "обработен"}});
+    // A noun that is a key's rare reading, a verb its main one.
+    add("c_r_n11", {{"bear", "мечка"}});
     add("c_da11", {{"open", "отворя"}, {"opened", "отворя"}, {"close", "затворя"}, {"played", "играчка"},
                    {"write", "запиша"}, {"lost", "загубя"}});
     add("c_adv11", {{"often", "често"}});
@@ -63,7 +65,7 @@ class AgreementWorld : public TranslationWorld {
         "ние 95\nте 97\nутро 54\nвечер 49\nвкъщи 188\nотворя 173da\nзатворя 173da\nзатварям 186az\n"
         "запиша 159da\nзаписвам 186az\nгубя 173az\nзагубя 173da\nзагубвам 186az\nсутрин 49\nнощ 49\n"
         "понеделник 14\nвторник 14\nследобед 7\nиграчка 41\nмъж 24\nчовек 38c\nзатворен 76\nчесто 188\n"
-        "взема 171da\nвземам 186az\nзавършвам 186az\nзавърша 176da\nобработен 76\nдоскучава 186az\n";
+        "взема 171da\nвземам 186az\nзавършвам 186az\nзавърша 176da\nобработен 76\nдоскучава 186az\nмечка 41\nнося 173az\n";
   }
 
   std::string text_of(const char* english, const char* end) { return u8(translate(english, end).text); }
@@ -118,6 +120,10 @@ TEST_F(AgreementWorld, CompletedPastsTakeThePerfectivePartner) {
       {"I finished the letter", ".", "Аз завърших писмото"},
       {"We have finished the letter", ".", "Ние сме завършили писмото"},
       {"I was tired", ".", "Аз бях уморен"},  // no rare verb after be
+      // A past habit: the imperfect.
+      {"She opened the window often", ".", "Тя отваряше прозореца често"},
+      // A noun after "the", though the key's nouns are its rare reading.
+      {"The bear sleeps", ".", "Мечката спи"},
   });
 }
 

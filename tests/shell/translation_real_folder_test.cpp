@@ -104,7 +104,7 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"He opened the door.", "Той отвори вратата."},
       {"I saw a dog.", "Аз видях куче."},
       {"She wrote a letter.", "Тя писа писмо."},
-      {"They worked every day.", "Те работиха всеки ден."},
+      {"They worked every day.", "Те работеха всеки ден."},  // a habit: the imperfect
       {"We bought a car.", "Ние купихме кола."},
       {"They have lost the key.", "Те са загубили ключа."},
       {"I have seen the film.", "Аз съм видял филма."},
@@ -113,6 +113,10 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"I finished the work.", "Аз завърших работата."},
       {"We have finished the work.", "Ние сме завършили работата."},
       {"Why are you tired?", "Защо си ти уморен?"},
+      {"The bear is big.", "Мечката е голяма."},
+      // A past habit is told in the imperfect, of the imperfective.
+      {"She opened the window every morning.", "Тя отваряше прозореца всяка сутрин."},
+      {"They closed the shop every evening.", "Те затваряха магазина всяка вечер."},
       // An interjection before a sentence.
       {"Oh, the water is cold!", "О, водата е студена!"},
   };
