@@ -571,7 +571,15 @@ void take_by_previous_word(const SentenceTranslator& t, const WordWindow& w, con
   if (pick.taken || w.at_start()) return;
   const std::string_view prev = w.word(w.j - 1);
   const std::string_view w0 = w.word(w.j);
-  if (w.len == 1 && translation_steps::be_word(prev)) pick.take(v.adj, mt_class::adj);
+  // An adjective after a form of "be", a word of degree between them or
+  // not (is very dark: тъмна, not the noun тъмнина).
+  const bool degree = one_of(cp1251::to_lower(std::string(prev)), {"very", "so", "too", "quite", "really", "rather"}) &&
+                      w.j >= 2 && translation_steps::be_word(w.word(w.j - 2));
+  // And in a question opened by it, after its subject (is the water cold?).
+  const bool question = w.j >= 3 && translation_steps::be_word(w.word(0)) &&
+                     one_of(cp1251::to_lower(std::string(w.word(w.j - 2))),
+                            {"the", "a", "an", "my", "your", "his", "her", "its", "our", "their", "this", "that"});
+  if (w.len == 1 && (translation_steps::be_word(prev) || degree || question)) pick.take(v.adj, mt_class::adj);
   if ((v.az || v.da) && after_subject_noun(t, w)) {
     pick.take(v.az, mt_class::az);
     pick.take(v.da, mt_class::da);

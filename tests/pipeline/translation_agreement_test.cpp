@@ -47,14 +47,14 @@ class AgreementWorld : public TranslationWorld {
     add("c_r_n11", {{"bear", "мечка"}});
     add("c_da11", {{"open", "отворя"}, {"opened", "отворя"}, {"close", "затворя"}, {"played", "играчка"},
                    {"write", "запиша"}, {"lost", "загубя"}});
-    add("c_adv11", {{"often", "често"}});
+    add("c_adv11", {{"often", "често"}, {"very", "много"}});
     add("c_prep11", {{"at", "на"}});
     add("c_c11", {{"child", "дете"},     {"children", "дете"}, {"bed", "легло"},    {"water", "вода"},
                   {"city", "град"},      {"window", "прозорец"}, {"football", "футбол"}, {"letter", "писмо"},
                   {"sigh", "въздишка"}, {"play", "игра"},     {"plays", "игра"},   {"sleep", "сън"},
                   {"man", "човек"},      {"men", "човек"},     {"person", "човек"}, {"morning", "сутрин"},
                   {"evening", "вечер"}, {"afternoon", "следобед"}, {"night", "нощ"}, {"Monday", "понеделник"},
-                  {"Tuesday", "вторник"}});
+                  {"Tuesday", "вторник"}, {"cold", "студ"}});
     add("c_c12", {{"man", "мъж"}, {"men", "мъж"}});
     add("c_adj11", {{"hungry", "гладен"}, {"tired", "уморен"}, {"cold", "студен"}, {"open", "отворен"},
                     {"big", "голям"}, {"closed", "затворен"}});
@@ -65,7 +65,7 @@ class AgreementWorld : public TranslationWorld {
         "ние 95\nте 97\nутро 54\nвечер 49\nвкъщи 188\nотворя 173da\nзатворя 173da\nзатварям 186az\n"
         "запиша 159da\nзаписвам 186az\nгубя 173az\nзагубя 173da\nзагубвам 186az\nсутрин 49\nнощ 49\n"
         "понеделник 14\nвторник 14\nследобед 7\nиграчка 41\nмъж 24\nчовек 38c\nзатворен 76\nчесто 188\n"
-        "взема 171da\nвземам 186az\nзавършвам 186az\nзавърша 176da\nобработен 76\nдоскучава 186az\nмечка 41\nнося 173az\n";
+        "взема 171da\nвземам 186az\nзавършвам 186az\nзавърша 176da\nобработен 76\nдоскучава 186az\nмечка 41\nнося 173az\nстуд 1\nмного 188\n";
   }
 
   std::string text_of(const char* english, const char* end) { return u8(translate(english, end).text); }
@@ -124,6 +124,9 @@ TEST_F(AgreementWorld, CompletedPastsTakeThePerfectivePartner) {
       {"She opened the window often", ".", "Тя отваряше прозореца често"},
       // A noun after "the", though the key's nouns are its rare reading.
       {"The bear sleeps", ".", "Мечката спи"},
+      // An adjective after "be" and a word of degree, though a noun comes first.
+      {"The water is cold", ".", "Водата е студена"},
+      {"The water is very cold", ".", "Водата е много студена"},
   });
 }
 

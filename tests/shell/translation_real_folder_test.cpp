@@ -114,6 +114,10 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"We have finished the work.", "Ние сме завършили работата."},
       {"Why are you tired?", "Защо си ти уморен?"},
       {"The bear is big.", "Мечката е голяма."},
+      // An adjective after "be", a word of degree or the subject of a
+      // question between, though the key's first reading is a noun.
+      {"The room is very dark.", "Стаята е много тъмна."},
+      {"Is the room dark?", "Стаята тъмна ли е?"},
       // A past habit is told in the imperfect, of the imperfective.
       {"She opened the window every morning.", "Тя отваряше прозореца всяка сутрин."},
       {"They closed the shop every evening.", "Те затваряха магазина всяка вечер."},
