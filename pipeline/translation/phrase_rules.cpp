@@ -293,4 +293,32 @@ void time_phrases(std::vector<TranslationToken>& rec) {
   }
 }
 
+void to_before_nouns(std::vector<TranslationToken>& rec) {
+  static constexpr std::string_view kMotion[] = {
+      "go",    "goes",    "went",      "gone",     "going",  "come",   "comes", "came",  "coming", "drive",
+      "drives", "drove",  "driven",    "driving",  "walk",   "walks",  "walked", "walking", "run", "runs",
+      "ran",   "running", "travel",    "travels",  "travelled", "traveled", "fly", "flies", "flew", "flown",
+      "return", "returns", "returned", "move",     "moves",  "moved",  "ride",  "rides", "rode",  "hurry",
+      "hurried", "from"};
+  for (size_t i = 1; i + 1 < rec.size(); ++i) {
+    TranslationToken& to = rec[i];
+    if (!equal_ci(to.english, "to")) continue;
+    const TranslationToken& next = rec[i + 1];
+    const std::string n = lowered(next.english);
+    const bool number = !n.empty() && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool noun = next.noun || next.set_index == mt_class::noun ||
+                      one_of(n, {"the", "a", "an", "my", "your", "his", "her", "its", "our", "their", "this",
+                                 "that", "these", "those"});
+    if (!noun && !number) continue;
+    // The nearest verb before it says where to: a way (до), else a person
+    // or thing given to (на).
+    bool motion = number;
+    for (size_t k = i; k-- > 0 && !motion;)
+      for (std::string_view m : kMotion)
+        if (equal_ci(rec[k].english, m)) motion = true;
+    to.bulgarian = std::string(motion ? "до"_cp : "на"_cp);
+    to.set_index = mt_class::prep;
+  }
+}
+
 }  // namespace wb::translation_steps

@@ -998,6 +998,7 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   steps::verbs_agree_with_subjects(*this, rec);
   steps::full_articles(rec);
   steps::time_phrases(rec);
+  steps::to_before_nouns(rec);
   steps::pronouns_standing_alone(rec);
   steps::be_questions(rec, end);
   out.text = steps::joined_text(rec, words);

@@ -52,6 +52,10 @@ void completed_pasts(const SentenceTranslator& t, std::vector<TranslationToken>&
 // Time phrases: "in the morning" is сутринта, "at night" през нощта, "on
 // Monday" в понеделник, "in summer" през лятото.
 void time_phrases(std::vector<TranslationToken>& rec);
+// "to" before a noun, a determiner or a number is a preposition, not the
+// particle да: до after a verb of motion or before a number (drives to the
+// city: до града; from 9 to 5), на otherwise (a letter to my friend).
+void to_before_nouns(std::vector<TranslationToken>& rec);
 
 // The agreement, each pass over the pieces.
 void attributes_before_nouns(const SentenceTranslator& t, std::vector<TranslationToken>& rec);

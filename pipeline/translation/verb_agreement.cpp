@@ -265,6 +265,7 @@ bool english_plural(const SentenceTranslator& t, const std::string& english) {
 
 void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<TranslationToken>& rec) {
   Subject s;
+  Subject carried;  // the last verb's subject: a verb after "to" takes it too (искаме да играем)
   std::vector<uint8_t> done(rec.size(), 0);
   for (size_t i = 0; i < rec.size(); ++i) {
     TranslationToken& r = rec[i];
@@ -275,7 +276,11 @@ void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<Translat
     }
     const bool be = be_word(r.english);
     if (!be && r.set_index != mt_class::az && r.set_index != mt_class::da) continue;
-    const Subject subject = s.person ? s : be || is_have(r.english) ? subject_after(rec, i) : Subject{};
+    const bool after_to = i >= 2 && same(rec[i - 1].english, "to") && carried.person && !s.person;
+    const Subject subject = after_to ? carried
+                            : s.person ? s
+                            : be || is_have(r.english) ? subject_after(rec, i)
+                                                       : Subject{};
     if (!subject.person) continue;
     if (perfect(t, rec, i, subject, done)) {
       s = {};
@@ -312,10 +317,15 @@ void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<Translat
           if (const VerbReading a = verb_reading(alt)) word = alt, rest = alt_rest, v = a;
         }
       form = form_of(word, v.type, tense + person_slot(subject));
+      // трябва of "must" has no person (Аз трябва да отида; трябвах is "I
+      // was needed").
+      if (same(word, "трябвам"_cp) || same(word, "трябва"_cp))
+        form = form_of(word, v.type, tense + person_slot(Subject{3, false, 0}));
     } else {
       continue;
     }
     if (!form.empty()) r.bulgarian = form + rest;
+    carried = subject;
     s = {};  // one verb a subject
   }
 }

@@ -118,6 +118,12 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       // question between, though the key's first reading is a noun.
       {"The room is very dark.", "Стаята е много тъмна."},
       {"Is the room dark?", "Стаята тъмна ли е?"},
+      // The verb after "to" takes the subject of the verb before it; "to"
+      // before a noun is a preposition; трябва has no person.
+      {"We want to play.", "Ние искаме да играем."},
+      {"We need to talk.", "Ние трябва да говорим."},
+      {"My sister drives to the city.", "Моята сестра кара до града."},
+      {"I write a letter to my friend.", "Аз пиша писмо на моя приятел."},
       // A past habit is told in the imperfect, of the imperfective.
       {"She opened the window every morning.", "Тя отваряше прозореца всяка сутрин."},
       {"They closed the shop every evening.", "Те затваряха магазина всяка вечер."},
