@@ -274,7 +274,7 @@ void time_phrases(std::vector<TranslationToken>& rec) {
       rest = rest.substr(1 + word.size());
     }
     // The noun's reading (лято, not the participle of лея).
-    int type = noun.noun ? noun.agreement.type : -1;
+    int type = noun.noun && noun.agreement.type >= 0 && ascii_noun[noun.agreement.type] ? noun.agreement.type : -1;
     if (type < 0)
       for (const AgreementInfo& n : AllNounInfo(word.c_str()))
         if (type < 0 || n.suf == 0) type = n.type;

@@ -93,6 +93,7 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       // of a completed past where the dictionary pairs one.
       {"in the morning", "сутринта"},
       {"The dog sleeps at night.", "Кучето спи през нощта."},
+      {"We play in summer.", "Ние играем през лятото."},  // лято is a noun, not only лея's participle
       {"The shop closes on Sunday.", "Магазинът затваря в неделя."},
       {"The men are tired.", "Мъжете са уморени."},
       {"The people are tired.", "Хората са уморени."},
