@@ -38,6 +38,12 @@ std::string slot_form(const char* word, int type, int slot) {
 // The word (a masculine noun, an adjective or participle) with the full
 // article in place of the short one, or empty.
 std::string with_full_article(const std::string& word) {
+  // A degree's prefix stays (по-стария: по-старият).
+  for (std::string_view degree : {"по-"_cp, "най-"_cp})
+    if (word.size() > degree.size() && word.starts_with(degree)) {
+      const std::string rest = with_full_article(word.substr(degree.size()));
+      return rest.empty() ? rest : std::string(degree) + rest;
+    }
   for (const AgreementInfo& n : AllNounInfo(word.c_str()))
     if (n.gender == 0 && n.suf == kShortArticle) return slot_form(word.c_str(), n.type, kFullArticle);
   for (const AgreementInfo& a : AllAdjInfo(word.c_str()))

@@ -321,4 +321,66 @@ void to_before_nouns(std::vector<TranslationToken>& rec) {
   }
 }
 
+void need_before_nouns(std::vector<TranslationToken>& rec) {
+  for (size_t i = 1; i + 1 < rec.size(); ++i) {
+    const std::string e = lowered(rec[i].english), next = lowered(rec[i + 1].english);
+    if (e != "need" && e != "needs") continue;
+    const bool noun = rec[i + 1].noun || rec[i + 1].set_index == mt_class::noun ||
+                      one_of(next, {"a", "an", "the", "my", "your", "his", "her", "its", "our", "their", "some",
+                                    "more", "this", "that", "these", "those"});
+    if (!noun) continue;
+    static constexpr std::pair<std::string_view, std::string_view> kSubjectDatives[] = {
+        {"I", "ми"_cp},  {"you", "ти"_cp}, {"he", "му"_cp},  {"she", "й"_cp},
+        {"it", "му"_cp}, {"we", "ни"_cp},  {"they", "им"_cp}};
+    for (const auto& [pronoun, dative] : kSubjectDatives) {
+      if (!equal_ci(rec[i - 1].english, pronoun)) continue;
+      rec[i - 1].bulgarian = "трябва"_cp;
+      rec[i - 1].set_index = mt_class::az;
+      rec[i].bulgarian = std::string(dative);
+      rec[i].set_index = mt_class::pron;
+      break;
+    }
+  }
+}
+
+void prepositions_of_measure_and_way(std::vector<TranslationToken>& rec) {
+  static constexpr std::string_view kMeasures[] = {
+      "glass", "glasses", "cup",   "cups",   "bottle", "bottles", "piece", "pieces", "slice", "slices",
+      "kilo",  "kilos",   "litre", "litres", "liter",  "liters",  "bowl",  "bowls",  "plate", "plates",
+      "pair",  "pairs",   "box",   "boxes",  "bag",    "bags",    "jar",   "jars",   "spoon", "spoons"};
+  static constexpr std::string_view kWays[] = {"bus",  "car",   "train", "plane", "boat", "ship",
+                                               "bike", "bicycle", "taxi", "tram",  "metro", "subway"};
+  for (size_t i = 1; i + 1 < rec.size(); ++i) {
+    TranslationToken& p = rec[i];
+    const std::string e = lowered(p.english), before = lowered(rec[i - 1].english), after = lowered(rec[i + 1].english);
+    const auto in = [](const std::string& w, const auto& list) {
+      return std::find(std::begin(list), std::end(list), w) != std::end(list);
+    };
+    // a glass of milk: чаша мляко.
+    if (e == "of" && in(before, kMeasures)) {
+      p.bulgarian.clear();
+      continue;
+    }
+    // more time: повече време; more and most before an adjective or an
+    // adverb are its degree, written with a hyphen (по-красива, най-бързо).
+    if (e == "more" && (rec[i + 1].noun || rec[i + 1].set_index == mt_class::noun)) {
+      p.bulgarian = "повече"_cp;
+      p.set_index = mt_class::adv;
+      continue;
+    }
+    TranslationToken& n = rec[i + 1];
+    if ((e == "more" || e == "most") && (n.set_index == mt_class::adj || n.set_index == mt_class::adv) &&
+        !n.bulgarian.empty() && !n.bulgarian.starts_with("по-"_cp) && !n.bulgarian.starts_with("най-"_cp)) {
+      n.bulgarian = (std::string(e == "more" ? "по-"_cp : "най-"_cp) + n.bulgarian).substr(0, kTranslationTextMax);
+      p.bulgarian.clear();
+      continue;
+    }
+    // by bus: с автобус.
+    if (e == "by" && in(after, kWays)) {
+      p.bulgarian = "с"_cp;
+      p.set_index = mt_class::prep;
+    }
+  }
+}
+
 }  // namespace wb::translation_steps

@@ -573,7 +573,7 @@ void take_by_previous_word(const SentenceTranslator& t, const WordWindow& w, con
   const std::string_view w0 = w.word(w.j);
   // An adjective after a form of "be", a word of degree between them or
   // not (is very dark: тъмна, not the noun тъмнина).
-  const bool degree = one_of(cp1251::to_lower(std::string(prev)), {"very", "so", "too", "quite", "really", "rather"}) &&
+  const bool degree = one_of(cp1251::to_lower(std::string(prev)), {"very", "so", "too", "quite", "really", "rather", "more", "most"}) &&
                       w.j >= 2 && translation_steps::be_word(w.word(w.j - 2));
   // And in a question opened by it, after its subject (is the water cold?).
   const bool question = w.j >= 3 && translation_steps::be_word(w.word(0)) &&
@@ -640,6 +640,25 @@ void take_any_set(const WindowLookup& v, const std::string& wkey, int len, int l
   }
 }
 
+// An English comparative or superlative of an adjective the sets hold
+// (bigger, happiest, larger): по- or най- before its translation.
+void take_degree(const WordWindow& w, const std::string& wkey, Pick& pick) {
+  if (pick.taken || w.len != 1) return;
+  const bool more = wkey.ends_with("er"), most = wkey.ends_with("est");
+  if ((!more && !most) || wkey.size() < 5) return;
+  const std::string stem = wkey.substr(0, wkey.size() - (more ? 2 : 3));
+  std::vector<std::string> bases{stem, stem + "e"};
+  if (stem.size() >= 2 && stem.back() == stem[stem.size() - 2]) bases.push_back(stem.substr(0, stem.size() - 1));
+  if (stem.back() == 'i') bases.push_back(stem.substr(0, stem.size() - 1) + "y");
+  for (const std::string& b : bases)
+    if (const char* v = value_of(find_in_c(kAdj11, b.c_str()))) {
+      pick.value = std::string(more ? "по-"_cp : "най-"_cp) + v;
+      pick.cls = mt_class::adj;
+      pick.taken = true;
+      return;
+    }
+}
+
 // A single word that is the translation of a Bulgarian word: that word.
 void take_reverse(const WordWindow& w, const std::string& wkey, Pick& pick) {
   const std::string_view w0 = w.word(w.j);
@@ -667,6 +686,7 @@ void translate_window(const SentenceTranslator& t, const WordWindow& w, const st
   take_by_next_word(w, out_windows.records, v, pick);
   take_by_previous_word(t, w, wkey, v, pick);
   take_any_set(v, wkey, w.len, t.longest_key_words(), pick);
+  take_degree(w, wkey, pick);
   take_reverse(w, wkey, pick);
   if (!pick.taken) return;
   std::fill(out_windows.used.begin() + w.j, out_windows.used.begin() + w.last(), uint8_t(1));
@@ -999,6 +1019,8 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   steps::full_articles(rec);
   steps::time_phrases(rec);
   steps::to_before_nouns(rec);
+  steps::prepositions_of_measure_and_way(rec);
+  steps::need_before_nouns(rec);
   steps::pronouns_standing_alone(rec);
   steps::be_questions(rec, end);
   out.text = steps::joined_text(rec, words);

@@ -56,6 +56,13 @@ void time_phrases(std::vector<TranslationToken>& rec);
 // particle да: до after a verb of motion or before a number (drives to the
 // city: до града; from 9 to 5), на otherwise (a letter to my friend).
 void to_before_nouns(std::vector<TranslationToken>& rec);
+// "of" after a measure is nothing (a glass of milk: чаша мляко), "by"
+// before a vehicle с (by bus: с автобус), "more" before a noun повече,
+// "more" and "most" before an adjective по- and най- (по-красива).
+void prepositions_of_measure_and_way(std::vector<TranslationToken>& rec);
+// A subject pronoun that needs a thing is its short dative after трябва (I
+// need a glass: трябва ми чаша).
+void need_before_nouns(std::vector<TranslationToken>& rec);
 
 // The agreement, each pass over the pieces.
 void attributes_before_nouns(const SentenceTranslator& t, std::vector<TranslationToken>& rec);

@@ -127,6 +127,10 @@ TEST_F(AgreementWorld, CompletedPastsTakeThePerfectivePartner) {
       // An adjective after "be" and a word of degree, though a noun comes first.
       {"The water is cold", ".", "Водата е студена"},
       {"The water is very cold", ".", "Водата е много студена"},
+      // Degrees: по- and най- joined to the adjective, an English -er too.
+      {"The water is more cold", ".", "Водата е по-студена"},
+      {"The water is colder", ".", "Водата е по-студена"},
+      {"The water is the coldest", ".", "Водата е най-студената"},
   });
 }
 

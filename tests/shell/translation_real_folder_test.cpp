@@ -125,6 +125,13 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"We need to talk.", "Ние трябва да говорим."},
       {"My sister drives to the city.", "Моята сестра кара до града."},
       {"I write a letter to my friend.", "Аз пиша писмо на моя приятел."},
+      // Measures, vehicles, needs and degrees.
+      {"I need a glass of milk.", "Трябва ми чаша мляко."},
+      {"We go to school by bus.", "Ние вървим до училище с автобус."},
+      {"We want more bread.", "Ние искаме повече хляб."},
+      {"The house is more beautiful.", "Къщата е по-прекрасна."},
+      {"The older man reads.", "По-старият човек чете."},
+      {"This is the largest city.", "Това е най-големият град."},
       // A past habit is told in the imperfect, of the imperfective.
       {"She opened the window every morning.", "Тя отваряше прозореца всяка сутрин."},
       {"They closed the shop every evening.", "Те затваряха магазина всяка вечер."},
