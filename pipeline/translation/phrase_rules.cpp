@@ -321,6 +321,50 @@ void to_before_nouns(std::vector<TranslationToken>& rec) {
   }
 }
 
+void objects_in_the_dative(std::vector<TranslationToken>& rec) {
+  // Verbs whose only object takes на (помага на хората, отговаря на въпроса).
+  static constexpr std::string_view kVerbs[] = {
+      "помагам"_cp, "помогна"_cp, "отговарям"_cp, "отговоря"_cp, "благодаря"_cp, "звъня"_cp,
+      "звънна"_cp,  "позвъня"_cp, "преча"_cp,     "попреча"_cp,  "вярвам"_cp,    "повярвам"_cp};
+  for (size_t i = 0; i + 1 < rec.size(); ++i) {
+    const TranslationToken& v = rec[i];
+    if (v.set_index != mt_class::az && v.set_index != mt_class::da) continue;
+    const std::string word = first_word_of(v.bulgarian);
+    std::string lemma;
+    walk_analyses(word.c_str(), [&](const Analysis& a) {
+      char l[kBytes];
+      if (ascii_verb[a.type] && GetBgLemma(word.c_str(), a.type, l) >= 0) lemma = l;
+      return !lemma.empty();
+    });
+    if (lemma.empty() || !one_of(std::string_view(lemma), kVerbs)) continue;
+    // A person as a pronoun: its short dative before the verb (Тя ми
+    // помага), unless the verb opens the sentence (an order: Помогни ми).
+    const std::string next = lowered(rec[i + 1].english);
+    bool pronoun = false;
+    for (const auto& [english, dative] : kDativePronouns)
+      if (next == english) {
+        pronoun = true;
+        if (i == 0) break;
+        rec[i].bulgarian = (std::string(dative) + " " + rec[i].bulgarian).substr(0, kTranslationTextMax);
+        rec[i + 1].bulgarian.clear();
+        // The blank before a word that prints nothing goes with it at the end.
+        if (i + 2 == rec.size()) rec[i + 1].separator.clear();
+      }
+    if (pronoun) continue;
+    // The object's first printed word, a determiner's or the noun's.
+    size_t k = i + 1;
+    while (k < rec.size() && (rec[k].bulgarian.empty() || one_of(lowered(rec[k].english), {"the", "a", "an"}))) ++k;
+    if (k >= rec.size() || rec[k].set_index == mt_class::prep) continue;
+    const bool determiner = one_of(lowered(rec[k].english), {"my", "your", "his", "her", "its", "our", "their",
+                                                             "this", "that", "these", "those"});
+    if (rec[k].set_index == mt_class::pron && !determiner) continue;
+    const bool nominal = determiner || rec[k].noun || rec[k].set_index == mt_class::noun ||
+                         rec[k].set_index == mt_class::adj || one_of(next, {"the", "a", "an"});
+    if (!nominal) continue;
+    rec[k].bulgarian = (std::string("на "_cp) + rec[k].bulgarian).substr(0, kTranslationTextMax);
+  }
+}
+
 void need_before_nouns(std::vector<TranslationToken>& rec) {
   for (size_t i = 1; i + 1 < rec.size(); ++i) {
     const std::string e = lowered(rec[i].english), next = lowered(rec[i + 1].english);

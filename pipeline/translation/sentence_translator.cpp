@@ -1021,6 +1021,7 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   steps::to_before_nouns(rec);
   steps::prepositions_of_measure_and_way(rec);
   steps::need_before_nouns(rec);
+  steps::objects_in_the_dative(rec);
   steps::pronouns_standing_alone(rec);
   steps::be_questions(rec, end);
   out.text = steps::joined_text(rec, words);

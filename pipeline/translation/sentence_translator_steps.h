@@ -63,6 +63,9 @@ void prepositions_of_measure_and_way(std::vector<TranslationToken>& rec);
 // A subject pronoun that needs a thing is its short dative after трябва (I
 // need a glass: трябва ми чаша).
 void need_before_nouns(std::vector<TranslationToken>& rec);
+// The noun object of a verb that takes its person or thing with на
+// (помагам, отговарям, благодаря): на before it (отговаря на въпроса).
+void objects_in_the_dative(std::vector<TranslationToken>& rec);
 
 // The agreement, each pass over the pieces.
 void attributes_before_nouns(const SentenceTranslator& t, std::vector<TranslationToken>& rec);

@@ -36,7 +36,8 @@ class AgreementWorld : public TranslationWorld {
                    // of its own); запиша is the partner of записвам, not of пиша.
                    {"opened", "отварям"}, {"close", "затварям"}, {"lost", "губя"},
                    // A perfective first, its imperfective after it.
-                   {"take", "взема"}, {"takes", "взема"}, {"bear", "нося"}, {"go", "отивам"}, {"want", "искам"}});
+                   {"take", "взема"}, {"takes", "взема"}, {"bear", "нося"}, {"go", "отивам"}, {"want", "искам"},
+                   {"helps", "помагам"}});
     add("c_az12", {{"write", "записвам"}, {"lost", "загубя"}, {"take", "вземам"}, {"takes", "вземам"}});
     add("c_az13", {{"lost", "загубвам"}});
     // Verbs that are a key's rare reading, the adjective its main one.
@@ -65,7 +66,7 @@ class AgreementWorld : public TranslationWorld {
         "ние 95\nте 97\nутро 54\nвечер 49\nвкъщи 188\nотворя 173da\nзатворя 173da\nзатварям 186az\n"
         "запиша 159da\nзаписвам 186az\nгубя 173az\nзагубя 173da\nзагубвам 186az\nсутрин 49\nнощ 49\n"
         "понеделник 14\nвторник 14\nследобед 7\nиграчка 41\nмъж 24\nчовек 38c\nзатворен 76\nчесто 188\n"
-        "взема 171da\nвземам 186az\nзавършвам 186az\nзавърша 176da\nобработен 76\nдоскучава 186az\nмечка 41\nнося 173az\nстуд 1\nмного 188\nотивам 186az\nискам 186az\n";
+        "взема 171da\nвземам 186az\nзавършвам 186az\nзавърша 176da\nобработен 76\nдоскучава 186az\nмечка 41\nнося 173az\nстуд 1\nмного 188\nотивам 186az\nискам 186az\nпомагам 186az\n";
   }
 
   std::string text_of(const char* english, const char* end) { return u8(translate(english, end).text); }
@@ -183,6 +184,11 @@ TEST_F(AgreementWorld, MasculineSubjectsTakeTheFullArticle) {
       {"I read the letter in the city", ".", "Аз чета писмото в града"},  // after a preposition: short
       {"I read the letter to the city", ".", "Аз чета писмото на града"},  // "to" too: на, not да
       {"We go to the city", ".", "Ние отиваме до града"},                  // after a verb of motion: до
+      // A verb whose person takes на: на before a noun, the short dative
+      // before the verb for a pronoun.
+      {"She helps the children", ".", "Тя помага на децата"},
+      {"She helps me", ".", "Тя ми помага"},
+      {"She helps me often", ".", "Тя ми помага често"},
       {"We want to play", ".", "Ние искаме да играем"},                   // before a verb: да, in the subject's person
   });
 }

@@ -132,6 +132,8 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"The house is more beautiful.", "Къщата е по-прекрасна."},
       {"The older man reads.", "По-старият човек чете."},
       {"This is the largest city.", "Това е най-големият град."},
+      {"He answers the question.", "Той отговаря на въпроса."},
+      {"She helps me every day.", "Тя ми помага всеки ден."},
       // A past habit is told in the imperfect, of the imperfective.
       {"She opened the window every morning.", "Тя отваряше прозореца всяка сутрин."},
       {"They closed the shop every evening.", "Те затваряха магазина всяка вечер."},
