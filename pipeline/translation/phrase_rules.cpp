@@ -419,6 +419,15 @@ void prepositions_of_measure_and_way(std::vector<TranslationToken>& rec) {
       p.bulgarian.clear();
       continue;
     }
+    // over the lake: над езерото (over the weekend is a time phrase's).
+    const bool the = after == "the" && i + 2 < rec.size();
+    if (e == "over" && p.set_index != mt_class::prep && !time_phrase(rec[the ? i + 2 : i + 1].english, e, the) &&
+        (n.noun || n.set_index == mt_class::noun ||
+         one_of(after, {"the", "a", "an", "my", "your", "his", "her", "its", "our", "their", "this", "that"}))) {
+      p.bulgarian = "над"_cp;
+      p.set_index = mt_class::prep;
+      continue;
+    }
     // by bus: с автобус.
     if (e == "by" && in(after, kWays)) {
       p.bulgarian = "с"_cp;

@@ -580,6 +580,17 @@ void take_by_previous_word(const SentenceTranslator& t, const WordWindow& w, con
                      one_of(cp1251::to_lower(std::string(w.word(w.j - 2))),
                             {"the", "a", "an", "my", "your", "his", "her", "its", "our", "their", "this", "that"});
   if (w.len == 1 && (translation_steps::be_word(prev) || degree || question)) pick.take(v.adj, mt_class::adj);
+  // An adverb after a verb, at the end or before a preposition (closes
+  // early on Sunday: рано, not the adjective ранен).
+  if (w.len == 1 && v.adv && v.adj && !translation_steps::be_word(prev)) {
+    const std::string p = cp1251::to_lower(std::string(prev));
+    const bool verb = t.verb_value(p) || (p.size() > 3 && p.back() == 's' && t.verb_value(p.substr(0, p.size() - 1))) ||
+                      !regular_past_bases(p).empty() || irregular_past(p);
+    const bool closing = w.at_end() || one_of(cp1251::to_lower(std::string(w.word(w.j + 1))),
+                                              {"on", "in", "at", "to", "for", "with", "from", "by", "and", "but",
+                                               "today", "tomorrow", "yesterday", "every"});
+    if (verb && closing) pick.take(v.adv, mt_class::adv);
+  }
   if ((v.az || v.da) && after_subject_noun(t, w)) {
     pick.take(v.az, mt_class::az);
     pick.take(v.da, mt_class::da);

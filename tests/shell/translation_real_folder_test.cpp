@@ -134,6 +134,9 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"This is the largest city.", "Това е най-големият град."},
       {"He answers the question.", "Той отговаря на въпроса."},
       {"She helps me every day.", "Тя ми помага всеки ден."},
+      {"The shop closes early on Sunday.", "Магазинът затваря рано в неделя."},
+      {"The early bird sings.", "Ранната птица пее."},
+      {"The bird flies over the lake.", "Птицата лети над езерото."},
       // A past habit is told in the imperfect, of the imperfective.
       {"She opened the window every morning.", "Тя отваряше прозореца всяка сутрин."},
       {"They closed the shop every evening.", "Те затваряха магазина всяка вечер."},
