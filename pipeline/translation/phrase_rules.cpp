@@ -310,6 +310,20 @@ void to_before_nouns(std::vector<TranslationToken>& rec) {
                       one_of(n, {"the", "a", "an", "my", "your", "his", "her", "its", "our", "their", "this",
                                  "that", "these", "those"});
     if (!noun && !number) continue;
+    // Phrases of place (close to the city: близо до града; next to the bed:
+    // до леглото) and "listen to" (слушам радиото), whose "to" is no word.
+    const std::string before = lowered(rec[i - 1].english);
+    if (one_of(before, {"close", "near", "next"})) {
+      rec[i - 1].bulgarian = before == "next" ? std::string() : std::string("близо"_cp);
+      rec[i - 1].set_index = mt_class::adv;
+      to.bulgarian = "до"_cp;
+      to.set_index = mt_class::prep;
+      continue;
+    }
+    if (one_of(before, {"listen", "listens", "listened", "listening"})) {
+      to.bulgarian.clear();
+      continue;
+    }
     // The nearest verb before it says where to: a way (до), else a person
     // or thing given to (на).
     bool motion = number;

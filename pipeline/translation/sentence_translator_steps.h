@@ -54,7 +54,8 @@ void completed_pasts(const SentenceTranslator& t, std::vector<TranslationToken>&
 void time_phrases(std::vector<TranslationToken>& rec);
 // "to" before a noun, a determiner or a number is a preposition, not the
 // particle да: до after a verb of motion or before a number (drives to the
-// city: до града; from 9 to 5), на otherwise (a letter to my friend).
+// city: до града; from 9 to 5), на otherwise (a letter to my friend);
+// близо до for "close to", до for "next to", nothing after "listen".
 void to_before_nouns(std::vector<TranslationToken>& rec);
 // "of" after a measure is nothing (a glass of milk: чаша мляко), "by"
 // before a vehicle с (by bus: с автобус), "more" before a noun повече,

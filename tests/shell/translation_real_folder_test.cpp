@@ -137,6 +137,8 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"The shop closes early on Sunday.", "Магазинът затваря рано в неделя."},
       {"The early bird sings.", "Ранната птица пее."},
       {"The bird flies over the lake.", "Птицата лети над езерото."},
+      {"The house is close to the city.", "Къщата е близо до града."},
+      {"I listen to the radio.", "Аз слушам радиото."},
       // A past habit is told in the imperfect, of the imperfective.
       {"She opened the window every morning.", "Тя отваряше прозореца всяка сутрин."},
       {"They closed the shop every evening.", "Те затваряха магазина всяка вечер."},
