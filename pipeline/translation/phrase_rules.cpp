@@ -161,9 +161,9 @@ bool sentence_mark(std::string_view end, std::string_view marks) {
 // order: its object's determiner, a pronoun, a place or time word.
 bool opens_order_rest(const TranslationToken& next) {
   const std::string e = lowered(next.english);
-  return one_of(e, {"the", "a", "an", "my", "your", "his", "her", "its", "our", "their", "this", "that", "these",
-                    "those", "me", "him", "us", "them", "it", "here", "there", "now", "home", "away", "back",
-                    "in", "out", "up", "down", "on", "off", "to", "at", "for", "with", "please"}) ||
+  return determiner(e) ||
+         one_of(e, {"me", "him", "us", "them", "it", "here", "there", "now", "home", "away", "back", "in", "out", "up",
+                    "down", "on", "off", "to", "at", "for", "with", "please"}) ||
          next.set_index == mt_class::adv || next.set_index == mt_class::where || next.set_index == mt_class::when;
 }
 
@@ -306,9 +306,7 @@ void to_before_nouns(std::vector<TranslationToken>& rec) {
     const TranslationToken& next = rec[i + 1];
     const std::string n = lowered(next.english);
     const bool number = !n.empty() && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const bool noun = next.noun || next.set_index == mt_class::noun ||
-                      one_of(n, {"the", "a", "an", "my", "your", "his", "her", "its", "our", "their", "this",
-                                 "that", "these", "those"});
+    const bool noun = next.noun || next.set_index == mt_class::noun || determiner(n);
     if (!noun && !number) continue;
     // Phrases of place (close to the city: близо до града; next to the bed:
     // до леглото) and "listen to" (слушам радиото), whose "to" is no word.
@@ -369,10 +367,10 @@ void objects_in_the_dative(std::vector<TranslationToken>& rec) {
     size_t k = i + 1;
     while (k < rec.size() && (rec[k].bulgarian.empty() || one_of(lowered(rec[k].english), {"the", "a", "an"}))) ++k;
     if (k >= rec.size() || rec[k].set_index == mt_class::prep) continue;
-    const bool determiner = one_of(lowered(rec[k].english), {"my", "your", "his", "her", "its", "our", "their",
-                                                             "this", "that", "these", "those"});
-    if (rec[k].set_index == mt_class::pron && !determiner) continue;
-    const bool nominal = determiner || rec[k].noun || rec[k].set_index == mt_class::noun ||
+    // A determiner before the noun (нашия учител), not a pronoun alone.
+    const bool owner = determiner(rec[k].english);
+    if (rec[k].set_index == mt_class::pron && !owner) continue;
+    const bool nominal = owner || rec[k].noun || rec[k].set_index == mt_class::noun ||
                          rec[k].set_index == mt_class::adj || one_of(next, {"the", "a", "an"});
     if (!nominal) continue;
     rec[k].bulgarian = (std::string("на "_cp) + rec[k].bulgarian).substr(0, kTranslationTextMax);
@@ -383,9 +381,8 @@ void need_before_nouns(std::vector<TranslationToken>& rec) {
   for (size_t i = 1; i + 1 < rec.size(); ++i) {
     const std::string e = lowered(rec[i].english), next = lowered(rec[i + 1].english);
     if (e != "need" && e != "needs") continue;
-    const bool noun = rec[i + 1].noun || rec[i + 1].set_index == mt_class::noun ||
-                      one_of(next, {"a", "an", "the", "my", "your", "his", "her", "its", "our", "their", "some",
-                                    "more", "this", "that", "these", "those"});
+    const bool noun = rec[i + 1].noun || rec[i + 1].set_index == mt_class::noun || determiner(next) ||
+                      one_of(next, {"some", "more"});
     if (!noun) continue;
     static constexpr std::pair<std::string_view, std::string_view> kSubjectDatives[] = {
         {"I", "ми"_cp},  {"you", "ти"_cp}, {"he", "му"_cp},  {"she", "й"_cp},
@@ -436,8 +433,7 @@ void prepositions_of_measure_and_way(std::vector<TranslationToken>& rec) {
     // over the lake: над езерото (over the weekend is a time phrase's).
     const bool the = after == "the" && i + 2 < rec.size();
     if (e == "over" && p.set_index != mt_class::prep && !time_phrase(rec[the ? i + 2 : i + 1].english, e, the) &&
-        (n.noun || n.set_index == mt_class::noun ||
-         one_of(after, {"the", "a", "an", "my", "your", "his", "her", "its", "our", "their", "this", "that"}))) {
+        (n.noun || n.set_index == mt_class::noun || determiner(after))) {
       p.bulgarian = "над"_cp;
       p.set_index = mt_class::prep;
       continue;

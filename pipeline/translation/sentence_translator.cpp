@@ -553,9 +553,7 @@ bool after_subject_noun(const SentenceTranslator& t, const WordWindow& w) {
   if (!t.is_noun_key(prev)) return false;
   if (w.j >= 2) {
     const std::string before(w.word(w.j - 2));
-    if (!one_of(cp1251::to_lower(before), {"the", "a", "an", "my", "your", "his", "her", "its", "our", "their",
-                                           "this", "these", "those", "that"}) &&
-        !find_in_c(kAdj11, before.c_str()))
+    if (!translation_steps::determiner(before) && !find_in_c(kAdj11, before.c_str()))
       return false;
   }
   const std::string_view w0 = w.word(w.j);
@@ -577,8 +575,7 @@ void take_by_previous_word(const SentenceTranslator& t, const WordWindow& w, con
                       w.j >= 2 && translation_steps::be_word(w.word(w.j - 2));
   // And in a question opened by it, after its subject (is the water cold?).
   const bool question = w.j >= 3 && translation_steps::be_word(w.word(0)) &&
-                     one_of(cp1251::to_lower(std::string(w.word(w.j - 2))),
-                            {"the", "a", "an", "my", "your", "his", "her", "its", "our", "their", "this", "that"});
+                        translation_steps::determiner(w.word(w.j - 2));
   if (w.len == 1 && (translation_steps::be_word(prev) || degree || question)) pick.take(v.adj, mt_class::adj);
   // An adverb after a verb, at the end or before a preposition (closes
   // early on Sunday: рано, not the adjective ранен).

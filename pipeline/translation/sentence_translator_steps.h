@@ -83,6 +83,9 @@ void plural_nouns(const SentenceTranslator& t, std::vector<TranslationToken>& re
 bool english_plural(const SentenceTranslator& t, const std::string& english);
 // Whether the English word is a form of "be".
 bool be_word(std::string_view english);
+// A word that makes the noun after it one thing: an article, a possessive,
+// this, that, these, those (compared without regard to case).
+bool determiner(std::string_view english);
 // A verb and a form of "be" take the person and number of the subject
 // before them, or, for "be" with none before it, after them (where are the
 // children?); the tense is the word's own (беше) or the English one's (we

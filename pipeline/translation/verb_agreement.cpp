@@ -132,12 +132,6 @@ bool tells_habit(const std::vector<TranslationToken>& rec) {
   return false;
 }
 
-// A word that makes the object after a verb one thing (the, my, this).
-bool one_thing(const TranslationToken& r) {
-  return any_of_ci(r.english, {"the", "a", "an", "my", "your", "his", "her", "its", "our", "their", "this", "that",
-                               "these", "those"});
-}
-
 // The perfective the dictionary pairs with an English verb form's verb
 // (lost: загубя), or empty.
 std::string perfective_of(const SentenceTranslator& t, const std::string& e) {
@@ -199,7 +193,7 @@ bool perfect(const SentenceTranslator& t, std::vector<TranslationToken>& rec, si
   std::string word = participle_source(t, v, reading);
   if (word.empty()) return false;
   // A done thing with its object (have lost the key): the perfective.
-  if (p + 1 < rec.size() && one_thing(rec[p + 1]) && !tells_habit(rec)) {
+  if (p + 1 < rec.size() && determiner(rec[p + 1].english) && !tells_habit(rec)) {
     const std::string pf = first_word(perfective_of(t, v.english)).first;
     if (const VerbReading r = pf.empty() ? VerbReading{} : verb_reading(pf); r && r.type != reading.type) {
       word = pf;
@@ -218,6 +212,11 @@ bool perfect(const SentenceTranslator& t, std::vector<TranslationToken>& rec, si
 }  // namespace
 
 bool be_word(std::string_view e) { return any_of_ci(e, {"am", "is", "are", "was", "were", "be", "been"}); }
+
+bool determiner(std::string_view e) {
+  return any_of_ci(e, {"the", "a", "an", "my", "your", "his", "her", "its", "our", "their", "this", "that", "these",
+                       "those"});
+}
 
 void plural_nouns(const SentenceTranslator& t, std::vector<TranslationToken>& rec) {
   for (size_t i = 0; i < rec.size(); ++i) {
@@ -336,7 +335,7 @@ void completed_pasts(const SentenceTranslator& t, std::vector<TranslationToken>&
     TranslationToken& r = rec[i];
     const std::string& e = r.english;
     if (e.find('_') != std::string::npos || be_word(e) || is_have(e) || !english_past(t, e) ||
-        !subject_of(rec[i - 1]).person || !one_thing(rec[i + 1]))
+        !subject_of(rec[i - 1]).person || !determiner(rec[i + 1].english))
       continue;
     if (const std::string v = perfective_of(t, e); !v.empty()) {
       r.bulgarian = v.substr(0, kTranslationTextMax);
