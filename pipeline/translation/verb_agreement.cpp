@@ -310,6 +310,12 @@ void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<Translat
       // comes before.
       const bool bound = i > 0 && any_of_ci(rec[i - 1].english, {"will", "shall", "'ll", "to", "can", "could",
                                                                   "must", "may", "should", "would"});
+      // A single act to come is told by the perfective (ще видиш), a habit
+      // by the imperfective.
+      const bool future = i > 0 && any_of_ci(rec[i - 1].english, {"will", "shall", "'ll"});
+      if (future && tense == kPresent && !tells_habit(rec) && !ascii_verb_da[v.type])
+        if (const std::string pf = first_word(perfective_of(t, r.english)).first; !pf.empty())
+          if (const VerbReading a = verb_reading(pf); a && ascii_verb_da[a.type]) word = pf, v = a;
       if ((tense == kPresent || habit) && !bound && ascii_verb_da[v.type])
         if (const std::string az = imperfective_of(r.english); !az.empty()) {
           const auto [alt, alt_rest] = first_word(az);

@@ -117,6 +117,9 @@ TEST_F(AgreementWorld, CompletedPastsTakeThePerfectivePartner) {
       {"They have lost the letter", ".", "Те са загубили писмото"},
       {"She has opened the window", ".", "Тя е отворила прозореца"},
       {"She has opened the window often", ".", "Тя е отваряла прозореца често"},
+      // A single act to come: the perfective; a habit: the imperfective.
+      {"She will open the window", ".", "Тя ще отвори прозореца"},
+      {"She will open the window often", ".", "Тя ще отваря прозореца често"},
       // A past or a perfect whose verbs are the key's rare reading.
       {"I finished the letter", ".", "Аз завърших писмото"},
       {"We have finished the letter", ".", "Ние сме завършили писмото"},

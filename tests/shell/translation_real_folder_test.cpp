@@ -139,6 +139,7 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"The bird flies over the lake.", "Птицата лети над езерото."},
       {"The house is close to the city.", "Къщата е близо до града."},
       {"I listen to the radio.", "Аз слушам радиото."},
+      {"You will see.", "Ти ще видиш."},  // a single act to come: the perfective
       // A past habit is told in the imperfect, of the imperfective.
       {"She opened the window every morning.", "Тя отваряше прозореца всяка сутрин."},
       {"They closed the shop every evening.", "Те затваряха магазина всяка вечер."},
