@@ -571,8 +571,9 @@ void take_by_previous_word(const SentenceTranslator& t, const WordWindow& w, con
   const std::string_view w0 = w.word(w.j);
   // An adjective after a form of "be", a word of degree between them or
   // not (is very dark: тъмна, not the noun тъмнина).
-  const bool degree = one_of(cp1251::to_lower(std::string(prev)), {"very", "so", "too", "quite", "really", "rather", "more", "most"}) &&
-                      w.j >= 2 && translation_steps::be_word(w.word(w.j - 2));
+  const bool degree =
+      one_of(cp1251::to_lower(std::string(prev)), {"very", "so", "too", "quite", "really", "rather", "more", "most"}) &&
+      w.j >= 2 && translation_steps::be_word(w.word(w.j - 2));
   // And in a question opened by it, after its subject (is the water cold?).
   const bool question = w.j >= 3 && translation_steps::be_word(w.word(0)) &&
                         translation_steps::determiner(w.word(w.j - 2));

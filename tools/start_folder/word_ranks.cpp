@@ -662,7 +662,8 @@ bool prefixed_am_verb(std::string_view lemma, const std::unordered_set<std::stri
     std::replace(na.begin(), na.end(), "я"_cp[0], "е"_cp[0]);
   }
   for (std::string_view prefix : verb_prefixes())
-    if (lemma.size() >= prefix.size() + 4 && lemma.starts_with(prefix) && verbs.count(std::string(lemma.substr(prefix.size()))))
+    if (lemma.size() >= prefix.size() + 4 && lemma.starts_with(prefix) &&
+        verbs.count(std::string(lemma.substr(prefix.size()))))
       return true;
   return false;
 }
