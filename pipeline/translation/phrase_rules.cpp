@@ -377,6 +377,25 @@ void objects_in_the_dative(std::vector<TranslationToken>& rec) {
   }
 }
 
+void going_places(std::vector<TranslationToken>& rec) {
+  for (size_t i = 0; i + 1 < rec.size(); ++i) {
+    TranslationToken& r = rec[i];
+    const std::string e = lowered(r.english), next = lowered(rec[i + 1].english);
+    if (!one_of(e, {"go", "goes", "went", "gone"}) || !one_of(next, {"to", "home", "there", "here", "back", "away"}))
+      continue;
+    const bool future = i > 0 && one_of(lowered(rec[i - 1].english), {"will", "shall", "'ll"});
+    const bool once = (e == "went" || e == "gone" || future) && !tells_habit(rec);
+    r.bulgarian = std::string(once ? "отида"_cp : "отивам"_cp);
+    r.set_index = once ? mt_class::da : mt_class::az;
+    r.noun = 0;
+    if (next == "home") {
+      rec[i + 1].bulgarian = "вкъщи"_cp;
+      rec[i + 1].set_index = mt_class::where;
+      rec[i + 1].noun = 0;
+    }
+  }
+}
+
 void need_before_nouns(std::vector<TranslationToken>& rec) {
   for (size_t i = 1; i + 1 < rec.size(); ++i) {
     const std::string e = lowered(rec[i].english), next = lowered(rec[i + 1].english);

@@ -1012,6 +1012,7 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   std::vector<TranslationToken>& rec = out.records;
   steps::imperatives(*this, rec, end);
   steps::plural_senses(rec);
+  steps::going_places(rec);
   steps::attributes_before_nouns(*this, rec);
   if (!steps::nouns_and_their_forms(rec)) {
     out.failed = true;

@@ -86,6 +86,11 @@ bool be_word(std::string_view english);
 // A word that makes the noun after it one thing: an article, a possessive,
 // this, that, these, those (compared without regard to case).
 bool determiner(std::string_view english);
+// Whether a word of the sentence tells a habit (every day, often, always).
+bool tells_habit(const std::vector<TranslationToken>& rec);
+// "go" to a place is отивам, its single act (went, will go, has gone)
+// отида, and "home" after it вкъщи (We will go home: ще отидем вкъщи).
+void going_places(std::vector<TranslationToken>& rec);
 // A verb and a form of "be" take the person and number of the subject
 // before them, or, for "be" with none before it, after them (where are the
 // children?); the tense is the word's own (беше) or the English one's (we

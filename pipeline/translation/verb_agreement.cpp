@@ -119,18 +119,6 @@ bool english_participle(const SentenceTranslator& t, std::string_view e) {
   return irregular_participle(e) || regular_past(t, e);
 }
 
-// A habit is told in the imperfective (every day, often).
-bool tells_habit(const std::vector<TranslationToken>& rec) {
-  for (const TranslationToken& r : rec)
-    for (size_t at = 0; at <= r.english.size();) {
-      const size_t end = std::min(r.english.find('_', at), r.english.size());
-      if (any_of_ci(std::string_view(r.english).substr(at, end - at),
-                    {"every", "always", "often", "usually", "sometimes", "never", "each", "daily"}))
-        return true;
-      at = end + 1;
-    }
-  return false;
-}
 
 // The perfective the dictionary pairs with an English verb form's verb
 // (lost: загубя), or empty.
@@ -212,6 +200,18 @@ bool perfect(const SentenceTranslator& t, std::vector<TranslationToken>& rec, si
 }  // namespace
 
 bool be_word(std::string_view e) { return any_of_ci(e, {"am", "is", "are", "was", "were", "be", "been"}); }
+
+bool tells_habit(const std::vector<TranslationToken>& rec) {
+  for (const TranslationToken& r : rec)
+    for (size_t at = 0; at <= r.english.size();) {
+      const size_t end = std::min(r.english.find('_', at), r.english.size());
+      if (any_of_ci(std::string_view(r.english).substr(at, end - at),
+                    {"every", "always", "often", "usually", "sometimes", "never", "each", "daily"}))
+        return true;
+      at = end + 1;
+    }
+  return false;
+}
 
 bool determiner(std::string_view e) {
   return any_of_ci(e, {"the", "a", "an", "my", "your", "his", "her", "its", "our", "their", "this", "that", "these",

@@ -67,7 +67,7 @@ class AgreementWorld : public TranslationWorld {
         "запиша 159da\nзаписвам 186az\nгубя 173az\nзагубя 173da\nзагубвам 186az\nсутрин 49\nнощ 49\n"
         "понеделник 14\nвторник 14\nследобед 7\nиграчка 41\nмъж 24\nчовек 38c\nзатворен 76\nчесто 188\n"
         "взема 171da\nвземам 186az\nзавършвам 186az\nзавърша 176da\nобработен 76\nдоскучава 186az\n"
-        "мечка 41\nнося 173az\nстуд 1\nмного 188\nотивам 186az\nискам 186az\nпомагам 186az\n";
+        "мечка 41\nнося 173az\nстуд 1\nмного 188\nотивам 186az\nискам 186az\nпомагам 186az\nотида 146\n";
   }
 
   std::string text_of(const char* english, const char* end) { return u8(translate(english, end).text); }
@@ -188,6 +188,8 @@ TEST_F(AgreementWorld, MasculineSubjectsTakeTheFullArticle) {
       {"I read the letter in the city", ".", "Аз чета писмото в града"},  // after a preposition: short
       {"I read the letter to the city", ".", "Аз чета писмото на града"},  // "to" too: на, not да
       {"We go to the city", ".", "Ние отиваме до града"},                  // after a verb of motion: до
+      {"We went to the city", ".", "Ние отидохме до града"},               // its single act: отида
+      {"We will go home", ".", "Ние ще отидем вкъщи"},
       // A verb whose person takes на: на before a noun, the short dative
       // before the verb for a pronoun.
       {"She helps the children", ".", "Тя помага на децата"},

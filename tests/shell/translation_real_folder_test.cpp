@@ -127,7 +127,10 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"I write a letter to my friend.", "Аз пиша писмо на моя приятел."},
       // Measures, vehicles, needs and degrees.
       {"I need a glass of milk.", "Трябва ми чаша мляко."},
-      {"We go to school by bus.", "Ние вървим до училище с автобус."},
+      {"We go to school by bus.", "Ние отиваме до училище с автобус."},
+      // "go" to a place: отивам, its single act отида; "home" вкъщи.
+      {"We will go home.", "Ние ще отидем вкъщи."},
+      {"She went to the market.", "Тя отиде до пазара."},
       {"We want more bread.", "Ние искаме повече хляб."},
       {"The house is more beautiful.", "Къщата е по-прекрасна."},
       {"The older man reads.", "По-старият човек чете."},
