@@ -57,17 +57,27 @@ size_t common_start(std::string_view a, std::string_view b) {
   return n;
 }
 
-// The verb's word in a slot, or empty (GetBgForm gives the lemma for a
-// slot the type lacks).
-std::string verb_form(const std::string& word, int slot) {
-  int type = -1;
+// The lemma of the word's first verb reading, and its type; empty when it
+// reads as no verb.
+std::string verb_lemma(const std::string& word, int& type) {
+  type = -1;
   walk_analyses(word.c_str(), [&](const Analysis& a) {
     if (ascii_verb[a.type]) type = a.type;
     return type >= 0;
   });
-  char lemma[kBytes], form[kBytes] = {};
+  char lemma[kBytes];
   if (type < 0 || GetBgLemma(word.c_str(), type, lemma) < 0) return {};
-  GetBgForm(lemma, type, slot, form);
+  return lemma;
+}
+
+// The verb's word in a slot, or empty (GetBgForm gives the lemma for a
+// slot the type lacks).
+std::string verb_form(const std::string& word, int slot) {
+  int type = -1;
+  const std::string lemma = verb_lemma(word, type);
+  if (lemma.empty()) return {};
+  char form[kBytes] = {};
+  GetBgForm(lemma.c_str(), type, slot, form);
   if (!form[0] || (slot != 0 && std::string_view(form) == lemma)) return {};
   return form;
 }
@@ -322,8 +332,8 @@ void to_before_nouns(std::vector<TranslationToken>& rec) {
       to.bulgarian.clear();
       continue;
     }
-    // The nearest verb before it says where to: a way (до), else a person
-    // or thing given to (на).
+    // A verb of motion before it (or "from": from 9 to 5) says where to
+    // (до); else it is a person or thing given to (на).
     bool motion = number;
     for (size_t k = i; k-- > 0 && !motion;)
       for (std::string_view m : kMotion)
@@ -341,13 +351,8 @@ void objects_in_the_dative(std::vector<TranslationToken>& rec) {
   for (size_t i = 0; i + 1 < rec.size(); ++i) {
     const TranslationToken& v = rec[i];
     if (v.set_index != mt_class::az && v.set_index != mt_class::da) continue;
-    const std::string word = first_word_of(v.bulgarian);
-    std::string lemma;
-    walk_analyses(word.c_str(), [&](const Analysis& a) {
-      char l[kBytes];
-      if (ascii_verb[a.type] && GetBgLemma(word.c_str(), a.type, l) >= 0) lemma = l;
-      return !lemma.empty();
-    });
+    int type = -1;
+    const std::string lemma = verb_lemma(first_word_of(v.bulgarian), type);
     if (lemma.empty() || !one_of(std::string_view(lemma), kVerbs)) continue;
     // A person as a pronoun: its short dative before the verb (Тя ми
     // помага), unless the verb opens the sentence (an order: Помогни ми).

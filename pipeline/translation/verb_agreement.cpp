@@ -107,9 +107,15 @@ std::string be_form(std::string_view lemma, int slot) {
 // Whether an English verb form is a past (went, played) or a past
 // participle (gone, played): irregular ones by the table, regular ones by
 // -ed on a base the verb sets hold.
+// A key's first verb, of its main readings or else of its rare ones.
+const char* any_verb_value(const SentenceTranslator& t, const std::string& key) {
+  const char* v = t.verb_value(key);
+  return v ? v : t.rare_verb_value(key);
+}
+
 bool regular_past(const SentenceTranslator& t, std::string_view e) {
   for (const std::string& base : regular_past_bases(e))
-    if (t.verb_value(base) || t.rare_verb_value(base)) return true;
+    if (any_verb_value(t, base)) return true;
   return false;
 }
 bool english_past(const SentenceTranslator& t, std::string_view e) {
@@ -119,14 +125,13 @@ bool english_participle(const SentenceTranslator& t, std::string_view e) {
   return irregular_participle(e) || regular_past(t, e);
 }
 
-
 // The perfective the dictionary pairs with an English verb form's verb
 // (lost: загубя), or empty.
 std::string perfective_of(const SentenceTranslator& t, const std::string& e) {
   std::vector<std::string> keys{e};
   for (const std::string& b : regular_past_bases(e)) keys.push_back(b);
   for (const std::string& k : keys)
-    if (t.verb_value(cp1251::to_lower(k)) || t.rare_verb_value(cp1251::to_lower(k))) return verb_translation(k);
+    if (any_verb_value(t, cp1251::to_lower(k))) return verb_translation(k);
   return {};
 }
 
@@ -149,7 +154,7 @@ std::string participle_source(const SentenceTranslator& t, const TranslationToke
   std::vector<std::string> keys{r.english};
   for (const std::string& b : regular_past_bases(r.english)) keys.push_back(b);
   for (const std::string& k : keys)
-    if (const char* v = t.verb_value(k) ? t.verb_value(k) : t.rare_verb_value(k)) {
+    if (const char* v = any_verb_value(t, k)) {
       const std::string word = first_word(v).first;
       if ((reading = verb_reading(word))) return word;
     }
@@ -265,6 +270,7 @@ bool english_plural(const SentenceTranslator& t, const std::string& english) {
 void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<TranslationToken>& rec) {
   Subject s;
   Subject carried;  // the last verb's subject: a verb after "to" takes it too (искаме да играем)
+  const bool habitual = tells_habit(rec);
   std::vector<uint8_t> done(rec.size(), 0);
   for (size_t i = 0; i < rec.size(); ++i) {
     TranslationToken& r = rec[i];
@@ -303,29 +309,28 @@ void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<Translat
       if (past) tense = kAorist;
       if (tense < 0) continue;
       // A past habit is told in the imperfect (отваряше всяка сутрин).
-      const bool habit = past && tells_habit(rec);
+      const bool habit = past && habitual;
       if (habit) tense = kImperfect;
-      // A perfective has no present of its own (Той вземе is no sentence),
-      // nor a habit: the verb's imperfective translation, unless ще or да
-      // comes before.
-      const bool bound = i > 0 && any_of_ci(rec[i - 1].english, {"will", "shall", "'ll", "to", "can", "could",
-                                                                  "must", "may", "should", "would"});
       // A single act to come is told by the perfective (ще видиш), a habit
       // by the imperfective.
       const bool future = i > 0 && any_of_ci(rec[i - 1].english, {"will", "shall", "'ll"});
-      if (future && tense == kPresent && !tells_habit(rec) && !ascii_verb_da[v.type])
+      if (future && tense == kPresent && !habitual && !ascii_verb_da[v.type])
         if (const std::string pf = first_word(perfective_of(t, r.english)).first; !pf.empty())
           if (const VerbReading a = verb_reading(pf); a && ascii_verb_da[a.type]) word = pf, v = a;
+      // A perfective has no present of its own (Той вземе is no sentence),
+      // nor a habit: the verb's imperfective translation, unless ще or да
+      // comes before.
+      const bool bound = future || (i > 0 && any_of_ci(rec[i - 1].english, {"to", "can", "could", "must", "may",
+                                                                             "should", "would"}));
       if ((tense == kPresent || habit) && !bound && ascii_verb_da[v.type])
         if (const std::string az = imperfective_of(r.english); !az.empty()) {
           const auto [alt, alt_rest] = first_word(az);
           if (const VerbReading a = verb_reading(alt)) word = alt, rest = alt_rest, v = a;
         }
-      form = form_of(word, v.type, tense + person_slot(subject));
       // трябва of "must" has no person (Аз трябва да отида; трябвах is "I
       // was needed").
-      if (same(word, "трябвам"_cp) || same(word, "трябва"_cp))
-        form = form_of(word, v.type, tense + person_slot(Subject{3, false, 0}));
+      const bool impersonal = same(word, "трябвам"_cp) || same(word, "трябва"_cp);
+      form = form_of(word, v.type, tense + person_slot(impersonal ? Subject{3, false, 0} : subject));
     } else {
       continue;
     }

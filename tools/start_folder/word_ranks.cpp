@@ -656,11 +656,11 @@ bool prefixed_am_verb(std::string_view lemma, const std::unordered_set<std::stri
       !verbs.count(std::string(stem) + std::string("вам"_cp)))
     return false;
   // The imperfective of a verb in -на (стряс-: стресна; свик-: свикна).
-  std::string na(stem.ends_with("ск"_cp) ? stem.substr(0, stem.size() - 1) : stem);
-  for (int pass = 0; pass < 2; ++pass) {
-    if (verbs.count(na + std::string("на"_cp)) || verbs.count(std::string(stem) + std::string("на"_cp))) return false;
-    std::replace(na.begin(), na.end(), "я"_cp[0], "е"_cp[0]);
-  }
+  const std::string na(stem.ends_with("ск"_cp) ? stem.substr(0, stem.size() - 1) : stem);
+  std::string na_e = na;  // я turned е (стряс-: стрес-)
+  std::replace(na_e.begin(), na_e.end(), "я"_cp[0], "е"_cp[0]);
+  for (const std::string& s : {std::string(stem), na, na_e})
+    if (verbs.count(s + std::string("на"_cp))) return false;
   for (std::string_view prefix : verb_prefixes())
     if (lemma.size() >= prefix.size() + 4 && lemma.starts_with(prefix) &&
         verbs.count(std::string(lemma.substr(prefix.size()))))
