@@ -53,12 +53,16 @@ std::vector<std::string> spellings(const std::string& field) {
 
 struct Tables {
   std::unordered_set<std::string> past, participle;
+  std::unordered_map<std::string, std::string> past_of;  // base -> its first past
   std::unordered_map<std::string, std::string> plurals;  // plural -> singular
   Tables() {
     std::unordered_set<std::string> base;
     for (const auto& r : rows_of(english_forms_data::kIrregularVerbsText)) {
       if (r.size() < 3) continue;
-      for (const std::string& b : spellings(r[0])) base.insert(b);
+      for (const std::string& b : spellings(r[0])) {
+        base.insert(b);
+        if (const auto p = spellings(r[1]); !p.empty()) past_of.try_emplace(b, p.front());
+      }
       for (const std::string& w : spellings(r[1])) past.insert(w);
       for (const std::string& w : spellings(r[2])) participle.insert(w);
     }
@@ -94,6 +98,21 @@ std::vector<std::string> regular_past_bases(std::string_view word) {
   const size_t n = stem.size();
   if (n >= 2 && stem[n - 1] == stem[n - 2] && !vowel(stem[n - 1])) out.push_back(stem.substr(0, n - 1));
   return out;
+}
+
+std::string simple_past(std::string_view base) {
+  const std::string w = lower(base);
+  if (const auto it = tables().past_of.find(w); it != tables().past_of.end()) return it->second;
+  if (w.ends_with("e")) return w + "d";
+  const size_t n = w.size();
+  if (n >= 2 && w.back() == 'y' && !vowel(w[n - 2])) return w.substr(0, n - 1) + "ied";
+  // One vowel between two consonants in a word of one syllable doubles the
+  // last (stop: stopped; not fix, play, rain).
+  const bool one_vowel = std::count_if(w.begin(), w.end(), vowel) == 1;
+  if (n >= 3 && one_vowel && !vowel(w[n - 1]) && vowel(w[n - 2]) && !vowel(w[n - 3]) &&
+      std::string_view("wxy").find(w.back()) == std::string_view::npos)
+    return w + w.back() + "ed";
+  return w + "ed";
 }
 
 std::string irregular_singular(std::string_view word) {

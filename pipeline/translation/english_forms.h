@@ -29,6 +29,12 @@ bool irregular_participle(std::string_view word);
 // agree); empty for a word without the ending.
 std::vector<std::string> regular_past_bases(std::string_view word);
 
+// The simple past of a verb's base: the irregular one (go: went; the first
+// of two spellings), else the base with -ed (play: played, like: liked,
+// study: studied, stop: stopped), whose bases regular_past_bases gives
+// back.
+std::string simple_past(std::string_view base);
+
 // The singular of an irregular plural (children: child), or empty.
 std::string irregular_singular(std::string_view word);
 

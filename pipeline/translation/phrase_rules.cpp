@@ -181,14 +181,40 @@ bool opens_order_rest(const TranslationToken& next) {
 // text uses ела many times as often as the regular дойди).
 constexpr std::pair<std::string_view, std::string_view> kSuppletiveOrders[] = {{"дойди"_cp, "ела"_cp}};
 
-// Verbs whose person is in the dative (помогни ми, кажи ми, прости ми), and
-// the short dative of each English object pronoun.
-constexpr std::string_view kDativeVerbs[] = {
-    "помогна"_cp, "помагам"_cp, "кажа"_cp,  "казвам"_cp, "покажа"_cp,  "показвам"_cp, "обясня"_cp,
-    "обяснявам"_cp, "донеса"_cp, "донасям"_cp, "изпратя"_cp, "пращам"_cp, "отговоря"_cp, "отговарям"_cp,
-    "простя"_cp,  "прощавам"_cp, "пиша"_cp, "напиша"_cp, "вярвам"_cp, "повярвам"_cp, "звънна"_cp};
-constexpr std::pair<std::string_view, std::string_view> kDativePronouns[] = {
-    {"me", "ми"_cp}, {"you", "ти"_cp}, {"him", "му"_cp}, {"her", "й"_cp}, {"us", "ни"_cp}, {"them", "им"_cp}};
+// Verbs whose person is in the dative (помогни ми, кажи ми, прости ми):
+// `only` when that person is their one object (помагам на хората,
+// отговарям на въпроса), else when a thing follows it (кажи ми истината).
+struct PersonVerb {
+  std::string_view lemma;
+  bool only;
+};
+constexpr PersonVerb kPersonVerbs[] = {
+    {"помогна"_cp, true},    {"помагам"_cp, true},   {"отговоря"_cp, true}, {"отговарям"_cp, true},
+    {"благодаря"_cp, true},  {"звъня"_cp, true},     {"звънна"_cp, true},   {"позвъня"_cp, true},
+    {"преча"_cp, true},      {"попреча"_cp, true},   {"вярвам"_cp, true},   {"повярвам"_cp, true},
+    {"простя"_cp, true},     {"прощавам"_cp, true},  {"кажа"_cp, false},    {"казвам"_cp, false},
+    {"покажа"_cp, false},    {"показвам"_cp, false}, {"обясня"_cp, false},  {"обяснявам"_cp, false},
+    {"донеса"_cp, false},    {"донасям"_cp, false},  {"изпратя"_cp, false}, {"пращам"_cp, false},
+    {"изпращам"_cp, false},  {"пиша"_cp, false},     {"напиша"_cp, false},  {"дам"_cp, false},
+    {"давам"_cp, false},     {"купя"_cp, false},     {"купувам"_cp, false}, {"предложа"_cp, false},
+    {"предлагам"_cp, false}, {"обещая"_cp, false},   {"обещавам"_cp, false}};
+const PersonVerb* person_verb(std::string_view lemma) {
+  for (const PersonVerb& v : kPersonVerbs)
+    if (v.lemma == lemma) return &v;
+  return nullptr;
+}
+// Each English object pronoun with its short accusative and dative.
+struct ObjectPronoun {
+  std::string_view english, accusative, dative;
+};
+constexpr ObjectPronoun kObjectPronouns[] = {
+    {"me", "ме"_cp, "ми"_cp}, {"you", "те"_cp, "ти"_cp}, {"him", "го"_cp, "му"_cp}, {"her", "я"_cp, "й"_cp},
+    {"it", "го"_cp, "му"_cp}, {"us", "ни"_cp, "ни"_cp},  {"them", "ги"_cp, "им"_cp}};
+const ObjectPronoun* object_pronoun(std::string_view english) {
+  for (const ObjectPronoun& p : kObjectPronouns)
+    if (equal_ci(english, p.english)) return &p;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -212,10 +238,8 @@ void imperatives(const SentenceTranslator& t, std::vector<TranslationToken>& rec
   r.bulgarian = (order + (blank == std::string::npos ? std::string() : v.substr(blank))).substr(0, kTranslationTextMax);
   r.set_index = mt_class::da;
   // The person after such an order, in the dative (Help me: Помогни ми).
-  if (rec.size() < 2 || blank != std::string::npos || !one_of(std::string_view(v), kDativeVerbs)) return;
-  const std::string person = lowered(rec[1].english);
-  for (const auto& [english, dative] : kDativePronouns)
-    if (person == english) rec[1].bulgarian = std::string(dative);
+  if (rec.size() < 2 || blank != std::string::npos || !person_verb(v)) return;
+  if (const ObjectPronoun* p = object_pronoun(rec[1].english)) rec[1].bulgarian = std::string(p->dative);
 }
 
 namespace {
@@ -343,31 +367,135 @@ void to_before_nouns(std::vector<TranslationToken>& rec) {
   }
 }
 
+namespace {
+
+// The verb "do" stands before: a single act in the past (did not see: не
+// видя; did you write: написа ли), else the imperfective (does not see: не
+// вижда).
+std::string do_verb(const std::string& base, bool past) {
+  std::string v = past ? verb_translation(base) : imperfective_translation(base);
+  if (v.empty()) v = past ? imperfective_translation(base) : verb_translation(base);
+  return v;
+}
+
+}  // namespace
+
+void negations_with_do(std::vector<TranslationToken>& rec) {
+  for (size_t i = 0; i + 1 < rec.size(); ++i) {
+    const std::string e = lowered(rec[i].english);
+    // don't, doesn't, didn't, with either apostrophe (1251's right quote 0x92).
+    std::string_view d = e;
+    for (std::string_view end : {"n't", "n\x92t"})
+      if (e.ends_with(end)) d = d.substr(0, e.size() - end.size());
+    const bool contracted = d.size() != e.size();
+    if (!one_of(d, {"do", "does", "did"}) || (!contracted && !equal_ci(rec[i + 1].english, "not"))) continue;
+    const size_t v = contracted ? i + 1 : i + 2;
+    if (v >= rec.size()) continue;
+    TranslationToken& verb = rec[v];
+    const std::string base = lowered(verb.english);
+    if (be_word(base) || base.find('_') != std::string::npos) continue;
+    const std::string bulgarian = do_verb(base, d == "did");
+    if (bulgarian.empty()) continue;
+    // "do" says nothing and "not" is не; the verb takes the tense "do" had.
+    TranslationToken& aux = rec[i];
+    aux.set_index = mt_class::none;
+    aux.noun = 0;
+    aux.bulgarian = contracted ? std::string("не"_cp) : std::string();
+    if (!contracted) rec[i + 1].bulgarian = "не"_cp;
+    verb.bulgarian = bulgarian.substr(0, kTranslationTextMax);
+    verb.set_index = mt_class::az;
+    verb.noun = 0;
+    if (d == "did") verb.english = simple_past(base);
+  }
+}
+
+void questions_with_do(std::vector<TranslationToken>& rec, std::string_view end) {
+  if (rec.size() < 3 || end.find('?') == std::string_view::npos) return;
+  const std::string d = lowered(rec[0].english);
+  if (!one_of(d, {"do", "does", "did"})) return;
+  // The verb after the subject: the first word past it that is an English
+  // verb, not a noun after its article or owner (Do the children play?).
+  for (size_t j = 2; j < rec.size(); ++j) {
+    TranslationToken& verb = rec[j];
+    const std::string base = lowered(verb.english);
+    if (determiner(base) || one_of(base, {"the", "a", "an", "not"}) || be_word(base) ||
+        base.find('_') != std::string::npos)
+      continue;
+    if (determiner(rec[j - 1].english) || one_of(lowered(rec[j - 1].english), {"the", "a", "an"})) continue;
+    const std::string bulgarian = do_verb(base, d == "did");
+    if (bulgarian.empty()) return;
+    rec[0].bulgarian.clear();
+    rec[0].set_index = mt_class::none;
+    rec[0].noun = 0;
+    // The question's ли follows the verb (Ти познаваш ли го?).
+    verb.bulgarian = (bulgarian + " " + std::string("ли"_cp)).substr(0, kTranslationTextMax);
+    verb.set_index = mt_class::az;
+    verb.noun = 0;
+    if (d == "did") verb.english = simple_past(base);
+    return;
+  }
+}
+
+void object_pronouns(std::vector<TranslationToken>& rec) {
+  static constexpr std::string_view kAuxiliaries[] = {"do",    "does",   "did",  "will", "would", "shall",
+                                                      "should", "can",   "could", "may", "might", "must",
+                                                      "let",    "have",  "has",  "had"};
+  static constexpr std::string_view kPerfectBe[] = {"съм"_cp, "си"_cp, "е"_cp, "сме"_cp, "сте"_cp, "са"_cp};
+  for (size_t i = 0; i + 1 < rec.size(); ++i) {
+    TranslationToken& v = rec[i];
+    if ((v.set_index != mt_class::az && v.set_index != mt_class::da) || v.bulgarian.empty() ||
+        be_word(v.english) || one_of(lowered(v.english), kAuxiliaries))
+      continue;
+    const ObjectPronoun* p = object_pronoun(rec[i + 1].english);
+    if (!p) continue;
+    const TranslationToken* after = i + 2 < rec.size() ? &rec[i + 2] : nullptr;
+    // The subject of a clause after it (I know you are tired), or "her"
+    // before its noun (reads her book), is no object.
+    if (after && (be_word(after->english) || after->set_index == mt_class::az ||
+                  after->set_index == mt_class::da || one_of(lowered(after->english), kAuxiliaries)))
+      continue;
+    if (equal_ci(p->english, "her") && after && (after->noun || after->set_index == mt_class::noun)) continue;
+    // The dative for a verb whose person it is: its one object, or one a
+    // thing follows (tells me the truth: ми казва истината).
+    int type = -1;
+    const PersonVerb* verb = person_verb(verb_lemma(first_word_of(v.bulgarian), type));
+    const bool thing_follows = after && (after->noun || after->set_index == mt_class::noun ||
+                                         one_of(lowered(after->english), {"the", "a", "an", "everything", "something"}) ||
+                                         determiner(after->english));
+    const std::string clitic(verb && (verb->only || thing_follows) ? p->dative : p->accusative);
+    TranslationToken& object = rec[i + 1];
+    object.set_index = mt_class::pron;
+    object.noun = 0;
+    // An order opens the sentence: the short form follows it (Изпрати ги).
+    if (i == 0) {
+      object.bulgarian = clitic;
+      continue;
+    }
+    // After a question's ли (Познаваш ли я?).
+    if (v.bulgarian.find(std::string(" ") + std::string("ли"_cp)) != std::string::npos) {
+      v.bulgarian = (v.bulgarian + " " + clitic).substr(0, kTranslationTextMax);
+      object.bulgarian.clear();
+      if (i + 2 == rec.size()) object.separator.clear();
+      continue;
+    }
+    // Else it stands before the verb, or before the "be" of a perfect
+    // (ми е казала).
+    TranslationToken& host = one_of(std::string_view(rec[i - 1].bulgarian), kPerfectBe) && i > 1 ? rec[i - 1] : v;
+    host.bulgarian = (clitic + " " + host.bulgarian).substr(0, kTranslationTextMax);
+    object.bulgarian.clear();
+    // The blank before a word that prints nothing goes with it at the end.
+    if (i + 2 == rec.size()) object.separator.clear();
+  }
+}
+
 void objects_in_the_dative(std::vector<TranslationToken>& rec) {
-  // Verbs whose only object takes на (помага на хората, отговаря на въпроса).
-  static constexpr std::string_view kVerbs[] = {
-      "помагам"_cp, "помогна"_cp, "отговарям"_cp, "отговоря"_cp, "благодаря"_cp, "звъня"_cp,
-      "звънна"_cp,  "позвъня"_cp, "преча"_cp,     "попреча"_cp,  "вярвам"_cp,    "повярвам"_cp};
   for (size_t i = 0; i + 1 < rec.size(); ++i) {
     const TranslationToken& v = rec[i];
     if (v.set_index != mt_class::az && v.set_index != mt_class::da) continue;
     int type = -1;
-    const std::string lemma = verb_lemma(first_word_of(v.bulgarian), type);
-    if (lemma.empty() || !one_of(std::string_view(lemma), kVerbs)) continue;
-    // A person as a pronoun: its short dative before the verb (Тя ми
-    // помага), unless the verb opens the sentence (an order: Помогни ми).
+    const PersonVerb* verb = person_verb(verb_lemma(first_word_of(v.bulgarian), type));
+    if (!verb || !verb->only || object_pronoun(rec[i + 1].english)) continue;
     const std::string next = lowered(rec[i + 1].english);
-    bool pronoun = false;
-    for (const auto& [english, dative] : kDativePronouns)
-      if (next == english) {
-        pronoun = true;
-        if (i == 0) break;
-        rec[i].bulgarian = (std::string(dative) + " " + rec[i].bulgarian).substr(0, kTranslationTextMax);
-        rec[i + 1].bulgarian.clear();
-        // The blank before a word that prints nothing goes with it at the end.
-        if (i + 2 == rec.size()) rec[i + 1].separator.clear();
-      }
-    if (pronoun) continue;
     // The object's first printed word, a determiner's or the noun's.
     size_t k = i + 1;
     while (k < rec.size() && (rec[k].bulgarian.empty() || one_of(lowered(rec[k].english), {"the", "a", "an"}))) ++k;

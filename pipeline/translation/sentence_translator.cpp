@@ -1011,6 +1011,8 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   out.records = steps::pieces(words, steps::translate_windows(*this, words, end, out));
   std::vector<TranslationToken>& rec = out.records;
   steps::imperatives(*this, rec, end);
+  steps::negations_with_do(rec);
+  steps::questions_with_do(rec, end);
   steps::plural_senses(rec);
   steps::going_places(rec);
   steps::attributes_before_nouns(*this, rec);
@@ -1031,6 +1033,7 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   steps::to_before_nouns(rec);
   steps::prepositions_of_measure_and_way(rec);
   steps::need_before_nouns(rec);
+  steps::object_pronouns(rec);
   steps::objects_in_the_dative(rec);
   steps::pronouns_standing_alone(rec);
   steps::be_questions(rec, end);

@@ -64,6 +64,20 @@ void prepositions_of_measure_and_way(std::vector<TranslationToken>& rec);
 // A subject pronoun that needs a thing is its short dative after трябва (I
 // need a glass: трябва ми чаша).
 void need_before_nouns(std::vector<TranslationToken>& rec);
+// "do", "does" or "did" with "not" (or contracted: don't) before a verb:
+// не and the verb in the tense "do" had, imperfective in the present, a
+// single act in the past (does not see: не вижда; did not see: не видя).
+void negations_with_do(std::vector<TranslationToken>& rec);
+// A question opened by "do", "does" or "did": the verb after the subject,
+// chosen and put in the tense "do" had as for a negation, with ли after it
+// (Did they play? Те играха ли?).
+void questions_with_do(std::vector<TranslationToken>& rec, std::string_view end);
+// An object pronoun after a verb is its short form before the verb (Тя го
+// вижда; Тя ми е казала, before the "be" of a perfect), after an order
+// that opens the sentence (Изпрати ги): the dative for a verb whose person
+// it is (помагам; казвам when a thing follows: ми казва истината), else
+// the accusative.
+void object_pronouns(std::vector<TranslationToken>& rec);
 // The noun object of a verb that takes its person or thing with на
 // (помагам, отговарям, благодаря): на before it (отговаря на въпроса).
 void objects_in_the_dative(std::vector<TranslationToken>& rec);

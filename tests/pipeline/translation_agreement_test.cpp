@@ -37,7 +37,7 @@ class AgreementWorld : public TranslationWorld {
                    {"opened", "отварям"}, {"close", "затварям"}, {"lost", "губя"},
                    // A perfective first, its imperfective after it.
                    {"take", "взема"}, {"takes", "взема"}, {"bear", "нося"}, {"go", "отивам"}, {"want", "искам"},
-                   {"helps", "помагам"}});
+                   {"helps", "помагам"}, {"tells", "казвам"}, {"sees", "виждам"}, {"see", "виждам"}});
     add("c_az12", {{"write", "записвам"}, {"lost", "загубя"}, {"take", "вземам"}, {"takes", "вземам"}});
     add("c_az13", {{"lost", "загубвам"}});
     // Verbs that are a key's rare reading, the adjective its main one.
@@ -55,7 +55,7 @@ class AgreementWorld : public TranslationWorld {
                   {"sigh", "въздишка"}, {"play", "игра"},     {"plays", "игра"},   {"sleep", "сън"},
                   {"man", "човек"},      {"men", "човек"},     {"person", "човек"}, {"morning", "сутрин"},
                   {"evening", "вечер"}, {"afternoon", "следобед"}, {"night", "нощ"}, {"Monday", "понеделник"},
-                  {"Tuesday", "вторник"}, {"cold", "студ"}});
+                  {"Tuesday", "вторник"}, {"cold", "студ"}, {"truth", "истина"}});
     add("c_c12", {{"man", "мъж"}, {"men", "мъж"}});
     add("c_adj11", {{"hungry", "гладен"}, {"tired", "уморен"}, {"cold", "студен"}, {"open", "отворен"},
                     {"big", "голям"}, {"closed", "затворен"}});
@@ -67,7 +67,8 @@ class AgreementWorld : public TranslationWorld {
         "запиша 159da\nзаписвам 186az\nгубя 173az\nзагубя 173da\nзагубвам 186az\nсутрин 49\nнощ 49\n"
         "понеделник 14\nвторник 14\nследобед 7\nиграчка 41\nмъж 24\nчовек 38c\nзатворен 76\nчесто 188\n"
         "взема 171da\nвземам 186az\nзавършвам 186az\nзавърша 176da\nобработен 76\nдоскучава 186az\n"
-        "мечка 41\nнося 173az\nстуд 1\nмного 188\nотивам 186az\nискам 186az\nпомагам 186az\nотида 146\n";
+        "мечка 41\nнося 173az\nстуд 1\nмного 188\nотивам 186az\nискам 186az\nпомагам 186az\nотида 146\n"
+        "казвам 186az\nвиждам 186az\nистина 41\n";
   }
 
   std::string text_of(const char* english, const char* end) { return u8(translate(english, end).text); }
@@ -195,7 +196,28 @@ TEST_F(AgreementWorld, MasculineSubjectsTakeTheFullArticle) {
       {"She helps the children", ".", "Тя помага на децата"},
       {"She helps me", ".", "Тя ми помага"},
       {"She helps me often", ".", "Тя ми помага често"},
+      // Any other object pronoun: its short accusative before the verb, the
+      // dative for a verb whose person it is when a thing follows; after
+      // an order that opens the sentence.
+      {"She sees me", ".", "Тя ме вижда"},
+      {"She sees them often", ".", "Тя ги вижда често"},
+      {"She tells me the truth", ".", "Тя ми казва истината"},
+      {"See them", "!", "Виждай ги"},
       {"We want to play", ".", "Ние искаме да играем"},                   // before a verb: да, in the subject's person
+  });
+}
+
+// "do" with "not", or contracted, before a verb: не and the verb in the
+// tense "do" had; a question opened by "do": the verb, then ли.
+TEST_F(AgreementWorld, DoMakesNegationsAndQuestions) {
+  check({
+      {"The child does not sleep", ".", "Детето не спи"},
+      {"The child doesn't sleep", ".", "Детето не спи"},
+      {"The children did not play", ".", "Децата не играха"},
+      {"She does not see me", ".", "Тя не ме вижда"},
+      {"Does the child sleep", "?", "Детето спи ли"},
+      {"Did the children play", "?", "Децата играха ли"},
+      {"Does she see me", "?", "Тя вижда ли ме"},
   });
 }
 
@@ -234,6 +256,15 @@ namespace {
 // What a spelling says of an English word's form: the irregular tables
 // (a past spelt as a base is none), the bases of an -ed form.
 TEST(EnglishForms, PastsParticiplesAndPlurals) {
+  for (const auto& [base, past] : std::vector<std::pair<const char*, const char*>>{
+           {"go", "went"}, {"see", "saw"}, {"play", "played"}, {"like", "liked"}, {"study", "studied"},
+           {"stop", "stopped"}, {"fix", "fixed"}, {"rain", "rained"}, {"visit", "visited"}}) {
+    EXPECT_EQ(simple_past(base), past);
+    if (!irregular_past(past)) {
+      const std::vector<std::string> bases = regular_past_bases(past);
+      EXPECT_NE(std::find(bases.begin(), bases.end(), base), bases.end()) << past;
+    }
+  }
   EXPECT_TRUE(irregular_past("saw"));
   EXPECT_TRUE(irregular_past("Went"));
   EXPECT_FALSE(irregular_past("read"));  // the base too
