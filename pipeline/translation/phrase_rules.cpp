@@ -394,14 +394,18 @@ void negations_with_do(std::vector<TranslationToken>& rec) {
     TranslationToken& verb = rec[v];
     const std::string base = lowered(verb.english);
     if (be_word(base) || base.find('_') != std::string::npos) continue;
-    const std::string bulgarian = do_verb(base, d == "did");
+    std::string bulgarian = do_verb(base, d == "did");
     if (bulgarian.empty()) continue;
     // "do" says nothing and "not" is не; the verb takes the tense "do" had.
+    // имам says it in one word: нямам (I don't have: нямам).
+    const bool has_not = first_word_of(bulgarian) == "имам"_cp;
+    if (has_not) bulgarian = std::string("ня"_cp) + bulgarian.substr(1);
+    const std::string no = has_not ? std::string() : std::string("не"_cp);
     TranslationToken& aux = rec[i];
     aux.set_index = mt_class::none;
     aux.noun = 0;
-    aux.bulgarian = contracted ? std::string("не"_cp) : std::string();
-    if (!contracted) rec[i + 1].bulgarian = "не"_cp;
+    aux.bulgarian = contracted ? no : std::string();
+    if (!contracted) rec[i + 1].bulgarian = no;
     verb.bulgarian = bulgarian.substr(0, kTranslationTextMax);
     verb.set_index = mt_class::az;
     verb.noun = 0;

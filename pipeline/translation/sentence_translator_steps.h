@@ -66,7 +66,8 @@ void prepositions_of_measure_and_way(std::vector<TranslationToken>& rec);
 void need_before_nouns(std::vector<TranslationToken>& rec);
 // "do", "does" or "did" with "not" (or contracted: don't) before a verb:
 // не and the verb in the tense "do" had, imperfective in the present, a
-// single act in the past (does not see: не вижда; did not see: не видя).
+// single act in the past (does not see: не вижда; did not see: не видя);
+// имам's is нямам.
 void negations_with_do(std::vector<TranslationToken>& rec);
 // A question opened by "do", "does" or "did": the verb after the subject,
 // chosen and put in the tense "do" had as for a negation, with ли after it

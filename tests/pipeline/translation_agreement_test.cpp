@@ -68,7 +68,7 @@ class AgreementWorld : public TranslationWorld {
         "понеделник 14\nвторник 14\nследобед 7\nиграчка 41\nмъж 24\nчовек 38c\nзатворен 76\nчесто 188\n"
         "взема 171da\nвземам 186az\nзавършвам 186az\nзавърша 176da\nобработен 76\nдоскучава 186az\n"
         "мечка 41\nнося 173az\nстуд 1\nмного 188\nотивам 186az\nискам 186az\nпомагам 186az\nотида 146\n"
-        "казвам 186az\nвиждам 186az\nистина 41\n";
+        "казвам 186az\nвиждам 186az\nистина 41\nнямам 186az\n";
   }
 
   std::string text_of(const char* english, const char* end) { return u8(translate(english, end).text); }
@@ -214,6 +214,7 @@ TEST_F(AgreementWorld, DoMakesNegationsAndQuestions) {
       {"The child does not sleep", ".", "Детето не спи"},
       {"The child doesn't sleep", ".", "Детето не спи"},
       {"The children did not play", ".", "Децата не играха"},
+      {"The child does not have a bed", ".", "Детето няма легло"},  // имам's negation is one word
       {"She does not see me", ".", "Тя не ме вижда"},
       {"Does the child sleep", "?", "Детето спи ли"},
       {"Did the children play", "?", "Децата играха ли"},

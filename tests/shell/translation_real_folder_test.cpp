@@ -149,6 +149,7 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"We did not play.", "Ние не играхме."},
       {"He did not see the car.", "Той не видя колата."},
       {"He doesn't like the city.", "Той не харесва града."},
+      {"I don't have a car.", "Аз нямам кола."},
       {"Do you like the city?", "Ти харесваш ли града?"},
       {"Did you see him?", "Ти видя ли го?"},
       {"The shop closes early on Sunday.", "Магазинът затваря рано в неделя."},
