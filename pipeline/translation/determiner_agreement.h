@@ -36,6 +36,7 @@ struct TranslationToken {
   uint8_t noun = 0;       // the agreement of the sentence's nouns is known
   uint8_t agreed = 0;     // agreement was applied; not asked again
   uint8_t word_kind = 0;  // 2: made to agree as an adjective
+  uint8_t settled = 0;    // a rule has settled its reading (a verb after "do"); 2: a past going on
   AgreementInfo agreement;
   int set_index = mt_class::none;  // row of c_glob that gave the translation
 };

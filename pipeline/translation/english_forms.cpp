@@ -100,6 +100,19 @@ std::vector<std::string> regular_past_bases(std::string_view word) {
   return out;
 }
 
+std::vector<std::string> ing_bases(std::string_view word) {
+  const std::string w = lower(word);
+  std::vector<std::string> out;
+  if (w.size() < 5 || !w.ends_with("ing")) return out;
+  const std::string stem = w.substr(0, w.size() - 3);
+  const size_t n = stem.size();
+  if (stem.ends_with("y") && n >= 2 && !vowel(stem[n - 2]) && n <= 3) out.push_back(stem.substr(0, n - 1) + "ie");
+  out.push_back(stem);
+  if (n >= 2 && stem[n - 1] == stem[n - 2] && !vowel(stem[n - 1])) out.push_back(stem.substr(0, n - 1));
+  if (!vowel(stem[n - 1])) out.push_back(stem + "e");
+  return out;
+}
+
 std::string simple_past(std::string_view base) {
   const std::string w = lower(base);
   if (const auto it = tables().past_of.find(w); it != tables().past_of.end()) return it->second;

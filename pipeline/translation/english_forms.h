@@ -29,6 +29,11 @@ bool irregular_participle(std::string_view word);
 // agree); empty for a word without the ending.
 std::vector<std::string> regular_past_bases(std::string_view word);
 
+// The bases an -ing form may come from, likeliest first (reading: read;
+// making: make; running: run; lying: lie); empty for a word without the
+// ending.
+std::vector<std::string> ing_bases(std::string_view word);
+
 // The simple past of a verb's base: the irregular one (go: went; the first
 // of two spellings), else the base with -ed (play: played, like: liked,
 // study: studied, stop: stopped), whose bases regular_past_bases gives

@@ -205,11 +205,12 @@ const PersonVerb* person_verb(std::string_view lemma) {
 }
 // Each English object pronoun with its short accusative and dative.
 struct ObjectPronoun {
-  std::string_view english, accusative, dative;
+  std::string_view english, accusative, dative, full;
 };
 constexpr ObjectPronoun kObjectPronouns[] = {
-    {"me", "ме"_cp, "ми"_cp}, {"you", "те"_cp, "ти"_cp}, {"him", "го"_cp, "му"_cp}, {"her", "я"_cp, "й"_cp},
-    {"it", "го"_cp, "му"_cp}, {"us", "ни"_cp, "ни"_cp},  {"them", "ги"_cp, "им"_cp}};
+    {"me", "ме"_cp, "ми"_cp, "мен"_cp},   {"you", "те"_cp, "ти"_cp, "теб"_cp}, {"him", "го"_cp, "му"_cp, "него"_cp},
+    {"her", "я"_cp, "й"_cp, "нея"_cp},    {"it", "го"_cp, "му"_cp, "него"_cp}, {"us", "ни"_cp, "ни"_cp, "нас"_cp},
+    {"them", "ги"_cp, "им"_cp, "тях"_cp}};
 const ObjectPronoun* object_pronoun(std::string_view english) {
   for (const ObjectPronoun& p : kObjectPronouns)
     if (equal_ci(english, p.english)) return &p;
@@ -409,17 +410,91 @@ void negations_with_do(std::vector<TranslationToken>& rec) {
     verb.bulgarian = bulgarian.substr(0, kTranslationTextMax);
     verb.set_index = mt_class::az;
     verb.noun = 0;
+    verb.settled = 1;
     if (d == "did") verb.english = simple_past(base);
+  }
+}
+
+void continuous_tenses(std::vector<TranslationToken>& rec) {
+  for (size_t i = 1; i + 1 < rec.size(); ++i) {
+    const std::string be = lowered(rec[i].english);
+    const bool past = one_of(be, {"was", "were"});
+    if (!past && !one_of(be, {"am", "is", "are", "'m", "'re"})) continue;
+    const bool negated = equal_ci(rec[i + 1].english, "not");
+    const size_t v = negated ? i + 2 : i + 1;
+    if (v >= rec.size()) continue;
+    TranslationToken& verb = rec[v];
+    std::string base, bulgarian;
+    for (const std::string& b : ing_bases(verb.english))
+      if (bulgarian = do_verb(b, false); !bulgarian.empty()) {
+        base = b;
+        break;
+      }
+    if (bulgarian.empty()) continue;
+    // "be" says nothing; the verb is in the present, or in the imperfect
+    // for a past going on (was sleeping: спеше).
+    rec[i].english.clear();
+    rec[i].bulgarian.clear();
+    rec[i].set_index = mt_class::none;
+    rec[i].noun = 0;
+    if (negated) rec[i + 1].bulgarian = "не"_cp;
+    verb.english = past ? simple_past(base) : base;
+    verb.bulgarian = bulgarian.substr(0, kTranslationTextMax);
+    verb.set_index = mt_class::az;
+    verb.noun = 0;
+    verb.settled = past ? 2 : 1;
+  }
+}
+
+void there_is(std::vector<TranslationToken>& rec, std::string_view end) {
+  auto word = [&](size_t i) { return i < rec.size() ? lowered(rec[i].english) : std::string(); };
+  auto say = [&](size_t i, std::string_view bulgarian) {
+    rec[i].english.clear();  // no later step reads it as "be" or "there"
+    rec[i].bulgarian = std::string(bulgarian);
+    rec[i].set_index = mt_class::none;
+    rec[i].noun = 0;
+  };
+  auto present = [](const std::string& be) { return one_of(be, {"is", "are", "'s"}); };
+  auto past = [](const std::string& be) { return one_of(be, {"was", "were"}); };
+  // A question: "Is there any milk?" Има ли мляко?
+  if (end.find('?') != std::string_view::npos && word(1) == "there" && (present(word(0)) || past(word(0)))) {
+    say(0, std::string(present(word(0)) ? "има"_cp : "имаше"_cp) + " " + std::string("ли"_cp));
+    say(1, "");
+    if (word(2) == "any") say(2, "");
+    return;
+  }
+  for (size_t i = 0; i < rec.size(); ++i) {
+    const std::string w = word(i);
+    if (!w.starts_with("there") || (i > 0 && !one_of(word(i - 1), {"and", "but", "because", "when", "if", "so"})))
+      continue;
+    // "there" and "be" apart, or one window (there_is).
+    const bool joined = w.starts_with("there_");
+    const std::string be = joined ? w.substr(6) : word(i + 1);
+    const bool will = !joined && be == "will" && word(i + 2) == "be";
+    if ((!joined && w != "there") || (!will && !present(be) && !past(be))) continue;
+    const size_t last = joined ? i : will ? i + 2 : i + 1;
+    // "no", "not" or "not any" after it: няма (There is no time: Няма време).
+    const bool none = word(last + 1) == "no" || word(last + 1) == "not";
+    say(i, "");
+    if (will) say(i + 1, "ще"_cp);
+    say(last, none ? (past(be) ? "нямаше"_cp : "няма"_cp) : past(be) ? "имаше"_cp : "има"_cp);
+    size_t k = last + 1;
+    if (none) say(k++, "");
+    if (word(k) == "any") say(k, "");
   }
 }
 
 void questions_with_do(std::vector<TranslationToken>& rec, std::string_view end) {
   if (rec.size() < 3 || end.find('?') == std::string_view::npos) return;
-  const std::string d = lowered(rec[0].english);
-  if (!one_of(d, {"do", "does", "did"})) return;
+  // "do" first (Do you know her?), or after a question word (Where do you
+  // live?), which asks without ли.
+  const bool asked = one_of(lowered(rec[0].english), {"what", "where", "when", "why", "how", "who", "which"});
+  const size_t at = asked ? 1 : 0;
+  const std::string d = lowered(rec[at].english);
+  if (!one_of(d, {"do", "does", "did"}) || at + 2 >= rec.size()) return;
   // The verb after the subject: the first word past it that is an English
   // verb, not a noun after its article or owner (Do the children play?).
-  for (size_t j = 2; j < rec.size(); ++j) {
+  for (size_t j = at + 2; j < rec.size(); ++j) {
     TranslationToken& verb = rec[j];
     const std::string base = lowered(verb.english);
     if (determiner(base) || one_of(base, {"the", "a", "an", "not"}) || be_word(base) ||
@@ -428,13 +503,20 @@ void questions_with_do(std::vector<TranslationToken>& rec, std::string_view end)
     if (determiner(rec[j - 1].english) || one_of(lowered(rec[j - 1].english), {"the", "a", "an"})) continue;
     const std::string bulgarian = do_verb(base, d == "did");
     if (bulgarian.empty()) return;
-    rec[0].bulgarian.clear();
-    rec[0].set_index = mt_class::none;
-    rec[0].noun = 0;
-    // The question's ли follows the verb (Ти познаваш ли го?).
-    verb.bulgarian = (bulgarian + " " + std::string("ли"_cp)).substr(0, kTranslationTextMax);
+    TranslationToken& aux = rec[at];
+    aux.bulgarian.clear();
+    aux.set_index = mt_class::none;
+    aux.noun = 0;
+    // "how" before a verb asks the way: как (How do you know? Как знаеш?).
+    if (asked && equal_ci(rec[0].english, "how")) rec[0].bulgarian = "как"_cp;
+    // The question's ли follows the verb (Ти познаваш ли го?); after a
+    // question word a subject pronoun goes unsaid (Къде живееш?).
+    if (asked && j == at + 2 && one_of(lowered(rec[at + 1].english), {"i", "you", "he", "she", "it", "we", "they"}))
+      rec[at + 1].bulgarian.clear();
+    verb.bulgarian = (asked ? bulgarian : bulgarian + " " + std::string("ли"_cp)).substr(0, kTranslationTextMax);
     verb.set_index = mt_class::az;
     verb.noun = 0;
+    verb.settled = 1;
     if (d == "did") verb.english = simple_past(base);
     return;
   }
@@ -489,6 +571,18 @@ void object_pronouns(std::vector<TranslationToken>& rec) {
     object.bulgarian.clear();
     // The blank before a word that prints nothing goes with it at the end.
     if (i + 2 == rec.size()) object.separator.clear();
+  }
+}
+
+void pronouns_after_prepositions(std::vector<TranslationToken>& rec) {
+  for (size_t i = 0; i + 1 < rec.size(); ++i) {
+    const bool preposition = rec[i].set_index == mt_class::prep ||
+                             one_of(lowered(rec[i].english), {"than", "with", "for", "about", "from", "without"});
+    const ObjectPronoun* p = preposition ? object_pronoun(rec[i + 1].english) : nullptr;
+    // "her" before its noun is its owner (with her friend).
+    if (!p || (equal_ci(p->english, "her") && i + 2 < rec.size() && rec[i + 2].noun)) continue;
+    rec[i + 1].bulgarian = std::string(p->full);
+    rec[i + 1].set_index = mt_class::pron;
   }
 }
 

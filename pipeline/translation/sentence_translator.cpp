@@ -762,6 +762,7 @@ void attributes_before_nouns(const SentenceTranslator& t, std::vector<Translatio
         (nc < mt_class::noun2 || nc > mt_class::noun5))
       continue;
     TranslationToken& r = rec[size_t(i)];
+    if (r.settled) continue;
     WindowLookup v(t, r.english.c_str(), 1 + int(std::count(r.english.begin(), r.english.end(), '_')));
     if (v.attr) {
       r.bulgarian = cut(v.attr.value, kTranslationTextMax);
@@ -1013,6 +1014,8 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   steps::imperatives(*this, rec, end);
   steps::negations_with_do(rec);
   steps::questions_with_do(rec, end);
+  steps::there_is(rec, end);
+  steps::continuous_tenses(rec);
   steps::plural_senses(rec);
   steps::going_places(rec);
   steps::attributes_before_nouns(*this, rec);
@@ -1034,6 +1037,7 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   steps::prepositions_of_measure_and_way(rec);
   steps::need_before_nouns(rec);
   steps::object_pronouns(rec);
+  steps::pronouns_after_prepositions(rec);
   steps::objects_in_the_dative(rec);
   steps::pronouns_standing_alone(rec);
   steps::be_questions(rec, end);

@@ -69,9 +69,18 @@ void need_before_nouns(std::vector<TranslationToken>& rec);
 // single act in the past (does not see: не вижда; did not see: не видя);
 // имам's is нямам.
 void negations_with_do(std::vector<TranslationToken>& rec);
-// A question opened by "do", "does" or "did": the verb after the subject,
-// chosen and put in the tense "do" had as for a negation, with ли after it
-// (Did they play? Те играха ли?).
+// "be" and an -ing form after its subject: the verb's imperfective in the
+// present, or in the imperfect for a past going on (I am reading: чета;
+// she was sleeping: спеше).
+void continuous_tenses(std::vector<TranslationToken>& rec);
+// "there" and "be" is има, имаше in the past, ще има for "will be", няма
+// before "no" or "not"; "is there" asks има ли; "any" after them goes
+// unsaid (There is no time: Няма време; Is there any milk? Има ли мляко?).
+void there_is(std::vector<TranslationToken>& rec, std::string_view end);
+// A question opened by "do", "does" or "did", or by a question word and
+// "do": the verb after the subject, chosen and put in the tense "do" had
+// as for a negation, with ли after it where no question word asks (Did
+// they play? Те играха ли?; Where do you live? Къде живееш?).
 void questions_with_do(std::vector<TranslationToken>& rec, std::string_view end);
 // An object pronoun after a verb is its short form before the verb (Тя го
 // вижда; Тя ми е казала, before the "be" of a perfect), after an order
@@ -79,6 +88,8 @@ void questions_with_do(std::vector<TranslationToken>& rec, std::string_view end)
 // it is (помагам; казвам when a thing follows: ми казва истината), else
 // the accusative.
 void object_pronouns(std::vector<TranslationToken>& rec);
+// An object pronoun after a preposition is its full form (от мен, с нас).
+void pronouns_after_prepositions(std::vector<TranslationToken>& rec);
 // The noun object of a verb that takes its person or thing with на
 // (помагам, отговарям, благодаря): на before it (отговаря на въпроса).
 void objects_in_the_dative(std::vector<TranslationToken>& rec);

@@ -52,6 +52,7 @@ Subject subject_of(const TranslationToken& r) {
   if (same(e, "it")) return {3, false, 2};
   if (same(e, "we")) return {1, true, 0};
   if (same(e, "they")) return {3, true, 0};
+  if (same(e, "this") || same(e, "that")) return {3, false, 2};  // това е, онова е
   if (r.noun) return {3, r.agreement.plural != 0, r.agreement.gender > 2 ? 0 : int(r.agreement.gender)};
   return {};
 }
@@ -281,7 +282,10 @@ void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<Translat
     }
     const bool be = be_word(r.english);
     if (!be && r.set_index != mt_class::az && r.set_index != mt_class::da) continue;
-    const bool after_to = i >= 2 && same(rec[i - 1].english, "to") && carried.person && !s.person;
+    // A verb after "to" or a modal verb takes the subject of the verb
+    // before it (искаме да играем; мога да плувам).
+    const bool modal = i >= 1 && any_of_ci(rec[i - 1].english, {"can", "could", "may", "might", "must", "should"});
+    const bool after_to = i >= 1 && (same(rec[i - 1].english, "to") || modal) && carried.person && !s.person;
     const Subject subject = after_to ? carried
                             : s.person ? s
                             : be || is_have(r.english) ? subject_after(rec, i)
@@ -308,8 +312,9 @@ void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<Translat
       const bool past = tense == kPresent && english_past(t, r.english);
       if (past) tense = kAorist;
       if (tense < 0) continue;
-      // A past habit is told in the imperfect (отваряше всяка сутрин).
-      const bool habit = past && habitual;
+      // A past habit, or a past going on, is told in the imperfect
+      // (отваряше всяка сутрин; спеше).
+      const bool habit = past && (habitual || r.settled == 2);
       if (habit) tense = kImperfect;
       // A single act to come is told by the perfective (ще видиш), a habit
       // by the imperfective.
@@ -335,6 +340,8 @@ void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<Translat
       continue;
     }
     if (!form.empty()) r.bulgarian = form + rest;
+    // да joins a modal verb to the verb after it (мога да плувам).
+    if (modal && !be) r.bulgarian = (std::string("да "_cp) + r.bulgarian).substr(0, kTranslationTextMax);
     carried = subject;
     s = {};  // one verb a subject
   }

@@ -37,7 +37,8 @@ class AgreementWorld : public TranslationWorld {
                    {"opened", "отварям"}, {"close", "затварям"}, {"lost", "губя"},
                    // A perfective first, its imperfective after it.
                    {"take", "взема"}, {"takes", "взема"}, {"bear", "нося"}, {"go", "отивам"}, {"want", "искам"},
-                   {"helps", "помагам"}, {"tells", "казвам"}, {"sees", "виждам"}, {"see", "виждам"}});
+                   {"helps", "помагам"}, {"tells", "казвам"}, {"sees", "виждам"}, {"see", "виждам"},
+                   {"can", "мога"}});
     add("c_az12", {{"write", "записвам"}, {"lost", "загубя"}, {"take", "вземам"}, {"takes", "вземам"}});
     add("c_az13", {{"lost", "загубвам"}});
     // Verbs that are a key's rare reading, the adjective its main one.
@@ -49,7 +50,7 @@ class AgreementWorld : public TranslationWorld {
     add("c_da11", {{"open", "отворя"}, {"opened", "отворя"}, {"close", "затворя"}, {"played", "играчка"},
                    {"write", "запиша"}, {"lost", "загубя"}});
     add("c_adv11", {{"often", "често"}, {"very", "много"}});
-    add("c_prep11", {{"at", "на"}});
+    add("c_prep11", {{"at", "на"}, {"in", "в"}, {"with", "с"}});
     add("c_c11", {{"child", "дете"},     {"children", "дете"}, {"bed", "легло"},    {"water", "вода"},
                   {"city", "град"},      {"window", "прозорец"}, {"football", "футбол"}, {"letter", "писмо"},
                   {"sigh", "въздишка"}, {"play", "игра"},     {"plays", "игра"},   {"sleep", "сън"},
@@ -68,7 +69,7 @@ class AgreementWorld : public TranslationWorld {
         "понеделник 14\nвторник 14\nследобед 7\nиграчка 41\nмъж 24\nчовек 38c\nзатворен 76\nчесто 188\n"
         "взема 171da\nвземам 186az\nзавършвам 186az\nзавърша 176da\nобработен 76\nдоскучава 186az\n"
         "мечка 41\nнося 173az\nстуд 1\nмного 188\nотивам 186az\nискам 186az\nпомагам 186az\nотида 146\n"
-        "казвам 186az\nвиждам 186az\nистина 41\nнямам 186az\n";
+        "казвам 186az\nвиждам 186az\nистина 41\nнямам 186az\nмога 165\n";
   }
 
   std::string text_of(const char* english, const char* end) { return u8(translate(english, end).text); }
@@ -222,6 +223,29 @@ TEST_F(AgreementWorld, DoMakesNegationsAndQuestions) {
   });
 }
 
+// "be" and an -ing form: the verb's present, or its imperfect for a past
+// going on; a modal verb joins the next with да in the subject's person.
+TEST_F(AgreementWorld, ContinuousTensesAndModalVerbs) {
+  check({
+      {"The children are playing football", ".", "Децата играят футбол"},
+      {"The child was sleeping", ".", "Детето спеше"},
+      {"She is not sleeping", ".", "Тя не спи"},
+      {"The children can play", ".", "Децата могат да играят"},
+  });
+}
+
+// "there" and "be": има, имаше, ще има, няма; "is there" asks има ли.
+// A pronoun after a preposition takes its full form.
+TEST_F(AgreementWorld, ThereIsAndPronounsAfterPrepositions) {
+  check({
+      {"There is water in the city", ".", "Има вода в града"},
+      {"There was no water", ".", "Нямаше вода"},
+      {"There will be water", ".", "Ще има вода"},
+      {"Is there any water", "?", "Има ли вода"},
+      {"The child sleeps with them", ".", "Детето спи с тях"},
+  });
+}
+
 TEST_F(AgreementWorld, QuestionsFindTheirSubjectAfterTheVerb) {
   check({
       {"Where are the children", "?", "Къде са децата"},
@@ -266,6 +290,12 @@ TEST(EnglishForms, PastsParticiplesAndPlurals) {
       EXPECT_NE(std::find(bases.begin(), bases.end(), base), bases.end()) << past;
     }
   }
+  for (const auto& [ing, base] : std::vector<std::pair<const char*, const char*>>{
+           {"reading", "read"}, {"making", "make"}, {"running", "run"}, {"lying", "lie"}, {"playing", "play"}}) {
+    const std::vector<std::string> bases = ing_bases(ing);
+    EXPECT_NE(std::find(bases.begin(), bases.end(), base), bases.end()) << ing;
+  }
+  EXPECT_TRUE(ing_bases("sing").empty());  // too short to hold the ending
   EXPECT_TRUE(irregular_past("saw"));
   EXPECT_TRUE(irregular_past("Went"));
   EXPECT_FALSE(irregular_past("read"));  // the base too

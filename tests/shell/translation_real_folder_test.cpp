@@ -150,6 +150,18 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"He did not see the car.", "Той не видя колата."},
       {"He doesn't like the city.", "Той не харесва града."},
       {"I don't have a car.", "Аз нямам кола."},
+      {"What do you want?", "Какво искаш?"},
+      {"How do you know?", "Как знаеш?"},
+      // Continuous tenses, modal verbs, "there is", pronouns after a
+      // preposition.
+      {"I am reading a book.", "Аз чета книга."},
+      {"She was sleeping.", "Тя спеше."},
+      {"She can speak English.", "Тя може да говори английски."},
+      {"There are many people here.", "Има много хора тук."},
+      {"There is no time.", "Няма време."},
+      {"Is there any milk?", "Има ли мляко?"},
+      {"He is taller than me.", "Той е по-висок от мен."},
+      {"This is for you.", "Това е за теб."},
       {"Do you like the city?", "Ти харесваш ли града?"},
       {"Did you see him?", "Ти видя ли го?"},
       {"The shop closes early on Sunday.", "Магазинът затваря рано в неделя."},
