@@ -211,6 +211,10 @@ constexpr ObjectPronoun kObjectPronouns[] = {
     {"me", "ме"_cp, "ми"_cp, "мен"_cp},   {"you", "те"_cp, "ти"_cp, "теб"_cp}, {"him", "го"_cp, "му"_cp, "него"_cp},
     {"her", "я"_cp, "й"_cp, "нея"_cp},    {"it", "го"_cp, "му"_cp, "него"_cp}, {"us", "ни"_cp, "ни"_cp, "нас"_cp},
     {"them", "ги"_cp, "им"_cp, "тях"_cp}};
+// Words of time that stand alone after an object (saw her yesterday).
+bool time_word(std::string_view english) {
+  return one_of(lowered(english), {"yesterday", "today", "tomorrow", "tonight", "now", "again", "later", "often"});
+}
 const ObjectPronoun* object_pronoun(std::string_view english) {
   for (const ObjectPronoun& p : kObjectPronouns)
     if (equal_ci(english, p.english)) return &p;
@@ -412,6 +416,16 @@ void negations_with_do(std::vector<TranslationToken>& rec) {
     verb.noun = 0;
     verb.settled = 1;
     if (d == "did") verb.english = simple_past(base);
+    // "any" after it goes unsaid (We don't have any money: Нямаме пари).
+    if (v + 1 < rec.size() && equal_ci(rec[v + 1].english, "any")) rec[v + 1].bulgarian.clear();
+    // Opening the sentence, it forbids: не and the imperfective's order
+    // (Don't go! Не отивай!; Don't worry. Не се тревожи.).
+    if (i == 0 && d == "do" && !has_not) {
+      const std::string v_az = imperfective_translation(base);
+      const size_t blank = v_az.find(' ');
+      if (const std::string order = verb_form(v_az.substr(0, blank), kImperative); !order.empty())
+        verb.bulgarian = (order + (blank == std::string::npos ? std::string() : v_az.substr(blank))).substr(0, kTranslationTextMax);
+    }
   }
 }
 
@@ -431,6 +445,26 @@ void continuous_tenses(std::vector<TranslationToken>& rec) {
         break;
       }
     if (bulgarian.empty()) continue;
+    // "going to" and a verb: what will be (I am going to buy a car: Ще
+    // купя кола).
+    if (base == "go" && !negated && v + 2 < rec.size() && equal_ci(rec[v + 1].english, "to") &&
+        !do_verb(lowered(rec[v + 2].english), false).empty() && !determiner(rec[v + 2].english)) {
+      for (size_t k : {i, v}) {
+        rec[k].english.clear();
+        rec[k].bulgarian.clear();
+        rec[k].set_index = mt_class::none;
+        rec[k].noun = 0;
+      }
+      rec[v + 1].english = "will";
+      rec[v + 1].bulgarian = "ще"_cp;
+      rec[v + 1].set_index = mt_class::none;
+      TranslationToken& next = rec[v + 2];
+      next.bulgarian = do_verb(lowered(next.english), false).substr(0, kTranslationTextMax);
+      next.set_index = mt_class::az;
+      next.noun = 0;
+      next.settled = 1;
+      continue;
+    }
     // "be" says nothing; the verb is in the present, or in the imperfect
     // for a past going on (was sleeping: спеше).
     rec[i].english.clear();
@@ -487,23 +521,36 @@ void there_is(std::vector<TranslationToken>& rec, std::string_view end) {
 void questions_with_do(std::vector<TranslationToken>& rec, std::string_view end) {
   if (rec.size() < 3 || end.find('?') == std::string_view::npos) return;
   // "do" first (Do you know her?), or after a question word (Where do you
-  // live?), which asks without ли.
+  // live?), which asks without ли; or "be" before an -ing form (Are you
+  // coming? Where are you going?).
   const bool asked = one_of(lowered(rec[0].english), {"what", "where", "when", "why", "how", "who", "which"});
   const size_t at = asked ? 1 : 0;
   const std::string d = lowered(rec[at].english);
-  if (!one_of(d, {"do", "does", "did"}) || at + 2 >= rec.size()) return;
+  const bool continuous = one_of(d, {"am", "is", "are", "was", "were"});
+  if ((!continuous && !one_of(d, {"do", "does", "did"})) || at + 2 >= rec.size()) return;
+  const bool past = one_of(d, {"did", "was", "were"});
   // The verb after the subject: the first word past it that is an English
   // verb, not a noun after its article or owner (Do the children play?).
   for (size_t j = at + 2; j < rec.size(); ++j) {
     TranslationToken& verb = rec[j];
-    const std::string base = lowered(verb.english);
+    std::string base = lowered(verb.english);
     if (determiner(base) || one_of(base, {"the", "a", "an", "not"}) || be_word(base) ||
         base.find('_') != std::string::npos)
       continue;
     if (determiner(rec[j - 1].english) || one_of(lowered(rec[j - 1].english), {"the", "a", "an"})) continue;
-    const std::string bulgarian = do_verb(base, d == "did");
+    std::string bulgarian;
+    if (continuous) {
+      for (const std::string& b : ing_bases(verb.english))
+        if (bulgarian = do_verb(b, false); !bulgarian.empty()) {
+          base = b;
+          break;
+        }
+    } else {
+      bulgarian = do_verb(base, past);
+    }
     if (bulgarian.empty()) return;
     TranslationToken& aux = rec[at];
+    aux.english.clear();  // no later step reads it as "be"
     aux.bulgarian.clear();
     aux.set_index = mt_class::none;
     aux.noun = 0;
@@ -516,8 +563,14 @@ void questions_with_do(std::vector<TranslationToken>& rec, std::string_view end)
     verb.bulgarian = (asked ? bulgarian : bulgarian + " " + std::string("ли"_cp)).substr(0, kTranslationTextMax);
     verb.set_index = mt_class::az;
     verb.noun = 0;
-    verb.settled = 1;
-    if (d == "did") verb.english = simple_past(base);
+    verb.settled = continuous && past ? 2 : 1;
+    if (past) verb.english = simple_past(base);
+    else if (continuous) verb.english = base;
+    // "any" or "some" before a noun asks for some of it: unsaid (Do you
+    // want some tea? Искаш ли чай?).
+    for (size_t k = j + 1; k + 1 < rec.size(); ++k)
+      if (one_of(lowered(rec[k].english), {"any", "some"}) && (rec[k + 1].noun || rec[k + 1].set_index == mt_class::noun))
+        rec[k].bulgarian.clear();
     return;
   }
 }
@@ -540,7 +593,9 @@ void object_pronouns(std::vector<TranslationToken>& rec) {
     if (after && (be_word(after->english) || after->set_index == mt_class::az ||
                   after->set_index == mt_class::da || one_of(lowered(after->english), kAuxiliaries)))
       continue;
-    if (equal_ci(p->english, "her") && after && (after->noun || after->set_index == mt_class::noun)) continue;
+    if (equal_ci(p->english, "her") && after && (after->noun || after->set_index == mt_class::noun) &&
+        !time_word(after->english))
+      continue;
     // The dative for a verb whose person it is: its one object, or one a
     // thing follows (tells me the truth: ми казва истината).
     int type = -1;
@@ -586,6 +641,36 @@ void pronouns_after_prepositions(std::vector<TranslationToken>& rec) {
   }
 }
 
+void reflexive_particles(std::vector<TranslationToken>& rec) {
+  const std::string se("се"_cp), si("си"_cp), li("ли"_cp);
+  bool said = false;  // a word of the clause comes before
+  for (TranslationToken& r : rec) {
+    if (r.separator.find_first_of(",;:") != std::string::npos) said = false;
+    if ((r.set_index == mt_class::az || r.set_index == mt_class::da) && !r.bulgarian.empty()) {
+      // The words of the record, and the particle after its verb.
+      std::vector<std::string> words;
+      for (size_t a = 0; a < r.bulgarian.size();) {
+        const size_t b = std::min(r.bulgarian.find(' ', a), r.bulgarian.size());
+        if (b > a) words.push_back(r.bulgarian.substr(a, b - a));
+        a = b + 1;
+      }
+      for (size_t k = 1; k < words.size(); ++k) {
+        if (words[k] != se && words[k] != si) continue;
+        // A question's ли comes first after the verb (Смееш ли се?).
+        if (k + 1 < words.size() && words[k + 1] == li) std::swap(words[k], words[k + 1]);
+        // Else it goes before the verb unless the verb opens the clause
+        // (Тя се смее; Смей се!).
+        else if (said || k >= 2) std::rotate(words.begin() + long(k) - 1, words.begin() + long(k), words.begin() + long(k) + 1);
+        break;
+      }
+      std::string text;
+      for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+      r.bulgarian = text;
+    }
+    if (!r.bulgarian.empty()) said = true;
+  }
+}
+
 void objects_in_the_dative(std::vector<TranslationToken>& rec) {
   for (size_t i = 0; i + 1 < rec.size(); ++i) {
     const TranslationToken& v = rec[i];
@@ -609,10 +694,12 @@ void objects_in_the_dative(std::vector<TranslationToken>& rec) {
 }
 
 void going_places(std::vector<TranslationToken>& rec) {
-  for (size_t i = 0; i + 1 < rec.size(); ++i) {
+  const bool where = !rec.empty() && equal_ci(rec[0].english, "where");
+  for (size_t i = 0; i < rec.size(); ++i) {
     TranslationToken& r = rec[i];
-    const std::string e = lowered(r.english), next = lowered(rec[i + 1].english);
-    if (!one_of(e, {"go", "goes", "went", "gone"}) || !one_of(next, {"to", "home", "there", "here", "back", "away"}))
+    const std::string e = lowered(r.english), next = i + 1 < rec.size() ? lowered(rec[i + 1].english) : "";
+    if (!one_of(e, {"go", "goes", "went", "gone"}) ||
+        !(where || one_of(next, {"to", "home", "there", "here", "back", "away"})))
       continue;
     const bool future = i > 0 && one_of(lowered(rec[i - 1].english), {"will", "shall", "'ll"});
     const bool once = (e == "went" || e == "gone" || future) && !tells_habit(rec);

@@ -1041,6 +1041,7 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   steps::objects_in_the_dative(rec);
   steps::pronouns_standing_alone(rec);
   steps::be_questions(rec, end);
+  steps::reflexive_particles(rec);
   out.text = steps::joined_text(rec, words);
   steps::one_end_mark(out.text, end);
   return out;

@@ -90,6 +90,10 @@ void questions_with_do(std::vector<TranslationToken>& rec, std::string_view end)
 void object_pronouns(std::vector<TranslationToken>& rec);
 // An object pronoun after a preposition is its full form (от мен, с нас).
 void pronouns_after_prepositions(std::vector<TranslationToken>& rec);
+// A reflexive verb's се or си stands before it where a word of its clause
+// comes before (Тя се смее; Защо се смееш?), after it where it opens the
+// clause (Смей се!), after a question's ли (Смееш ли се?).
+void reflexive_particles(std::vector<TranslationToken>& rec);
 // The noun object of a verb that takes its person or thing with на
 // (помагам, отговарям, благодаря): на before it (отговаря на въпроса).
 void objects_in_the_dative(std::vector<TranslationToken>& rec);

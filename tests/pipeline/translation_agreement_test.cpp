@@ -231,6 +231,8 @@ TEST_F(AgreementWorld, ContinuousTensesAndModalVerbs) {
       {"The child was sleeping", ".", "Детето спеше"},
       {"She is not sleeping", ".", "Тя не спи"},
       {"The children can play", ".", "Децата могат да играят"},
+      {"The children are going to play", ".", "Децата ще играят"},  // what will be
+      {"Don't sleep", "!", "Не спи"},  // forbidding: не and the imperfective's order
   });
 }
 
