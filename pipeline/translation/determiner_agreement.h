@@ -29,6 +29,9 @@ inline constexpr int error = 617, suspect = 626;
 }  // namespace mt_class
 
 // One English token of a sentence and its Bulgarian text (1251).
+// How a rule settled a token (TranslationToken::settled).
+inline constexpr uint8_t kSettled = 1, kSettledPast = 2, kSettledPastGoingOn = 3;
+
 struct TranslationToken {
   std::string english;    // the key of the window that gave the translation
   std::string separator;  // the English text before the token
@@ -36,7 +39,9 @@ struct TranslationToken {
   uint8_t noun = 0;       // the agreement of the sentence's nouns is known
   uint8_t agreed = 0;     // agreement was applied; not asked again
   uint8_t word_kind = 0;  // 2: made to agree as an adjective
-  uint8_t settled = 0;    // a rule has settled its reading (a verb after "do"); 2: a past going on
+  // A rule has settled its reading (a verb after "do"): kSettled, or its
+  // tense too, which the English spelling may not tell (read, put).
+  uint8_t settled = 0;
   AgreementInfo agreement;
   int set_index = mt_class::none;  // row of c_glob that gave the translation
 };

@@ -414,7 +414,7 @@ void negations_with_do(std::vector<TranslationToken>& rec) {
     verb.bulgarian = bulgarian.substr(0, kTranslationTextMax);
     verb.set_index = mt_class::az;
     verb.noun = 0;
-    verb.settled = 1;
+    verb.settled = d == "did" ? kSettledPast : kSettled;
     if (d == "did") verb.english = simple_past(base);
     // "any" after it goes unsaid (We don't have any money: Нямаме пари).
     if (v + 1 < rec.size() && equal_ci(rec[v + 1].english, "any")) rec[v + 1].bulgarian.clear();
@@ -462,7 +462,7 @@ void continuous_tenses(std::vector<TranslationToken>& rec) {
       next.bulgarian = do_verb(lowered(next.english), false).substr(0, kTranslationTextMax);
       next.set_index = mt_class::az;
       next.noun = 0;
-      next.settled = 1;
+      next.settled = kSettled;
       continue;
     }
     // "be" says nothing; the verb is in the present, or in the imperfect
@@ -476,7 +476,7 @@ void continuous_tenses(std::vector<TranslationToken>& rec) {
     verb.bulgarian = bulgarian.substr(0, kTranslationTextMax);
     verb.set_index = mt_class::az;
     verb.noun = 0;
-    verb.settled = past ? 2 : 1;
+    verb.settled = past ? kSettledPastGoingOn : kSettled;
   }
 }
 
@@ -515,6 +515,50 @@ void there_is(std::vector<TranslationToken>& rec, std::string_view end) {
     size_t k = last + 1;
     if (none) say(k++, "");
     if (word(k) == "any") say(k, "");
+  }
+}
+
+void modal_verbs(std::vector<TranslationToken>& rec, std::string_view end) {
+  auto word = [&](size_t i) { return i < rec.size() ? lowered(rec[i].english) : std::string(); };
+  // "let's" and a verb: хайде да and the verb for "we" (Let's go: Хайде да вървим).
+  if (word(0) == "let's" && rec.size() >= 2) {
+    const std::string v = do_verb(word(1), false);
+    const size_t blank = v.find(' ');
+    if (const std::string we = verb_form(v.substr(0, blank), 3); !we.empty()) {
+      rec[0].bulgarian = "хайде да"_cp;
+      rec[1].bulgarian = (we + (blank == std::string::npos ? std::string() : v.substr(blank))).substr(0, kTranslationTextMax);
+      rec[1].set_index = mt_class::az;
+      rec[1].noun = 0;
+      rec[1].settled = kSettled;
+      rec[1].english.clear();  // agreed already
+    }
+  }
+  for (size_t i = 0; i < rec.size(); ++i) {
+    const std::string e = word(i);
+    // can't, cannot: не before the modal verb, which says "can" (I can't
+    // find: Аз не мога да намеря).
+    if (i > 0 && one_of(e, {"can't", "cannot", "can\x92t", "couldn't", "couldn\x92t"})) {
+      rec[i].english = e.starts_with("could") ? "could" : "can";
+      rec[i].bulgarian = "мога"_cp;
+      rec[i].set_index = mt_class::az;
+      rec[i].noun = 0;
+      rec[i - 1].bulgarian = (rec[i - 1].bulgarian + " " + std::string("не"_cp)).substr(0, kTranslationTextMax);
+      continue;
+    }
+    // A question opened by a modal verb and its subject pronoun: the modal
+    // verb in the subject's person, ли, and the verb with да (Can I help
+    // you? Мога ли да ти помогна?); "could" asks as politely in the present.
+    if (i == 0 && end.find('?') != std::string_view::npos && one_of(e, {"can", "could"}) && rec.size() >= 3 &&
+        one_of(word(1), {"i", "you", "he", "she", "it", "we", "they"}) && !do_verb(word(2), false).empty()) {
+      std::swap(rec[0].english, rec[1].english);
+      std::swap(rec[0].bulgarian, rec[1].bulgarian);
+      std::swap(rec[0].set_index, rec[1].set_index);
+      rec[0].bulgarian.clear();  // the subject pronoun goes unsaid
+      rec[1].english = "can";
+      rec[1].bulgarian = "мога ли"_cp;
+      rec[1].set_index = mt_class::az;
+      rec[1].noun = 0;
+    }
   }
 }
 
@@ -563,7 +607,7 @@ void questions_with_do(std::vector<TranslationToken>& rec, std::string_view end)
     verb.bulgarian = (asked ? bulgarian : bulgarian + " " + std::string("ли"_cp)).substr(0, kTranslationTextMax);
     verb.set_index = mt_class::az;
     verb.noun = 0;
-    verb.settled = continuous && past ? 2 : 1;
+    verb.settled = !past ? kSettled : continuous ? kSettledPastGoingOn : kSettledPast;
     if (past) verb.english = simple_past(base);
     else if (continuous) verb.english = base;
     // "any" or "some" before a noun asks for some of it: unsaid (Do you
@@ -598,8 +642,11 @@ void object_pronouns(std::vector<TranslationToken>& rec) {
       continue;
     // The dative for a verb whose person it is: its one object, or one a
     // thing follows (tells me the truth: ми казва истината).
+    // A verb bound by да keeps it first (да ти помогна).
+    const std::string da = std::string("да"_cp) + " ";
+    const bool bound = v.bulgarian.starts_with(da);
     int type = -1;
-    const PersonVerb* verb = person_verb(verb_lemma(first_word_of(v.bulgarian), type));
+    const PersonVerb* verb = person_verb(verb_lemma(first_word_of(v.bulgarian.substr(bound ? da.size() : 0)), type));
     const bool thing_follows = after && (after->noun || after->set_index == mt_class::noun ||
                                          one_of(lowered(after->english), {"the", "a", "an", "everything", "something"}) ||
                                          determiner(after->english));
@@ -622,7 +669,10 @@ void object_pronouns(std::vector<TranslationToken>& rec) {
     // Else it stands before the verb, or before the "be" of a perfect
     // (ми е казала).
     TranslationToken& host = one_of(std::string_view(rec[i - 1].bulgarian), kPerfectBe) && i > 1 ? rec[i - 1] : v;
-    host.bulgarian = (clitic + " " + host.bulgarian).substr(0, kTranslationTextMax);
+    if (bound && &host == &v)
+      v.bulgarian = (da + clitic + " " + v.bulgarian.substr(da.size())).substr(0, kTranslationTextMax);
+    else
+      host.bulgarian = (clitic + " " + host.bulgarian).substr(0, kTranslationTextMax);
     object.bulgarian.clear();
     // The blank before a word that prints nothing goes with it at the end.
     if (i + 2 == rec.size()) object.separator.clear();
@@ -668,6 +718,28 @@ void reflexive_particles(std::vector<TranslationToken>& rec) {
       r.bulgarian = text;
     }
     if (!r.bulgarian.empty()) said = true;
+  }
+}
+
+void weather_and_when(std::vector<TranslationToken>& rec, std::string_view end) {
+  const bool question = end.find('?') != std::string_view::npos;
+  for (size_t i = 0; i < rec.size(); ++i) {
+    TranslationToken& r = rec[i];
+    const std::string e = lowered(r.english);
+    // Weather has no subject (It is raining: Вали).
+    if (e == "it") {
+      size_t k = i + 1;
+      while (k < rec.size() && rec[k].english.empty()) ++k;
+      if (k < rec.size() && one_of(lowered(rec[k].english), {"rain", "rains", "rained", "raining", "snow", "snows",
+                                                             "snowed", "snowing"}))
+        r.bulgarian.clear();
+    }
+    // "when" that asks nothing joins a clause: когато, a comma before it
+    // inside the sentence (четях, когато той дойде).
+    if (e == "when" && (i > 0 || !question)) {
+      r.bulgarian = "когато"_cp;
+      if (i > 0 && r.separator.find(',') == std::string::npos) r.separator = ", ";
+    }
   }
 }
 

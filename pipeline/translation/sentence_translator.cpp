@@ -1015,6 +1015,7 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   steps::negations_with_do(rec);
   steps::questions_with_do(rec, end);
   steps::there_is(rec, end);
+  steps::modal_verbs(rec, end);
   steps::continuous_tenses(rec);
   steps::plural_senses(rec);
   steps::going_places(rec);
@@ -1041,6 +1042,7 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   steps::objects_in_the_dative(rec);
   steps::pronouns_standing_alone(rec);
   steps::be_questions(rec, end);
+  steps::weather_and_when(rec, end);
   steps::reflexive_particles(rec);
   out.text = steps::joined_text(rec, words);
   steps::one_end_mark(out.text, end);

@@ -77,6 +77,10 @@ void continuous_tenses(std::vector<TranslationToken>& rec);
 // before "no" or "not"; "is there" asks има ли; "any" after them goes
 // unsaid (There is no time: Няма време; Is there any milk? Има ли мляко?).
 void there_is(std::vector<TranslationToken>& rec, std::string_view end);
+// "let's" and a verb: хайде да and the verb for "we"; "can't" is не мога;
+// a question opened by "can" or "could" and a subject pronoun: мога ли да
+// and the verb, the pronoun unsaid (Can I help you? Мога ли да ти помогна?).
+void modal_verbs(std::vector<TranslationToken>& rec, std::string_view end);
 // A question opened by "do", "does" or "did", or by a question word and
 // "do": the verb after the subject, chosen and put in the tense "do" had
 // as for a negation, with ли after it where no question word asks (Did
@@ -90,6 +94,9 @@ void questions_with_do(std::vector<TranslationToken>& rec, std::string_view end)
 void object_pronouns(std::vector<TranslationToken>& rec);
 // An object pronoun after a preposition is its full form (от мен, с нас).
 void pronouns_after_prepositions(std::vector<TranslationToken>& rec);
+// Weather has no subject ("It is raining." Вали.), and "when" that asks
+// nothing is когато, with a comma before it inside the sentence.
+void weather_and_when(std::vector<TranslationToken>& rec, std::string_view end);
 // A reflexive verb's се or си stands before it where a word of its clause
 // comes before (Тя се смее; Защо се смееш?), after it where it opens the
 // clause (Смей се!), after a question's ли (Смееш ли се?).

@@ -295,6 +295,10 @@ void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<Translat
       s = {};
       continue;
     }
+    // A single act bound by да, its object determined, is told by the
+    // perfective where the dictionary pairs one (мога да отворя прозореца).
+    if (after_to && !be && !habitual && i + 1 < rec.size() && determiner(rec[i + 1].english))
+      if (const std::string pf = perfective_of(t, r.english); !pf.empty()) r.bulgarian = pf.substr(0, kTranslationTextMax);
     auto [word, rest] = first_word(r.bulgarian);
     std::string form;
     if (be) {
@@ -309,12 +313,13 @@ void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<Translat
     } else if (VerbReading v = verb_reading(word)) {
       // The tense of the word itself (беше, имаше), or of the English.
       int tense = v.suf < kAorist ? kPresent : v.suf < kImperfect ? kAorist : v.suf < kTenseEnd ? kImperfect : -1;
-      const bool past = tense == kPresent && english_past(t, r.english);
+      const bool past = tense == kPresent && (english_past(t, r.english) || r.settled == kSettledPast ||
+                                               r.settled == kSettledPastGoingOn);
       if (past) tense = kAorist;
       if (tense < 0) continue;
       // A past habit, or a past going on, is told in the imperfect
       // (отваряше всяка сутрин; спеше).
-      const bool habit = past && (habitual || r.settled == 2);
+      const bool habit = past && (habitual || r.settled == kSettledPastGoingOn);
       if (habit) tense = kImperfect;
       // A single act to come is told by the perfective (ще видиш), a habit
       // by the imperfective.
