@@ -535,6 +535,18 @@ void modal_verbs(std::vector<TranslationToken>& rec, std::string_view end) {
   }
   for (size_t i = 0; i < rec.size(); ++i) {
     const std::string e = word(i);
+    // The word after a modal verb is a verb (can't sleep: не може да спи,
+    // not the noun сън).
+    if (one_of(e, {"can", "could", "must", "should", "may", "might", "can't", "cannot", "can\x92t", "couldn't",
+                   "couldn\x92t"}) &&
+        i + 1 < rec.size() && !rec[i + 1].settled && !object_pronoun(rec[i + 1].english) &&
+        !one_of(word(i + 1), {"i", "you", "he", "she", "it", "we", "they", "not"}))
+      if (const std::string v = do_verb(word(i + 1), false); !v.empty()) {
+        rec[i + 1].bulgarian = v.substr(0, kTranslationTextMax);
+        rec[i + 1].set_index = mt_class::az;
+        rec[i + 1].noun = 0;
+        rec[i + 1].settled = kSettled;
+      }
     // can't, cannot: не before the modal verb, which says "can" (I can't
     // find: Аз не мога да намеря).
     if (i > 0 && one_of(e, {"can't", "cannot", "can\x92t", "couldn't", "couldn\x92t"})) {

@@ -297,7 +297,8 @@ void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<Translat
     }
     // A single act bound by да, its object determined, is told by the
     // perfective where the dictionary pairs one (мога да отворя прозореца).
-    if (after_to && !be && !habitual && i + 1 < rec.size() && determiner(rec[i + 1].english))
+    if (after_to && !be && !habitual && i + 1 < rec.size() &&
+        (determiner(rec[i + 1].english) || any_of_ci(rec[i + 1].english, {"me", "you", "him", "her", "it", "us", "them"})))
       if (const std::string pf = perfective_of(t, r.english); !pf.empty()) r.bulgarian = pf.substr(0, kTranslationTextMax);
     auto [word, rest] = first_word(r.bulgarian);
     std::string form;
@@ -357,7 +358,7 @@ void completed_pasts(const SentenceTranslator& t, std::vector<TranslationToken>&
   for (size_t i = 1; i + 1 < rec.size(); ++i) {
     TranslationToken& r = rec[i];
     const std::string& e = r.english;
-    if (e.find('_') != std::string::npos || be_word(e) || is_have(e) || !english_past(t, e) ||
+    if (r.settled || e.find('_') != std::string::npos || be_word(e) || is_have(e) || !english_past(t, e) ||
         !subject_of(rec[i - 1]).person || !determiner(rec[i + 1].english))
       continue;
     if (const std::string v = perfective_of(t, e); !v.empty()) {

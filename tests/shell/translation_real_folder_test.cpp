@@ -179,6 +179,9 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"When he came, I was reading.", "Когато той дойде, аз четях."},
       {"I was reading when he came.", "Аз четях, когато той дойде."},
       {"I did not read the letter.", "Аз не четох писмото."},
+      {"She can't sleep.", "Тя не може да спи."},  // a verb after a modal verb, not the noun
+      {"Can you hear me?", "Можеш ли да ме чуеш?"},
+      {"Did you eat the bread?", "Ти яде ли хляба?"},  // a settled past keeps its ли
       {"Do you like the city?", "Ти харесваш ли града?"},
       {"Did you see him?", "Ти видя ли го?"},
       {"The shop closes early on Sunday.", "Магазинът затваря рано в неделя."},
