@@ -383,16 +383,52 @@ std::string do_verb(const std::string& base, bool past) {
   return v;
 }
 
+// The imperfective translation of an -ing form, its base into `base`
+// (reading: чета, read); empty when none of its bases is a verb.
+std::string ing_verb(std::string_view english, std::string& base) {
+  for (const std::string& b : ing_bases(english))
+    if (std::string v = do_verb(b, false); !v.empty()) {
+      base = b;
+      return v;
+    }
+  return {};
+}
+
+// A word lowered with the typographic apostrophe (0x92 in 1251) made
+// plain: don\x92t reads as don't.
+std::string plain_word(std::string_view english) {
+  std::string e = lowered(english);
+  std::replace(e.begin(), e.end(), '\x92', '\'');
+  return e;
+}
+
+constexpr std::string_view kSubjectPronouns[] = {"i", "you", "he", "she", "it", "we", "they"};
+
+// A record that a rule has made say nothing, and that no later step reads
+// as the English it stood for ("be" in "is reading").
+void silence(TranslationToken& r) {
+  r.english.clear();
+  r.bulgarian.clear();
+  r.set_index = mt_class::none;
+  r.noun = 0;
+}
+
+// A record a rule has made a verb of: its translation, settled so.
+void make_verb(TranslationToken& r, const std::string& bulgarian, uint8_t settled = kSettled) {
+  r.bulgarian = bulgarian.substr(0, kTranslationTextMax);
+  r.set_index = mt_class::az;
+  r.noun = 0;
+  r.settled = settled;
+}
+
 }  // namespace
 
 void negations_with_do(std::vector<TranslationToken>& rec) {
   for (size_t i = 0; i + 1 < rec.size(); ++i) {
-    const std::string e = lowered(rec[i].english);
-    // don't, doesn't, didn't, with either apostrophe (1251's right quote 0x92).
-    std::string_view d = e;
-    for (std::string_view end : {"n't", "n\x92t"})
-      if (e.ends_with(end)) d = d.substr(0, e.size() - end.size());
-    const bool contracted = d.size() != e.size();
+    const std::string e = plain_word(rec[i].english);
+    // don't, doesn't, didn't.
+    const bool contracted = e.ends_with("n't");
+    const std::string_view d = std::string_view(e).substr(0, e.size() - (contracted ? 3 : 0));
     if (!one_of(d, {"do", "does", "did"}) || (!contracted && !equal_ci(rec[i + 1].english, "not"))) continue;
     const size_t v = contracted ? i + 1 : i + 2;
     if (v >= rec.size()) continue;
@@ -411,10 +447,7 @@ void negations_with_do(std::vector<TranslationToken>& rec) {
     aux.noun = 0;
     aux.bulgarian = contracted ? no : std::string();
     if (!contracted) rec[i + 1].bulgarian = no;
-    verb.bulgarian = bulgarian.substr(0, kTranslationTextMax);
-    verb.set_index = mt_class::az;
-    verb.noun = 0;
-    verb.settled = d == "did" ? kSettledPast : kSettled;
+    make_verb(verb, bulgarian, d == "did" ? kSettledPast : kSettled);
     if (d == "did") verb.english = simple_past(base);
     // "any" after it goes unsaid (We don't have any money: Нямаме пари).
     if (v + 1 < rec.size() && equal_ci(rec[v + 1].english, "any")) rec[v + 1].bulgarian.clear();
@@ -438,55 +471,35 @@ void continuous_tenses(std::vector<TranslationToken>& rec) {
     const size_t v = negated ? i + 2 : i + 1;
     if (v >= rec.size()) continue;
     TranslationToken& verb = rec[v];
-    std::string base, bulgarian;
-    for (const std::string& b : ing_bases(verb.english))
-      if (bulgarian = do_verb(b, false); !bulgarian.empty()) {
-        base = b;
-        break;
-      }
+    std::string base;
+    const std::string bulgarian = ing_verb(verb.english, base);
     if (bulgarian.empty()) continue;
     // "going to" and a verb: what will be (I am going to buy a car: Ще
     // купя кола).
     if (base == "go" && !negated && v + 2 < rec.size() && equal_ci(rec[v + 1].english, "to") &&
         !do_verb(lowered(rec[v + 2].english), false).empty() && !determiner(rec[v + 2].english)) {
-      for (size_t k : {i, v}) {
-        rec[k].english.clear();
-        rec[k].bulgarian.clear();
-        rec[k].set_index = mt_class::none;
-        rec[k].noun = 0;
-      }
+      silence(rec[i]);
+      silence(rec[v]);
       rec[v + 1].english = "will";
       rec[v + 1].bulgarian = "ще"_cp;
       rec[v + 1].set_index = mt_class::none;
-      TranslationToken& next = rec[v + 2];
-      next.bulgarian = do_verb(lowered(next.english), false).substr(0, kTranslationTextMax);
-      next.set_index = mt_class::az;
-      next.noun = 0;
-      next.settled = kSettled;
+      make_verb(rec[v + 2], do_verb(lowered(rec[v + 2].english), false));
       continue;
     }
     // "be" says nothing; the verb is in the present, or in the imperfect
     // for a past going on (was sleeping: спеше).
-    rec[i].english.clear();
-    rec[i].bulgarian.clear();
-    rec[i].set_index = mt_class::none;
-    rec[i].noun = 0;
+    silence(rec[i]);
     if (negated) rec[i + 1].bulgarian = "не"_cp;
     verb.english = past ? simple_past(base) : base;
-    verb.bulgarian = bulgarian.substr(0, kTranslationTextMax);
-    verb.set_index = mt_class::az;
-    verb.noun = 0;
-    verb.settled = past ? kSettledPastGoingOn : kSettled;
+    make_verb(verb, bulgarian, past ? kSettledPastGoingOn : kSettled);
   }
 }
 
 void there_is(std::vector<TranslationToken>& rec, std::string_view end) {
   auto word = [&](size_t i) { return i < rec.size() ? lowered(rec[i].english) : std::string(); };
   auto say = [&](size_t i, std::string_view bulgarian) {
-    rec[i].english.clear();  // no later step reads it as "be" or "there"
+    silence(rec[i]);
     rec[i].bulgarian = std::string(bulgarian);
-    rec[i].set_index = mt_class::none;
-    rec[i].noun = 0;
   };
   auto present = [](const std::string& be) { return one_of(be, {"is", "are", "'s"}); };
   auto past = [](const std::string& be) { return one_of(be, {"was", "were"}); };
@@ -519,17 +532,14 @@ void there_is(std::vector<TranslationToken>& rec, std::string_view end) {
 }
 
 void modal_verbs(std::vector<TranslationToken>& rec, std::string_view end) {
-  auto word = [&](size_t i) { return i < rec.size() ? lowered(rec[i].english) : std::string(); };
+  auto word = [&](size_t i) { return i < rec.size() ? plain_word(rec[i].english) : std::string(); };
   // "let's" and a verb: хайде да and the verb for "we" (Let's go: Хайде да вървим).
   if (word(0) == "let's" && rec.size() >= 2) {
     const std::string v = do_verb(word(1), false);
     const size_t blank = v.find(' ');
     if (const std::string we = verb_form(v.substr(0, blank), 3); !we.empty()) {
       rec[0].bulgarian = "хайде да"_cp;
-      rec[1].bulgarian = (we + (blank == std::string::npos ? std::string() : v.substr(blank))).substr(0, kTranslationTextMax);
-      rec[1].set_index = mt_class::az;
-      rec[1].noun = 0;
-      rec[1].settled = kSettled;
+      make_verb(rec[1], we + (blank == std::string::npos ? std::string() : v.substr(blank)));
       rec[1].english.clear();  // agreed already
     }
   }
@@ -537,19 +547,14 @@ void modal_verbs(std::vector<TranslationToken>& rec, std::string_view end) {
     const std::string e = word(i);
     // The word after a modal verb is a verb (can't sleep: не може да спи,
     // not the noun сън).
-    if (one_of(e, {"can", "could", "must", "should", "may", "might", "can't", "cannot", "can\x92t", "couldn't",
-                   "couldn\x92t"}) &&
-        i + 1 < rec.size() && !rec[i + 1].settled && !object_pronoun(rec[i + 1].english) &&
-        !one_of(word(i + 1), {"i", "you", "he", "she", "it", "we", "they", "not"}))
-      if (const std::string v = do_verb(word(i + 1), false); !v.empty()) {
-        rec[i + 1].bulgarian = v.substr(0, kTranslationTextMax);
-        rec[i + 1].set_index = mt_class::az;
-        rec[i + 1].noun = 0;
-        rec[i + 1].settled = kSettled;
-      }
+    const bool cannot = one_of(e, {"can't", "cannot", "couldn't"});
+    if ((cannot || one_of(e, {"can", "could", "must", "should", "may", "might"})) && i + 1 < rec.size() &&
+        !rec[i + 1].settled && !object_pronoun(rec[i + 1].english) && !one_of(word(i + 1), kSubjectPronouns) &&
+        word(i + 1) != "not")
+      if (const std::string v = do_verb(word(i + 1), false); !v.empty()) make_verb(rec[i + 1], v);
     // can't, cannot: не before the modal verb, which says "can" (I can't
     // find: Аз не мога да намеря).
-    if (i > 0 && one_of(e, {"can't", "cannot", "can\x92t", "couldn't", "couldn\x92t"})) {
+    if (i > 0 && cannot) {
       rec[i].english = e.starts_with("could") ? "could" : "can";
       rec[i].bulgarian = "мога"_cp;
       rec[i].set_index = mt_class::az;
@@ -561,7 +566,7 @@ void modal_verbs(std::vector<TranslationToken>& rec, std::string_view end) {
     // verb in the subject's person, ли, and the verb with да (Can I help
     // you? Мога ли да ти помогна?); "could" asks as politely in the present.
     if (i == 0 && end.find('?') != std::string_view::npos && one_of(e, {"can", "could"}) && rec.size() >= 3 &&
-        one_of(word(1), {"i", "you", "he", "she", "it", "we", "they"}) && !do_verb(word(2), false).empty()) {
+        one_of(word(1), kSubjectPronouns) && !do_verb(word(2), false).empty()) {
       std::swap(rec[0].english, rec[1].english);
       std::swap(rec[0].bulgarian, rec[1].bulgarian);
       std::swap(rec[0].set_index, rec[1].set_index);
@@ -594,32 +599,16 @@ void questions_with_do(std::vector<TranslationToken>& rec, std::string_view end)
         base.find('_') != std::string::npos)
       continue;
     if (determiner(rec[j - 1].english) || one_of(lowered(rec[j - 1].english), {"the", "a", "an"})) continue;
-    std::string bulgarian;
-    if (continuous) {
-      for (const std::string& b : ing_bases(verb.english))
-        if (bulgarian = do_verb(b, false); !bulgarian.empty()) {
-          base = b;
-          break;
-        }
-    } else {
-      bulgarian = do_verb(base, past);
-    }
+    const std::string bulgarian = continuous ? ing_verb(verb.english, base) : do_verb(base, past);
     if (bulgarian.empty()) return;
-    TranslationToken& aux = rec[at];
-    aux.english.clear();  // no later step reads it as "be"
-    aux.bulgarian.clear();
-    aux.set_index = mt_class::none;
-    aux.noun = 0;
+    silence(rec[at]);
     // "how" before a verb asks the way: как (How do you know? Как знаеш?).
     if (asked && equal_ci(rec[0].english, "how")) rec[0].bulgarian = "как"_cp;
     // The question's ли follows the verb (Ти познаваш ли го?); after a
     // question word a subject pronoun goes unsaid (Къде живееш?).
-    if (asked && j == at + 2 && one_of(lowered(rec[at + 1].english), {"i", "you", "he", "she", "it", "we", "they"}))
-      rec[at + 1].bulgarian.clear();
-    verb.bulgarian = (asked ? bulgarian : bulgarian + " " + std::string("ли"_cp)).substr(0, kTranslationTextMax);
-    verb.set_index = mt_class::az;
-    verb.noun = 0;
-    verb.settled = !past ? kSettled : continuous ? kSettledPastGoingOn : kSettledPast;
+    if (asked && j == at + 2 && one_of(lowered(rec[at + 1].english), kSubjectPronouns)) rec[at + 1].bulgarian.clear();
+    make_verb(verb, asked ? bulgarian : bulgarian + " " + std::string("ли"_cp),
+              !past ? kSettled : continuous ? kSettledPastGoingOn : kSettledPast);
     if (past) verb.english = simple_past(base);
     else if (continuous) verb.english = base;
     // "any" or "some" before a noun asks for some of it: unsaid (Do you
@@ -671,17 +660,12 @@ void object_pronouns(std::vector<TranslationToken>& rec) {
       object.bulgarian = clitic;
       continue;
     }
-    // After a question's ли (Познаваш ли я?).
-    if (v.bulgarian.find(std::string(" ") + std::string("ли"_cp)) != std::string::npos) {
-      v.bulgarian = (v.bulgarian + " " + clitic).substr(0, kTranslationTextMax);
-      object.bulgarian.clear();
-      if (i + 2 == rec.size()) object.separator.clear();
-      continue;
-    }
-    // Else it stands before the verb, or before the "be" of a perfect
-    // (ми е казала).
+    // After a question's ли (Познаваш ли я?); else before the verb, or
+    // before the "be" of a perfect (ми е казала), after a binding да.
     TranslationToken& host = one_of(std::string_view(rec[i - 1].bulgarian), kPerfectBe) && i > 1 ? rec[i - 1] : v;
-    if (bound && &host == &v)
+    if (v.bulgarian.find(std::string(" ") + std::string("ли"_cp)) != std::string::npos)
+      v.bulgarian = (v.bulgarian + " " + clitic).substr(0, kTranslationTextMax);
+    else if (bound && &host == &v)
       v.bulgarian = (da + clitic + " " + v.bulgarian.substr(da.size())).substr(0, kTranslationTextMax);
     else
       host.bulgarian = (clitic + " " + host.bulgarian).substr(0, kTranslationTextMax);
