@@ -644,7 +644,8 @@ void object_pronouns(std::vector<TranslationToken>& rec) {
     // The dative for a verb whose person it is: its one object, or one a
     // thing follows (tells me the truth: ми казва истината).
     // A verb bound by да keeps it first (да ти помогна).
-    const std::string da = std::string("да"_cp) + " ";
+    std::string da("да"_cp);
+    da += ' ';
     const bool bound = v.bulgarian.starts_with(da);
     int type = -1;
     const PersonVerb* verb = person_verb(verb_lemma(first_word_of(v.bulgarian.substr(bound ? da.size() : 0)), type));
@@ -688,7 +689,7 @@ void pronouns_after_prepositions(std::vector<TranslationToken>& rec) {
 }
 
 void reflexive_particles(std::vector<TranslationToken>& rec) {
-  const std::string se("се"_cp), si("си"_cp), li("ли"_cp);
+  constexpr std::string_view se = "се"_cp, si = "си"_cp, li = "ли"_cp;
   bool said = false;  // a word of the clause comes before
   for (TranslationToken& r : rec) {
     if (r.separator.find_first_of(",;:") != std::string::npos) said = false;
