@@ -423,6 +423,57 @@ void make_verb(TranslationToken& r, const std::string& bulgarian, uint8_t settle
 
 }  // namespace
 
+void possessives(std::vector<TranslationToken>& rec) {
+  for (size_t k = 0; k + 1 < rec.size(); ++k) {
+    const std::string e = plain_word(rec[k].english);
+    // my brother's car, the children's room, my parents' house.
+    const size_t cut = e.ends_with("'s") ? 2 : e.ends_with("s'") ? 1 : 0;
+    if (!cut || e.size() <= cut + 1 || e.find('_') != std::string::npos) continue;
+    const std::string owner = rec[k].english.substr(0, e.size() - cut);
+    // let's, it's, that's, he's: a verb after them, no owner.
+    if (one_of(lowered(owner), {"let", "it", "that", "this", "what", "who", "where", "when", "why", "how", "he",
+                                "she", "there", "here"}))
+      continue;
+    // The thing owned: the first noun after it, adjectives before it.
+    size_t j = k + 1;
+    while (j < rec.size() && j <= k + 3 && !rec[j].noun && rec[j].set_index != mt_class::noun) ++j;
+    if (j >= rec.size() || j > k + 3) continue;
+    const size_t first = k > 0 && (determiner(rec[k - 1].english) || one_of(lowered(rec[k - 1].english), {"the", "a", "an"}))
+                             ? k - 1
+                             : k;
+    // The order of "the car of my brother", whose words the rest reads as
+    // it reads them: колата на моя брат.
+    TranslationToken the, of;
+    the.english = the.bulgarian = "the";
+    the.separator = rec[first].separator;
+    of.english = "of";
+    of.bulgarian = "на"_cp;
+    of.set_index = mt_class::prep;
+    of.separator = " ";
+    TranslationToken who = rec[k];
+    who.english = owner;
+    if (const std::string noun = value_in(kNounSenses[0], lowered(owner)); !noun.empty()) {
+      who.bulgarian = noun.substr(0, kTranslationTextMax);
+      who.set_index = mt_class::noun;
+    } else {
+      who.bulgarian = owner;  // a name keeps its spelling
+    }
+    std::vector<TranslationToken> phrase{std::move(the)};
+    for (size_t i = k + 1; i <= j; ++i) phrase.push_back(std::move(rec[i]));
+    phrase[1].separator = " ";
+    phrase.push_back(std::move(of));
+    for (size_t i = first; i < k; ++i) {
+      phrase.push_back(std::move(rec[i]));
+      phrase.back().separator = " ";
+    }
+    who.separator = " ";
+    phrase.push_back(std::move(who));
+    rec.erase(rec.begin() + long(first), rec.begin() + long(j) + 1);
+    rec.insert(rec.begin() + long(first), std::make_move_iterator(phrase.begin()), std::make_move_iterator(phrase.end()));
+    k = first + phrase.size() - 1;
+  }
+}
+
 void negations_with_do(std::vector<TranslationToken>& rec) {
   for (size_t i = 0; i + 1 < rec.size(); ++i) {
     const std::string e = plain_word(rec[i].english);

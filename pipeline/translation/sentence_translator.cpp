@@ -946,12 +946,16 @@ void articled_nouns_after_the(std::vector<TranslationToken>& rec) {
 
 void words_after_nouns_agree(std::vector<TranslationToken>& rec) {
   const AgreementInfo* current = nullptr;
+  bool after_preposition = false;  // a noun there is not the one words after agree with
   const int m = int(rec.size());
   for (int i = 0; i < m; ++i) {
     TranslationToken& r = rec[size_t(i)];
+    if (r.set_index == mt_class::prep) after_preposition = true;
     if (is_article(r) || r.set_index == mt_class::adv || one_of(r.english, {"too"})) continue;
     if (r.noun) {
-      current = &r.agreement;
+      // The head before "of the table" keeps them (Книгата на масата е червена).
+      if (!after_preposition || !current) current = &r.agreement;
+      after_preposition = false;
       continue;
     }
     if (!current || r.agreed || one_of(r.english, {"this"})) continue;
@@ -1011,6 +1015,7 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   }
   out.records = steps::pieces(words, steps::translate_windows(*this, words, end, out));
   std::vector<TranslationToken>& rec = out.records;
+  steps::possessives(rec);
   steps::imperatives(*this, rec, end);
   steps::negations_with_do(rec);
   steps::questions_with_do(rec, end);

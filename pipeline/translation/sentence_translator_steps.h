@@ -64,6 +64,9 @@ void prepositions_of_measure_and_way(std::vector<TranslationToken>& rec);
 // A subject pronoun that needs a thing is its short dative after трябва (I
 // need a glass: трябва ми чаша).
 void need_before_nouns(std::vector<TranslationToken>& rec);
+// An owner's 's before a noun is said as "the <noun> of <owner>" (my
+// brother's car: колата на моя брат), its words then read as any.
+void possessives(std::vector<TranslationToken>& rec);
 // "do", "does" or "did" with "not" (or contracted: don't) before a verb:
 // не and the verb in the tense "do" had, imperfective in the present, a
 // single act in the past (does not see: не вижда; did not see: не видя);

@@ -273,11 +273,15 @@ void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<Translat
   Subject carried;  // the last verb's subject: a verb after "to" takes it too (искаме да играем)
   const bool habitual = tells_habit(rec);
   std::vector<uint8_t> done(rec.size(), 0);
+  bool after_preposition = false;  // a noun there is no subject when one came before it
   for (size_t i = 0; i < rec.size(); ++i) {
     TranslationToken& r = rec[i];
+    if (r.set_index == mt_class::prep) after_preposition = true;
     if (done[i] || one_of(r.english, {"the", "a", "an"})) continue;
     if (const Subject here = subject_of(r); here.person) {
-      s = here;
+      // The car of my brother is: the car's verb (Колата на моя брат е).
+      if (!after_preposition || !s.person) s = here;
+      after_preposition = false;
       continue;
     }
     const bool be = be_word(r.english);

@@ -50,7 +50,7 @@ class AgreementWorld : public TranslationWorld {
     add("c_da11", {{"open", "отворя"}, {"opened", "отворя"}, {"close", "затворя"}, {"played", "играчка"},
                    {"write", "запиша"}, {"lost", "загубя"}});
     add("c_adv11", {{"often", "често"}, {"very", "много"}});
-    add("c_prep11", {{"at", "на"}, {"in", "в"}, {"with", "с"}});
+    add("c_prep11", {{"at", "на"}, {"in", "в"}, {"with", "с"}, {"of", "на"}});
     add("c_c11", {{"child", "дете"},     {"children", "дете"}, {"bed", "легло"},    {"water", "вода"},
                   {"city", "град"},      {"window", "прозорец"}, {"football", "футбол"}, {"letter", "писмо"},
                   {"sigh", "въздишка"}, {"play", "игра"},     {"plays", "игра"},   {"sleep", "сън"},
@@ -245,6 +245,17 @@ TEST_F(AgreementWorld, ThereIsAndPronounsAfterPrepositions) {
       {"There will be water", ".", "Ще има вода"},
       {"Is there any water", "?", "Има ли вода"},
       {"The child sleeps with them", ".", "Детето спи с тях"},
+  });
+}
+
+// An owner's 's is said as "the thing of the owner"; a noun after a
+// preposition is no subject where one came before it.
+TEST_F(AgreementWorld, OwnersAndNounsAfterPrepositions) {
+  check({
+      {"The child's bed is big", ".", "Леглото на детето е голямо"},
+      {"The children's bed is big", ".", "Леглото на децата е голямо"},
+      {"The bed of the children is big", ".", "Леглото на децата е голямо"},
+      {"Let's play", ".", "Хайде да играем"},  // no owner
   });
 }
 

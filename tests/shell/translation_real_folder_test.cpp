@@ -182,6 +182,9 @@ TEST(TranslationOnTheStartFolder, VerbsAgreeWithTheirSubjects) {
       {"She can't sleep.", "Тя не може да спи."},  // a verb after a modal verb, not the noun
       {"Can you hear me?", "Можеш ли да ме чуеш?"},
       {"Did you eat the bread?", "Ти яде ли хляба?"},  // a settled past keeps its ли
+      // An owner's 's; the head noun, not the owner, takes the verb.
+      {"My brother's car is red.", "Колата на моя брат е червена."},
+      {"The children's room is small.", "Стаята на децата е малка."},
       {"Do you like the city?", "Ти харесваш ли града?"},
       {"Did you see him?", "Ти видя ли го?"},
       {"The shop closes early on Sunday.", "Магазинът затваря рано в неделя."},
