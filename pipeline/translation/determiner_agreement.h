@@ -28,10 +28,10 @@ inline constexpr int name = 434, male = 442, fem = 448, place = 456, prop = 462,
 inline constexpr int error = 617, suspect = 626;
 }  // namespace mt_class
 
-// One English token of a sentence and its Bulgarian text (1251).
 // How a rule settled a token (TranslationToken::settled).
 inline constexpr uint8_t kSettled = 1, kSettledPast = 2, kSettledPastGoingOn = 3;
 
+// One English token of a sentence and its Bulgarian text (1251).
 struct TranslationToken {
   std::string english;    // the key of the window that gave the translation
   std::string separator;  // the English text before the token

@@ -211,14 +211,14 @@ constexpr ObjectPronoun kObjectPronouns[] = {
     {"me", "ме"_cp, "ми"_cp, "мен"_cp},   {"you", "те"_cp, "ти"_cp, "теб"_cp}, {"him", "го"_cp, "му"_cp, "него"_cp},
     {"her", "я"_cp, "й"_cp, "нея"_cp},    {"it", "го"_cp, "му"_cp, "него"_cp}, {"us", "ни"_cp, "ни"_cp, "нас"_cp},
     {"them", "ги"_cp, "им"_cp, "тях"_cp}};
-// Words of time that stand alone after an object (saw her yesterday).
-bool time_word(std::string_view english) {
-  return one_of(lowered(english), {"yesterday", "today", "tomorrow", "tonight", "now", "again", "later", "often"});
-}
 const ObjectPronoun* object_pronoun(std::string_view english) {
   for (const ObjectPronoun& p : kObjectPronouns)
     if (equal_ci(english, p.english)) return &p;
   return nullptr;
+}
+// Words of time that stand alone after an object (saw her yesterday).
+bool time_word(std::string_view english) {
+  return one_of(lowered(english), {"yesterday", "today", "tomorrow", "tonight", "now", "again", "later", "often"});
 }
 
 }  // namespace
@@ -332,6 +332,8 @@ void time_phrases(std::vector<TranslationToken>& rec) {
   }
 }
 
+bool object_pronoun_word(std::string_view english) { return object_pronoun(english) != nullptr; }
+
 void to_before_nouns(std::vector<TranslationToken>& rec) {
   static constexpr std::string_view kMotion[] = {
       "go",    "goes",    "went",      "gone",     "going",  "come",   "comes", "came",  "coming", "drive",
@@ -438,9 +440,7 @@ void possessives(std::vector<TranslationToken>& rec) {
     size_t j = k + 1;
     while (j < rec.size() && j <= k + 3 && !rec[j].noun && rec[j].set_index != mt_class::noun) ++j;
     if (j >= rec.size() || j > k + 3) continue;
-    const size_t first = k > 0 && (determiner(rec[k - 1].english) || one_of(lowered(rec[k - 1].english), {"the", "a", "an"}))
-                             ? k - 1
-                             : k;
+    const size_t first = k > 0 && determiner(rec[k - 1].english) ? k - 1 : k;
     // The order of "the car of my brother", whose words the rest reads as
     // it reads them: колата на моя брат.
     TranslationToken the, of;
@@ -599,7 +599,7 @@ void modal_verbs(std::vector<TranslationToken>& rec, std::string_view end) {
     // The word after a modal verb is a verb (can't sleep: не може да спи,
     // not the noun сън).
     const bool cannot = one_of(e, {"can't", "cannot", "couldn't"});
-    if ((cannot || one_of(e, {"can", "could", "must", "should", "may", "might"})) && i + 1 < rec.size() &&
+    if ((cannot || modal_verb(e)) && i + 1 < rec.size() &&
         !rec[i + 1].settled && !object_pronoun(rec[i + 1].english) && !one_of(word(i + 1), kSubjectPronouns) &&
         word(i + 1) != "not")
       if (const std::string v = do_verb(word(i + 1), false); !v.empty()) make_verb(rec[i + 1], v);
@@ -646,10 +646,10 @@ void questions_with_do(std::vector<TranslationToken>& rec, std::string_view end)
   for (size_t j = at + 2; j < rec.size(); ++j) {
     TranslationToken& verb = rec[j];
     std::string base = lowered(verb.english);
-    if (determiner(base) || one_of(base, {"the", "a", "an", "not"}) || be_word(base) ||
+    if (determiner(base) || base == "not" || be_word(base) ||
         base.find('_') != std::string::npos)
       continue;
-    if (determiner(rec[j - 1].english) || one_of(lowered(rec[j - 1].english), {"the", "a", "an"})) continue;
+    if (determiner(rec[j - 1].english)) continue;
     const std::string bulgarian = continuous ? ing_verb(verb.english, base) : do_verb(base, past);
     if (bulgarian.empty()) return;
     silence(rec[at]);
@@ -701,7 +701,7 @@ void object_pronouns(std::vector<TranslationToken>& rec) {
     int type = -1;
     const PersonVerb* verb = person_verb(verb_lemma(first_word_of(v.bulgarian.substr(bound ? da.size() : 0)), type));
     const bool thing_follows = after && (after->noun || after->set_index == mt_class::noun ||
-                                         one_of(lowered(after->english), {"the", "a", "an", "everything", "something"}) ||
+                                         one_of(lowered(after->english), {"everything", "something"}) ||
                                          determiner(after->english));
     const std::string clitic(verb && (verb->only || thing_follows) ? p->dative : p->accusative);
     TranslationToken& object = rec[i + 1];

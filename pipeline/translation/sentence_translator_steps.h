@@ -123,6 +123,10 @@ void plural_nouns(const SentenceTranslator& t, std::vector<TranslationToken>& re
 bool english_plural(const SentenceTranslator& t, const std::string& english);
 // Whether the English word is a form of "be".
 bool be_word(std::string_view english);
+// can, could, may, might, must, should.
+bool modal_verb(std::string_view english);
+// me, you, him, her, it, us, them.
+bool object_pronoun_word(std::string_view english);
 // A word that makes the noun after it one thing: an article, a possessive,
 // this, that, these, those (compared without regard to case).
 bool determiner(std::string_view english);

@@ -105,15 +105,15 @@ std::string be_form(std::string_view lemma, int slot) {
   return form;
 }
 
-// Whether an English verb form is a past (went, played) or a past
-// participle (gone, played): irregular ones by the table, regular ones by
-// -ed on a base the verb sets hold.
 // A key's first verb, of its main readings or else of its rare ones.
 const char* any_verb_value(const SentenceTranslator& t, const std::string& key) {
   const char* v = t.verb_value(key);
   return v ? v : t.rare_verb_value(key);
 }
 
+// Whether an English verb form is a past (went, played) or a past
+// participle (gone, played): irregular ones by the table, regular ones by
+// -ed on a base the verb sets hold.
 bool regular_past(const SentenceTranslator& t, std::string_view e) {
   for (const std::string& base : regular_past_bases(e))
     if (any_verb_value(t, base)) return true;
@@ -206,6 +206,7 @@ bool perfect(const SentenceTranslator& t, std::vector<TranslationToken>& rec, si
 }  // namespace
 
 bool be_word(std::string_view e) { return any_of_ci(e, {"am", "is", "are", "was", "were", "be", "been"}); }
+bool modal_verb(std::string_view e) { return any_of_ci(e, {"can", "could", "may", "might", "must", "should"}); }
 
 bool tells_habit(const std::vector<TranslationToken>& rec) {
   for (const TranslationToken& r : rec)
@@ -288,7 +289,7 @@ void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<Translat
     if (!be && r.set_index != mt_class::az && r.set_index != mt_class::da) continue;
     // A verb after "to" or a modal verb takes the subject of the verb
     // before it (искаме да играем; мога да плувам).
-    const bool modal = i >= 1 && any_of_ci(rec[i - 1].english, {"can", "could", "may", "might", "must", "should"});
+    const bool modal = i >= 1 && modal_verb(rec[i - 1].english);
     const bool after_to = i >= 1 && (same(rec[i - 1].english, "to") || modal) && carried.person && !s.person;
     const Subject subject = after_to ? carried
                             : s.person ? s
@@ -302,7 +303,7 @@ void verbs_agree_with_subjects(const SentenceTranslator& t, std::vector<Translat
     // A single act bound by да, its object determined, is told by the
     // perfective where the dictionary pairs one (мога да отворя прозореца).
     if (after_to && !be && !habitual && i + 1 < rec.size() &&
-        (determiner(rec[i + 1].english) || any_of_ci(rec[i + 1].english, {"me", "you", "him", "her", "it", "us", "them"})))
+        (determiner(rec[i + 1].english) || object_pronoun_word(rec[i + 1].english)))
       if (const std::string pf = perfective_of(t, r.english); !pf.empty()) r.bulgarian = pf.substr(0, kTranslationTextMax);
     auto [word, rest] = first_word(r.bulgarian);
     std::string form;
